@@ -1,0 +1,374 @@
+#include "APIService.h"
+
+#include "model/SseReader.h"
+#include "model/UnicodeText.h"
+#include "platform/AppConfig.h"
+
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+
+#include <qcoro/qcoronetworkreply.h>
+#include <qcoro/qcorosignal.h>
+
+namespace tovella {
+
+TokenRefresher::~TokenRefresher() = default;
+
+namespace {
+
+struct ReplyDeleter
+{
+    void operator()(QNetworkReply *reply) const
+    {
+        if (reply)
+            reply->deleteLater();
+    }
+};
+using ReplyHandle = std::unique_ptr<QNetworkReply, ReplyDeleter>;
+
+std::optional<int> httpStatus(QNetworkReply *reply)
+{
+    const QVariant v = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!v.isValid())
+        return std::nullopt;
+    return v.toInt();
+}
+
+} // namespace
+
+std::optional<TransportError> transportErrorOf(QNetworkReply *reply, bool *notHttp)
+{
+    if (notHttp)
+        *notHttp = false;
+    const QNetworkReply::NetworkError code = reply->error();
+    if (code == QNetworkReply::NoError)
+        return std::nullopt;
+    using K = TransportError::Kind;
+    const QString text = reply->errorString();
+    switch (code) {
+    case QNetworkReply::ConnectionRefusedError:
+        return TransportError(K::ConnectionRefused, QStringLiteral("Could not connect to the server."));
+    case QNetworkReply::HostNotFoundError:
+        return TransportError(K::HostNotFound, QStringLiteral("A server with the specified hostname could not be found."));
+    case QNetworkReply::TimeoutError:
+        return TransportError(K::Timeout, QStringLiteral("The request timed out."));
+    case QNetworkReply::OperationCanceledError:
+        // Nothing of ours aborts a reply that is still judged, so a cancelled
+        // transfer is the idle time-out.
+        return TransportError(K::Timeout, QStringLiteral("The request timed out."));
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return TransportError(K::ConnectionLost, QStringLiteral("The network connection was lost."));
+    case QNetworkReply::SslHandshakeFailedError:
+        return TransportError(K::Tls, QStringLiteral("A secure connection to the server could not be made."));
+    default:
+        break;
+    }
+    if (code >= QNetworkReply::ProtocolUnknownError && code <= QNetworkReply::ProtocolFailure) {
+        // The peer's bytes were not an HTTP answer.
+        if (!httpStatus(reply)) {
+            if (notHttp)
+                *notHttp = true;
+            return TransportError::badServerResponse();
+        }
+        return TransportError(K::Other, text);
+    }
+    if (code < QNetworkReply::ContentAccessDenied || (code >= 100 && code < 200))
+        return TransportError(K::Other, text);
+    // Content and server error codes mirror HTTP statuses, which the caller judges.
+    return std::nullopt;
+}
+
+APIService::APIService(QString baseURL, QNetworkAccessManager *network, QObject *parent)
+    : QObject(parent)
+    , m_baseURL(std::move(baseURL))
+    , m_network(network ? network : new QNetworkAccessManager(this))
+{
+}
+
+APIService::~APIService() = default;
+
+APIService *APIService::shared()
+{
+    static APIService *service = new APIService(AppConfig::load().backendUrl);
+    return service;
+}
+
+void APIService::setIdToken(std::optional<QString> token)
+{
+    if (token == m_idToken)
+        return;
+    m_idToken = std::move(token);
+    Q_EMIT idTokenChanged();
+}
+
+QNetworkRequest APIService::makeRequest(const QString &path, const QString &token, bool post, int timeoutMs) const
+{
+    QNetworkRequest request(QUrl(m_baseURL + path));
+    request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    if (post)
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.setTransferTimeout(timeoutMs);
+    return request;
+}
+
+QCoro::Task<QString> APIService::refreshToken()
+{
+    if (!m_refresher)
+        throw APIError::notAuthenticated();
+    try {
+        co_return co_await m_refresher->refreshIdToken();
+    } catch (...) {
+        throw APIError::notAuthenticated();
+    }
+}
+
+QCoro::Task<APIService::Reply> APIService::send(Method method, QString path, std::optional<QJsonObject> body,
+                                                QString token)
+{
+    const bool post = method == Method::Post;
+    const QNetworkRequest request = makeRequest(path, token, post, m_requestTimeoutMs);
+    ReplyHandle reply(post ? m_network->post(request, body ? QJsonDocument(*body).toJson(QJsonDocument::Compact)
+                                                           : QByteArray())
+                           : m_network->get(request));
+    co_await reply.get();
+    bool notHttp = false;
+    if (auto failure = transportErrorOf(reply.get(), &notHttp)) {
+        if (notHttp)
+            co_return Reply{std::nullopt, {}};
+        throw *failure;
+    }
+    const auto status = httpStatus(reply.get());
+    co_return Reply{status, reply->readAll()};
+}
+
+QCoro::Task<APIService::Reply> APIService::sendAuthorized(Method method, QString path, std::optional<QJsonObject> body)
+{
+    if (!m_idToken)
+        throw APIError::notAuthenticated();
+    co_return co_await send(method, path, body, *m_idToken);
+}
+
+QCoro::Task<APIService::Reply> APIService::sendWithRefresh(Method method, QString path,
+                                                           std::optional<QJsonObject> body)
+{
+    if (!m_idToken)
+        throw APIError::notAuthenticated();
+    Reply reply = co_await send(method, path, body, *m_idToken);
+    if (reply.status == 401) {
+        const QString fresh = co_await refreshToken();
+        reply = co_await send(method, path, body, fresh);
+    }
+    if (!reply.status)
+        throw APIError::networkError(TransportError::badServerResponse());
+    co_return reply;
+}
+
+namespace {
+
+// One attempt of a streamed rewrite: judges the status as soon as it is known
+// and turns the body into chunks as its events complete.
+class RewriteAttempt : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Outcome { Pending, Completed, Unauthorized, Failed };
+
+    RewriteAttempt(QNetworkReply *reply, RewriteStream stream)
+        : m_reply(reply)
+        , m_stream(std::move(stream))
+    {
+        connect(reply, &QNetworkReply::metaDataChanged, this, &RewriteAttempt::judgeStatus);
+        connect(reply, &QNetworkReply::readyRead, this, &RewriteAttempt::onReadyRead);
+        connect(reply, &QNetworkReply::finished, this, &RewriteAttempt::onFinished);
+    }
+
+    Outcome outcome = Outcome::Pending;
+    std::exception_ptr error;
+
+Q_SIGNALS:
+    void done();
+
+private:
+    void end(Outcome result, std::exception_ptr failure = nullptr)
+    {
+        if (outcome != Outcome::Pending)
+            return;
+        outcome = result;
+        error = std::move(failure);
+        if (!m_reply->isFinished())
+            m_reply->abort();
+        Q_EMIT done();
+    }
+
+    // True once the status is known and the body may be read as events.
+    bool judgeStatus()
+    {
+        if (outcome != Outcome::Pending)
+            return false;
+        if (!m_status) {
+            m_status = httpStatus(m_reply);
+            if (!m_status)
+                return false;
+            if (*m_status == 401) {
+                end(Outcome::Unauthorized);
+                return false;
+            }
+        }
+        return *m_status < 400;
+    }
+
+    bool readEvents()
+    {
+        const QByteArray bytes = m_reply->readAll();
+        return m_reader.feed(bytes, [this](const SseReader::Event &event) {
+            if (event.content)
+                m_stream.yield(*event.content);
+            if (event.error) {
+                end(Outcome::Failed, std::make_exception_ptr(APIError::serverError(*event.error)));
+                return false;
+            }
+            return true;
+        });
+    }
+
+    void onReadyRead()
+    {
+        if (judgeStatus())
+            readEvents();
+    }
+
+    void onFinished()
+    {
+        if (outcome != Outcome::Pending)
+            return;
+        const bool streaming = judgeStatus();
+        if (outcome != Outcome::Pending)
+            return;
+        if (streaming && !readEvents())
+            return;
+        bool notHttp = false;
+        const auto failure = transportErrorOf(m_reply, &notHttp);
+        if (!m_status) {
+            if (failure && !notHttp)
+                end(Outcome::Failed, std::make_exception_ptr(*failure));
+            else
+                end(Outcome::Failed,
+                    std::make_exception_ptr(APIError::networkError(TransportError::badServerResponse())));
+            return;
+        }
+        if (failure) {
+            end(Outcome::Failed, std::make_exception_ptr(*failure));
+            return;
+        }
+        if (!streaming) {
+            QString text = QStringLiteral("Server error: %1").arg(*m_status);
+            const QJsonDocument doc = QJsonDocument::fromJson(m_reply->readAll());
+            if (doc.isObject()) {
+                const QJsonValue message = doc.object().value(QStringLiteral("error"));
+                if (message.isString())
+                    text = message.toString();
+            }
+            end(Outcome::Failed, std::make_exception_ptr(APIError::serverError(text)));
+            return;
+        }
+        // A body that ends on bytes that never decoded is a truncated or corrupt
+        // answer, not a complete one.
+        if (m_reader.holdsUndecodableBytes()) {
+            end(Outcome::Failed, std::make_exception_ptr(APIError::decodingError()));
+            return;
+        }
+        end(Outcome::Completed);
+    }
+
+    QNetworkReply *m_reply;
+    RewriteStream m_stream;
+    std::optional<int> m_status;
+    SseReader m_reader;
+};
+
+} // namespace
+
+RewriteStream APIService::streamRewrite(const QString &text, const QString &action, const QString &model,
+                                        const std::optional<QString> &tone, const std::optional<QString> &language,
+                                        const std::optional<QString> &context)
+{
+    RewriteStream stream;
+    QJsonObject body{{QStringLiteral("text"), text},
+                     {QStringLiteral("action"), action},
+                     {QStringLiteral("model"), model}};
+    if (tone)
+        body.insert(QStringLiteral("tone"), *tone);
+    if (language)
+        body.insert(QStringLiteral("language"), *language);
+    if (context)
+        body.insert(QStringLiteral("context"), *context);
+    runRewrite(stream, text, context, std::move(body));
+    return stream;
+}
+
+QCoro::Task<> APIService::runRewrite(RewriteStream stream, QString text, std::optional<QString> context,
+                                     QJsonObject body)
+{
+    if (unicode::wordCount(text, kWordLimit) > kWordLimit) {
+        stream.finish(std::make_exception_ptr(
+            APIError::validationError(QStringLiteral("Text too long. Maximum %1 words.").arg(kWordLimit))));
+        co_return;
+    }
+    if (context && unicode::graphemeCount(*context, kContextCharacterLimit) > kContextCharacterLimit) {
+        stream.finish(std::make_exception_ptr(
+            APIError::validationError(QStringLiteral("Context too long. Maximum 10,000 characters."))));
+        co_return;
+    }
+    if (!m_idToken) {
+        stream.finish(std::make_exception_ptr(APIError::notAuthenticated()));
+        co_return;
+    }
+
+    QPointer<APIService> self(this);
+    const QByteArray payload = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    auto attempt = [self, payload, stream](QString token) -> QCoro::Task<std::pair<RewriteAttempt::Outcome, std::exception_ptr>> {
+        QNetworkReply *reply = self->m_network->post(
+            self->makeRequest(QStringLiteral("/rewrite"), token, true, self->m_streamTimeoutMs), payload);
+        ReplyHandle owner(reply);
+        RewriteAttempt run(reply, stream);
+        if (run.outcome == RewriteAttempt::Outcome::Pending)
+            co_await qCoro(&run, &RewriteAttempt::done);
+        co_return std::make_pair(run.outcome, run.error);
+    };
+
+    try {
+        auto [outcome, error] = co_await attempt(*m_idToken);
+        if (outcome == RewriteAttempt::Outcome::Unauthorized) {
+            QString fresh;
+            try {
+                if (!self)
+                    throw APIError::notAuthenticated();
+                fresh = co_await self->refreshToken();
+            } catch (...) {
+                stream.finish(std::make_exception_ptr(APIError::notAuthenticated()));
+                co_return;
+            }
+            if (!self) {
+                stream.finish(std::make_exception_ptr(APIError::notAuthenticated()));
+                co_return;
+            }
+            std::tie(outcome, error) = co_await attempt(fresh);
+            if (outcome != RewriteAttempt::Outcome::Completed) {
+                stream.finish(std::make_exception_ptr(APIError::notAuthenticated()));
+                co_return;
+            }
+        }
+        stream.finish(outcome == RewriteAttempt::Outcome::Completed ? nullptr : error);
+    } catch (...) {
+        stream.finish(std::current_exception());
+    }
+}
+
+} // namespace tovella
+
+#include "APIService.moc"

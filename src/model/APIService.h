@@ -1,0 +1,107 @@
+#pragma once
+
+#include "model/APIError.h"
+#include "model/AsyncStream.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
+
+namespace tovella {
+
+// Forces a fresh ID token of the signed-in user, stores it in the backend
+// client and returns it; fails with APIError::notAuthenticated when nobody is
+// signed in. The sign-in state service implements it.
+class TokenRefresher
+{
+public:
+    virtual ~TokenRefresher();
+    virtual QCoro::Task<QString> refreshIdToken() = 0;
+};
+
+// The client of the backend's HTTP API: the base address, the signed-in user's
+// ID token, the shared request frame and the streamed rewrite.
+class APIService : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Method { Get, Post };
+
+    // An answer as received: status is absent when the peer did not answer HTTP.
+    struct Reply
+    {
+        std::optional<int> status;
+        QByteArray body;
+    };
+
+    static constexpr int kWordLimit = 5000;
+    static constexpr int kContextCharacterLimit = 10000;
+    static constexpr int kRequestTimeoutMs = 60'000;
+    static constexpr int kStreamTimeoutMs = 120'000;
+
+    // baseURL: the backend address including its "/api" path; each call appends its path.
+    explicit APIService(QString baseURL, QNetworkAccessManager *network = nullptr, QObject *parent = nullptr);
+    ~APIService() override;
+
+    // The process-wide client, its address taken from the configuration.
+    static APIService *shared();
+
+    QString baseURL() const { return m_baseURL; }
+    const std::optional<QString> &idToken() const { return m_idToken; }
+    void setIdToken(std::optional<QString> token);
+    void setTokenRefresher(TokenRefresher *refresher) { m_refresher = refresher; }
+    QNetworkAccessManager *network() const { return m_network; }
+
+    // Idle time-outs, shortened by tests.
+    void setRequestTimeoutMs(int ms) { m_requestTimeoutMs = ms; }
+    void setStreamTimeoutMs(int ms) { m_streamTimeoutMs = ms; }
+
+    // A new ID token through the token refresher; any failure becomes notAuthenticated.
+    QCoro::Task<QString> refreshToken();
+
+    // Starts a rewrite at once and returns its chunk sequence. Every failure ends
+    // the sequence: an APIError, or a TransportError for the network itself.
+    RewriteStream streamRewrite(const QString &text, const QString &action, const QString &model,
+                                const std::optional<QString> &tone = std::nullopt,
+                                const std::optional<QString> &language = std::nullopt,
+                                const std::optional<QString> &context = std::nullopt);
+
+    // The request frame. send() uses the token it is given; sendAuthorized() reads
+    // the current one (none: notAuthenticated, nothing sent); sendWithRefresh()
+    // also refreshes once and retries once after a 401, and turns an answer that
+    // is not HTTP into APIError::networkError. Transport failures throw
+    // TransportError unchanged.
+    QCoro::Task<Reply> send(Method method, QString path, std::optional<QJsonObject> body, QString token);
+    QCoro::Task<Reply> sendAuthorized(Method method, QString path, std::optional<QJsonObject> body = std::nullopt);
+    QCoro::Task<Reply> sendWithRefresh(Method method, QString path, std::optional<QJsonObject> body = std::nullopt);
+
+    QNetworkRequest makeRequest(const QString &path, const QString &token, bool post, int timeoutMs) const;
+
+Q_SIGNALS:
+    void idTokenChanged();
+
+private:
+    QCoro::Task<> runRewrite(RewriteStream stream, QString text, std::optional<QString> context, QJsonObject body);
+
+    QString m_baseURL;
+    QNetworkAccessManager *m_network;
+    std::optional<QString> m_idToken;
+    TokenRefresher *m_refresher = nullptr;
+    int m_requestTimeoutMs = kRequestTimeoutMs;
+    int m_streamTimeoutMs = kStreamTimeoutMs;
+};
+
+// The transport failure a finished reply carries, if any (HTTP statuses are not
+// transport failures). notHttp is set when the peer's answer was not HTTP.
+std::optional<TransportError> transportErrorOf(QNetworkReply *reply, bool *notHttp = nullptr);
+
+} // namespace tovella

@@ -1,0 +1,217 @@
+#include "Models.h"
+
+#include "model/Errors.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace tovella {
+
+QString displayName(WritingTone tone)
+{
+    if (tone == WritingTone::none)
+        return QStringLiteral("Default");
+    QString raw = rawValue(tone);
+    raw[0] = raw[0].toUpper();
+    return raw;
+}
+
+QString displayName(TargetLanguage language)
+{
+    QString raw = rawValue(language);
+    raw[0] = raw[0].toUpper();
+    return raw;
+}
+
+namespace {
+
+// Strict readers: a missing or null required key, or a value of the wrong JSON
+// type, fails the whole decode; unknown keys are ignored.
+[[noreturn]] void fail(const QString &key, const char *what)
+{
+    throw JsonDecodeError(QStringLiteral("\"%1\" %2").arg(key, QLatin1String(what)));
+}
+
+QString requiredString(const QJsonObject &o, const QString &key)
+{
+    const QJsonValue v = o.value(key);
+    if (v.isUndefined() || v.isNull())
+        fail(key, "is missing");
+    if (!v.isString())
+        fail(key, "is not a string");
+    return v.toString();
+}
+
+std::optional<QString> optionalString(const QJsonObject &o, const QString &key)
+{
+    const QJsonValue v = o.value(key);
+    if (v.isUndefined() || v.isNull())
+        return std::nullopt;
+    if (!v.isString())
+        fail(key, "is not a string");
+    return v.toString();
+}
+
+bool requiredBool(const QJsonObject &o, const QString &key)
+{
+    const QJsonValue v = o.value(key);
+    if (v.isUndefined() || v.isNull())
+        fail(key, "is missing");
+    if (!v.isBool())
+        fail(key, "is not a boolean");
+    return v.toBool();
+}
+
+std::optional<bool> optionalBool(const QJsonObject &o, const QString &key)
+{
+    const QJsonValue v = o.value(key);
+    if (v.isUndefined() || v.isNull())
+        return std::nullopt;
+    if (!v.isBool())
+        fail(key, "is not a boolean");
+    return v.toBool();
+}
+
+std::optional<QJsonObject> optionalObject(const QJsonObject &o, const QString &key)
+{
+    const QJsonValue v = o.value(key);
+    if (v.isUndefined() || v.isNull())
+        return std::nullopt;
+    if (!v.isObject())
+        fail(key, "is not an object");
+    return v.toObject();
+}
+
+template<typename T>
+void put(QJsonObject &o, const QString &key, const std::optional<T> &value)
+{
+    if (value)
+        o.insert(key, *value);
+}
+
+} // namespace
+
+QJsonObject parseJsonObject(const QByteArray &body)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError)
+        throw JsonDecodeError(QStringLiteral("not valid JSON: %1").arg(error.errorString()));
+    if (!doc.isObject())
+        throw JsonDecodeError(QStringLiteral("not a JSON object"));
+    return doc.object();
+}
+
+UserSettings UserSettings::fromJson(const QJsonObject &o)
+{
+    UserSettings s;
+    s.defaultModel = optionalString(o, QStringLiteral("defaultModel"));
+    s.defaultAction = optionalString(o, QStringLiteral("defaultAction"));
+    s.hotkeyEnabled = optionalBool(o, QStringLiteral("hotkeyEnabled"));
+    return s;
+}
+
+QJsonObject UserSettings::toJson() const
+{
+    QJsonObject o;
+    put(o, QStringLiteral("defaultModel"), defaultModel);
+    put(o, QStringLiteral("defaultAction"), defaultAction);
+    put(o, QStringLiteral("hotkeyEnabled"), hotkeyEnabled);
+    return o;
+}
+
+UserInfo UserInfo::fromJson(const QJsonObject &o)
+{
+    UserInfo info;
+    if (const auto settings = optionalObject(o, QStringLiteral("settings")))
+        info.settings = UserSettings::fromJson(*settings);
+    info.timezone = optionalString(o, QStringLiteral("timezone"));
+    return info;
+}
+
+QJsonObject UserInfo::toJson() const
+{
+    QJsonObject o;
+    if (settings)
+        o.insert(QStringLiteral("settings"), settings->toJson());
+    put(o, QStringLiteral("timezone"), timezone);
+    return o;
+}
+
+InitResponse InitResponse::fromJson(const QJsonObject &o)
+{
+    InitResponse r;
+    r.status = requiredString(o, QStringLiteral("status"));
+    r.timezone = optionalString(o, QStringLiteral("timezone"));
+    return r;
+}
+
+QJsonObject InitResponse::toJson() const
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("status"), status);
+    put(o, QStringLiteral("timezone"), timezone);
+    return o;
+}
+
+RemoteModel RemoteModel::fromJson(const QJsonObject &o)
+{
+    RemoteModel m;
+    m.id = requiredString(o, QStringLiteral("id"));
+    m.displayName = requiredString(o, QStringLiteral("displayName"));
+    m.provider = requiredString(o, QStringLiteral("provider"));
+    m.category = requiredString(o, QStringLiteral("category"));
+    m.tier = optionalString(o, QStringLiteral("tier"));
+    m.isDefault = requiredBool(o, QStringLiteral("isDefault"));
+    m.isDeprecated = requiredBool(o, QStringLiteral("isDeprecated"));
+    m.deprecationMessage = optionalString(o, QStringLiteral("deprecationMessage"));
+    m.description = optionalString(o, QStringLiteral("description"));
+    return m;
+}
+
+QJsonObject RemoteModel::toJson() const
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("id"), id);
+    o.insert(QStringLiteral("displayName"), displayName);
+    o.insert(QStringLiteral("provider"), provider);
+    o.insert(QStringLiteral("category"), category);
+    put(o, QStringLiteral("tier"), tier);
+    o.insert(QStringLiteral("isDefault"), isDefault);
+    o.insert(QStringLiteral("isDeprecated"), isDeprecated);
+    put(o, QStringLiteral("deprecationMessage"), deprecationMessage);
+    put(o, QStringLiteral("description"), description);
+    return o;
+}
+
+ModelsResponse ModelsResponse::fromJson(const QJsonObject &o)
+{
+    ModelsResponse r;
+    const QJsonValue models = o.value(QStringLiteral("models"));
+    if (models.isUndefined() || models.isNull())
+        fail(QStringLiteral("models"), "is missing");
+    if (!models.isArray())
+        fail(QStringLiteral("models"), "is not a list");
+    for (const QJsonValue &v : models.toArray()) {
+        if (!v.isObject())
+            fail(QStringLiteral("models"), "holds an entry that is not an object");
+        r.models.append(RemoteModel::fromJson(v.toObject()));
+    }
+    r.defaultModelId = optionalString(o, QStringLiteral("defaultModelId"));
+    r.byokEnabled = optionalBool(o, QStringLiteral("byokEnabled"));
+    return r;
+}
+
+QJsonObject ModelsResponse::toJson() const
+{
+    QJsonObject o;
+    QJsonArray list;
+    for (const RemoteModel &m : models)
+        list.append(m.toJson());
+    o.insert(QStringLiteral("models"), list);
+    put(o, QStringLiteral("defaultModelId"), defaultModelId);
+    put(o, QStringLiteral("byokEnabled"), byokEnabled);
+    return o;
+}
+
+} // namespace tovella

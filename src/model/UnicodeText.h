@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QStringView>
+
+// Unicode rules shared by the application: word splitting on white space,
+// user-perceived characters and strict UTF-8 validation. Never count bytes or
+// UTF-16 units where a person would count characters.
+namespace tovella::unicode {
+
+// White space and line breaks: general category Z plus U+0009..U+000D and U+0085.
+bool isWhitespaceOrNewline(char32_t c);
+
+// Number of non-empty pieces left when the text is split at every white-space or
+// line-break character. Stops counting once it passes limit (when limit >= 0).
+qsizetype wordCount(QStringView text, qsizetype limit = -1);
+
+// Number of extended grapheme clusters. Stops counting once it passes limit.
+qsizetype graphemeCount(QStringView text, qsizetype limit = -1);
+
+// True when the bytes are well-formed UTF-8: no overlong forms, no surrogates,
+// nothing above U+10FFFF, no truncated sequence.
+bool isValidUtf8(QByteArrayView bytes);
+
+} // namespace tovella::unicode

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+namespace tovella::test {
+
+// One scripted answer of the loopback backend.
+struct ScriptedResponse
+{
+    struct Piece
+    {
+        std::string bytes;
+        int pauseMsBefore = 0;
+    };
+
+    int status = 200;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string contentType = "application/json";
+    std::string body;           // sent whole, unless pieces are given
+    std::vector<Piece> pieces;  // sent as chunked transfer encoding, one chunk a piece
+    bool dropAfterPieces = false; // close the connection instead of ending the body
+    int delayMsBeforeHeaders = 0;
+
+    static ScriptedResponse json(int status, const std::string &body);
+    static ScriptedResponse text(int status, const std::string &body, const std::string &contentType = "text/html");
+    // A server-sent-event answer: each string is one chunk of the body, sent
+    // pauseMs after the previous one.
+    static ScriptedResponse events(const std::vector<std::string> &pieces, int pauseMs = 0);
+};
+
+struct RecordedRequest
+{
+    std::string method;
+    std::string path;   // without the query
+    std::string query;  // raw, may be empty
+    std::string body;
+    std::multimap<std::string, std::string> headers;
+
+    std::string header(const std::string &name) const;
+    bool hasHeader(const std::string &name) const;
+};
+
+// A real HTTP server on 127.0.0.1 that tests script per method and path and that
+// records every request it receives. Answers to one route are served in the order
+// they were scripted; the last one repeats. Unscripted routes answer 404.
+class TestBackendServer
+{
+public:
+    TestBackendServer();
+    ~TestBackendServer();
+
+    int port() const { return m_port; }
+    // "http://127.0.0.1:<port>" followed by prefix.
+    QString url(const QString &prefix = QString()) const;
+
+    void script(const std::string &method, const std::string &path, std::vector<ScriptedResponse> answers);
+    void reset();
+    std::vector<RecordedRequest> requests() const;
+    std::vector<RecordedRequest> requests(const std::string &path) const;
+    // Number of answers that were written to the end (or dropped) so far.
+    int completedAnswers() const { return m_completed.load(); }
+
+private:
+    struct Route
+    {
+        std::vector<ScriptedResponse> answers;
+        size_t next = 0;
+    };
+    void handle(const void *request, void *response);
+    bool pause(int ms);
+
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_thread;
+    int m_port = 0;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_stopCv;
+    bool m_stopping = false;
+    std::map<std::string, Route> m_routes;
+    std::vector<RecordedRequest> m_requests;
+    std::atomic<int> m_completed{0};
+};
+
+// A TCP server on 127.0.0.1 that answers every connection with fixed bytes and
+// closes it: a peer that does not speak HTTP.
+class RawSocketServer
+{
+public:
+    explicit RawSocketServer(QByteArray answer);
+    ~RawSocketServer();
+    int port() const { return m_port; }
+    QString url(const QString &prefix = QString()) const;
+
+private:
+    QByteArray m_answer;
+    int m_listenFd = -1;
+    int m_port = 0;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+};
+
+} // namespace tovella::test
