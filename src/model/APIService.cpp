@@ -3,6 +3,7 @@
 #include "model/SseReader.h"
 #include "model/UnicodeText.h"
 #include "platform/AppConfig.h"
+#include "platform/Await.h"
 
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -200,8 +201,9 @@ private:
             return;
         outcome = result;
         error = std::move(failure);
-        if (!m_reply->isFinished())
-            m_reply->abort();
+        // The owner deletes the reply later, which also stops a transfer that is
+        // still running; aborting here, inside the reply's own signals, is unsafe.
+        disconnect(m_reply, nullptr, this, nullptr);
         Q_EMIT done();
     }
 
@@ -249,7 +251,7 @@ private:
         const bool streaming = judgeStatus();
         if (outcome != Outcome::Pending)
             return;
-        if (streaming && !readEvents())
+        if (streaming && m_reply->isOpen() && !readEvents())
             return;
         bool notHttp = false;
         const auto failure = transportErrorOf(m_reply, &notHttp);
@@ -267,7 +269,7 @@ private:
         }
         if (!streaming) {
             QString text = QStringLiteral("Server error: %1").arg(*m_status);
-            const QJsonDocument doc = QJsonDocument::fromJson(m_reply->readAll());
+            const QJsonDocument doc = QJsonDocument::fromJson(m_reply->isOpen() ? m_reply->readAll() : QByteArray());
             if (doc.isObject()) {
                 const QJsonValue message = doc.object().value(QStringLiteral("error"));
                 if (message.isString())
@@ -335,10 +337,13 @@ QCoro::Task<> APIService::runRewrite(RewriteStream stream, QString text, std::op
         QNetworkReply *reply = self->m_network->post(
             self->makeRequest(QStringLiteral("/rewrite"), token, true, self->m_streamTimeoutMs), payload);
         ReplyHandle owner(reply);
-        RewriteAttempt run(reply, stream);
-        if (run.outcome == RewriteAttempt::Outcome::Pending)
-            co_await qCoro(&run, &RewriteAttempt::done);
-        co_return std::make_pair(run.outcome, run.error);
+        // Heap-allocated and deleted later: done() resumes this coroutine from
+        // inside the attempt's own slot.
+        std::unique_ptr<RewriteAttempt, void (*)(RewriteAttempt *)> run(new RewriteAttempt(reply, stream),
+                                                                         [](RewriteAttempt *a) { a->deleteLater(); });
+        if (run->outcome == RewriteAttempt::Outcome::Pending)
+            co_await nextSignal(run.get(), &RewriteAttempt::done);
+        co_return std::make_pair(run->outcome, run->error);
     };
 
     try {

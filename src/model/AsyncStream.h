@@ -3,7 +3,8 @@
 #include <QObject>
 #include <QString>
 
-#include <qcoro/qcorosignal.h>
+#include "platform/Await.h"
+
 #include <qcoro/qcorotask.h>
 
 #include <deque>
@@ -39,7 +40,7 @@ public:
     {
         auto state = d; // keep the state alive across the suspension
         while (state->values.empty() && !state->finished)
-            co_await qCoro(&state->signal, &AsyncStreamSignal::updated);
+            co_await nextSignal(&state->signal, &AsyncStreamSignal::updated);
         if (!state->values.empty()) {
             T value = std::move(state->values.front());
             state->values.pop_front();

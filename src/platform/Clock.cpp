@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <qcoro/qcorosignal.h>
+#include "Await.h"
 
 namespace tovella {
 
@@ -65,7 +65,7 @@ QCoro::Task<> Clock::sleep(int milliseconds)
 {
     auto timer = createTimer();
     timer->start(milliseconds);
-    co_await qCoro(timer.get(), &Timer::timeout);
+    co_await nextSignal(timer.get(), &Timer::timeout);
 }
 
 Clock *Clock::system()

@@ -1,0 +1,159 @@
+// The request frame of the backend client: token handling, the one refresh and
+// retry after a 401, headers, transport failures and the error texts.
+
+#include "TestBackendServer.h"
+#include "WaitFor.h"
+#include "model/APIService.h"
+
+#include <QTest>
+
+#include <qcoro/qcorotask.h>
+
+using namespace tovella;
+using namespace tovella::test;
+
+namespace {
+class Refresher : public TokenRefresher
+{
+public:
+    explicit Refresher(APIService *api)
+        : m_api(api)
+    {
+    }
+    QCoro::Task<QString> refreshIdToken() override
+    {
+        ++calls;
+        if (fail)
+            throw std::runtime_error("refresh failed");
+        m_api->setIdToken(QStringLiteral("new"));
+        co_return QStringLiteral("new");
+    }
+    int calls = 0;
+    bool fail = false;
+
+private:
+    APIService *m_api;
+};
+
+template<typename F>
+std::exception_ptr failureOf(F &&task)
+{
+    try {
+        waitForTask(task());
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+} // namespace
+
+class TestAPIService : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void errorTexts()
+    {
+        QCOMPARE(APIError::notAuthenticated().description(), QStringLiteral("Please sign in to continue"));
+        QCOMPARE(APIError::decodingError().description(), QStringLiteral("Failed to process response"));
+        QCOMPARE(APIError::serverError("Failed to get user info").description(), QStringLiteral("Failed to get user info"));
+        QCOMPARE(APIError::rateLimited("Slow down").description(), QStringLiteral("Slow down"));
+        QCOMPARE(APIError::networkError(TransportError(TransportError::Kind::Timeout, "The request timed out."))
+                     .description(),
+                 QStringLiteral("Network error: The request timed out."));
+    }
+
+    void noTokenSendsNothing()
+    {
+        TestBackendServer server;
+        APIService api(server.url("/api"));
+        Refresher refresher(&api);
+        api.setTokenRefresher(&refresher);
+        const auto error = failureOf([&] { return api.sendWithRefresh(APIService::Method::Get, "/user"); });
+        QCOMPARE(describeError(error), QStringLiteral("Please sign in to continue"));
+        QVERIFY(server.requests().empty());
+        QCOMPARE(refresher.calls, 0);
+    }
+
+    void refreshesOnceAfter401_data()
+    {
+        QTest::addColumn<int>("secondStatus");
+        QTest::addColumn<bool>("refreshFails");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<int>("finalStatus");
+        QTest::newRow("then 200") << 200 << false << 2 << 200;
+        QTest::newRow("then 401 again, no third attempt") << 401 << false << 2 << 401;
+        QTest::newRow("refresh fails") << 200 << true << 1 << -1;
+    }
+
+    void refreshesOnceAfter401()
+    {
+        QFETCH(int, secondStatus);
+        QFETCH(bool, refreshFails);
+        QFETCH(int, requests);
+        QFETCH(int, finalStatus);
+        TestBackendServer server;
+        server.script("GET", "/api/models",
+                      {ScriptedResponse::json(401, "{}"), ScriptedResponse::json(secondStatus, R"({"models":[]})")});
+        APIService api(server.url("/api"));
+        Refresher refresher(&api);
+        refresher.fail = refreshFails;
+        api.setTokenRefresher(&refresher);
+        api.setIdToken(QStringLiteral("old"));
+
+        int status = -1;
+        const auto error = failureOf([&]() -> QCoro::Task<> {
+            const auto reply = co_await api.sendWithRefresh(APIService::Method::Get, "/models");
+            status = reply.status.value_or(0);
+        });
+        QCOMPARE(status, finalStatus);
+        if (refreshFails)
+            QCOMPARE(describeError(error), QStringLiteral("Please sign in to continue"));
+        QCOMPARE(refresher.calls, 1);
+        const auto sent = server.requests("/api/models");
+        QCOMPARE(int(sent.size()), requests);
+        QCOMPARE(sent[0].header("Authorization"), std::string("Bearer old"));
+        if (requests == 2)
+            QCOMPARE(sent[1].header("Authorization"), std::string("Bearer new"));
+    }
+
+    void headersByMethod()
+    {
+        TestBackendServer server;
+        server.script("GET", "/api/user", {ScriptedResponse::json(200, "{}")});
+        server.script("POST", "/api/user/init", {ScriptedResponse::json(201, "{}")});
+        APIService api(server.url("/api"));
+        api.setIdToken(QStringLiteral("t"));
+        waitForTask(api.sendAuthorized(APIService::Method::Get, "/user"));
+        // A POST without a body still says it is JSON; a 201 is handed back for the call to judge.
+        const auto reply = waitForTask(api.sendAuthorized(APIService::Method::Post, "/user/init"));
+        QCOMPARE(reply.status, std::optional(201));
+        const auto sent = server.requests();
+        QCOMPARE(sent.size(), size_t(2));
+        QVERIFY(!sent[0].hasHeader("Content-Type"));
+        QCOMPARE(sent[1].header("Content-Type"), std::string("application/json"));
+        QCOMPARE(sent[1].body, std::string());
+    }
+
+    void silentServerTimesOut()
+    {
+        TestBackendServer server;
+        auto slow = ScriptedResponse::json(200, "{}");
+        slow.delayMsBeforeHeaders = 5000;
+        server.script("GET", "/api/user", {slow});
+        APIService api(server.url("/api"));
+        api.setRequestTimeoutMs(200);
+        api.setIdToken(QStringLiteral("t"));
+        const auto error = failureOf([&] { return api.sendAuthorized(APIService::Method::Get, "/user"); });
+        try {
+            std::rethrow_exception(error);
+        } catch (const TransportError &e) {
+            QCOMPARE(e.kind(), TransportError::Kind::Timeout);
+        } catch (...) {
+            QFAIL("expected a transport error");
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAPIService)
+#include "tst_apiservice.moc"

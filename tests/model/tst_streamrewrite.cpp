@@ -1,0 +1,360 @@
+// The streamed rewrite against a real HTTP server on loopback: limits, tokens
+// and the one refresh, status handling, the event reader, transport failures.
+
+#include "TestBackendServer.h"
+#include "WaitFor.h"
+#include "model/APIService.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <qcoro/qcorotask.h>
+
+using namespace tovella;
+using namespace tovella::test;
+
+namespace {
+
+class FakeRefresher : public TokenRefresher
+{
+public:
+    explicit FakeRefresher(APIService *api)
+        : m_api(api)
+    {
+    }
+    QCoro::Task<QString> refreshIdToken() override
+    {
+        ++calls;
+        if (!next)
+            throw APIError::notAuthenticated();
+        m_api->setIdToken(*next);
+        co_return *next;
+    }
+    std::optional<QString> next = QStringLiteral("fresh-token");
+    int calls = 0;
+
+private:
+    APIService *m_api;
+};
+
+struct Outcome
+{
+    QStringList chunks;
+    QString error; // description of the error that ended the stream; empty for a normal end
+    std::optional<APIError::Kind> apiKind;
+    std::optional<TransportError::Kind> transportKind;
+};
+
+QCoro::Task<Outcome> readAll(RewriteStream stream)
+{
+    Outcome out;
+    try {
+        while (auto chunk = co_await stream.next())
+            out.chunks << *chunk;
+    } catch (const APIError &e) {
+        out.error = e.description();
+        out.apiKind = e.kind();
+    } catch (const TransportError &e) {
+        out.error = e.description();
+        out.transportKind = e.kind();
+    }
+    co_return out;
+}
+
+std::string sse(const std::string &json)
+{
+    return "data: " + json + "\n\n";
+}
+
+std::string words(int n)
+{
+    std::string s;
+    for (int i = 0; i < n; ++i)
+        s += (i ? (i % 3 ? " " : "\n\t ") : "") + std::string("w");
+    return s;
+}
+
+struct Case
+{
+    const char *name;
+    std::vector<ScriptedResponse> answers;
+    QString text = QStringLiteral("hello");
+    std::optional<QString> context;
+    bool hasToken = true;
+    bool refreshSucceeds = true;
+    QStringList chunks;
+    QString error;
+    int requests = 1;
+    int refreshes = 0;
+};
+
+ScriptedResponse ok(std::vector<std::string> pieces = {sse(R"({"content":"done"})")})
+{
+    return ScriptedResponse::events(pieces);
+}
+
+ScriptedResponse dropped(std::vector<std::string> pieces)
+{
+    auto r = ScriptedResponse::events(pieces);
+    r.dropAfterPieces = true;
+    return r;
+}
+
+const QString kSignIn = QStringLiteral("Please sign in to continue");
+
+std::vector<Case> cases()
+{
+    const QString tooManyWords = QStringLiteral("Text too long. Maximum 5000 words.");
+    const QString tooMuchContext = QStringLiteral("Context too long. Maximum 10,000 characters.");
+    // An emoji with a skin-tone modifier and a letter with a combining accent:
+    // several code points, one character each.
+    const QString wideCharacters = QString::fromUtf8("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD") + QStringLiteral("e\u0301");
+    return {
+        // Limits come first, before the token and before any request.
+        {"5000 words pass", {ok()}, QString::fromStdString(words(5000)), {}, true, true, {"done"}},
+        {"5001 words fail", {ok()}, QString::fromStdString(words(5001)), {}, true, true, {}, tooManyWords, 0},
+        {"white space around and between words", {ok()},
+         QStringLiteral("  \t\n") + QString::fromStdString(words(5000)) + QStringLiteral("\u2028 \u00a0\u0085 "), {},
+         true, true, {"done"}},
+        {"punctuation counts as a word", {ok()}, QString::fromStdString(words(4999)) + QStringLiteral(" ?!"), {},
+         true, true, {"done"}},
+        {"over the word limit without a token", {ok()}, QString::fromStdString(words(5001)), {}, false, true, {},
+         tooManyWords, 0},
+        {"10000 characters of context pass", {ok()}, QStringLiteral("x"), QString(9998, QLatin1Char('a')) + wideCharacters,
+         true, true, {"done"}},
+        {"10001 characters of context fail", {ok()}, QStringLiteral("x"), QString(9999, QLatin1Char('a')) + wideCharacters,
+         true, true, {}, tooMuchContext, 0},
+
+        // Tokens and the single refresh.
+        {"no token", {ok()}, QStringLiteral("x"), {}, false, true, {}, kSignIn, 0, 0},
+        {"401 then success", {ScriptedResponse::json(401, R"({"content":"ignored"})"), ok({sse(R"({"content":"second"})")})},
+         QStringLiteral("x"), {}, true, true, {"second"}, {}, 2, 1},
+        {"401 then 401", {ScriptedResponse::json(401, "{}"), ScriptedResponse::json(401, "{}")}, QStringLiteral("x"), {},
+         true, true, {}, kSignIn, 2, 1},
+        {"401 then 500", {ScriptedResponse::json(401, "{}"), ScriptedResponse::json(500, R"({"error":"boom"})")},
+         QStringLiteral("x"), {}, true, true, {}, kSignIn, 2, 1},
+        {"401 then a dropped connection", {ScriptedResponse::json(401, "{}"), dropped({"data: {\"con"})},
+         QStringLiteral("x"), {}, true, true, {}, kSignIn, 2, 1},
+        {"401 and the refresh fails", {ScriptedResponse::json(401, "{}"), ok()}, QStringLiteral("x"), {}, true, false, {},
+         kSignIn, 1, 1},
+
+        // Statuses of 400 and more.
+        {"500 with a JSON error", {ScriptedResponse::json(500, R"({"error":"Model overloaded"})")}, QStringLiteral("x"),
+         {}, true, true, {}, QStringLiteral("Model overloaded")},
+        {"502 with an HTML body", {ScriptedResponse::text(502, "<html>Bad gateway</html>")}, QStringLiteral("x"), {},
+         true, true, {}, QStringLiteral("Server error: 502")},
+        {"429 whose error is not a string", {ScriptedResponse::json(429, R"({"error":{"code":1}})")}, QStringLiteral("x"),
+         {}, true, true, {}, QStringLiteral("Server error: 429")},
+
+        // Statuses below 400 and the event reader.
+        {"200 with an empty body", {ScriptedResponse::json(200, "")}, QStringLiteral("x"), {}, true, true, {}},
+        {"204", {ScriptedResponse::json(204, "")}, QStringLiteral("x"), {}, true, true, {}},
+        {"plain JSON without events", {ScriptedResponse::json(200, R"({"content":"plain"})")}, QStringLiteral("x"), {},
+         true, true, {}},
+        {"two events in order", {ok({sse(R"({"content":"Hel"})") + sse(R"({"content":"lo"})")})},
+         QStringLiteral("x"), {}, true, true, {"Hel", "lo"}},
+        {"events split across packets", {ok({"da", "ta: {\"content\":\"a\"}\n", "\ndata: {\"con", "tent\":\"b\"}\n\n"})},
+         QStringLiteral("x"), {}, true, true, {"a", "b"}},
+        {"payload on a later line", {ok({"event: message\ndata: {\"content\":\"x\"}\n\n"})}, QStringLiteral("x"), {}, true,
+         true, {"x"}},
+        {"data: without a space is skipped", {ok({"data:{\"content\":\"x\"}\n\n" + sse(R"({"content":"y"})")})},
+         QStringLiteral("x"), {}, true, true, {"y"}},
+        {"two data lines are skipped", {ok({"data: {\"content\":\"a\"}\ndata: {\"content\":\"b\"}\n\n"})},
+         QStringLiteral("x"), {}, true, true, {}},
+        {"content then error", {ok({sse(R"({"content":"part","error":"Quota exceeded"})") + sse(R"({"content":"never"})")})},
+         QStringLiteral("x"), {}, true, true, {"part"}, QStringLiteral("Quota exceeded")},
+        {"empty, numeric and null content", {ok({sse(R"({"content":""})") + sse(R"({"content":5})") + sse(R"({"content":null})")})},
+         QStringLiteral("x"), {}, true, true, {""}},
+        {"an error that is not a string is ignored", {ok({sse(R"({"content":"a","error":42})")})}, QStringLiteral("x"),
+         {}, true, true, {"a"}},
+        {"a last message without a blank line is dropped", {ok({sse(R"({"content":"a"})") + "data: {\"content\":\"b\"}\n"})},
+         QStringLiteral("x"), {}, true, true, {"a"}},
+        {"CRLF is never a blank line", {ok({"data: {\"content\":\"a\"}\r\n\r\ndata: {\"content\":\"b\"}\r\n\r\n"})},
+         QStringLiteral("x"), {}, true, true, {}},
+        {"a character split across packets", {ok({"data: {\"content\":\"caf\xC3", "\xA9\"}\n\n"})}, QStringLiteral("x"), {},
+         true, true, {QStringLiteral("caf\u00e9")}},
+        // Invalid UTF-8 poisons everything after it; the answer is incomplete, not finished.
+        {"invalid UTF-8", {ok({sse(R"({"content":"ok"})") + "data: {\"content\":\"\xFF\"}\n\n" + sse(R"({"content":"lost"})")})},
+         QStringLiteral("x"), {}, true, true, {"ok"}, QStringLiteral("Failed to process response")},
+
+        // Transport failures reach the consumer unchanged, after the chunks before them.
+        {"connection dropped mid-answer", {dropped({sse(R"({"content":"first"})"), "data: {\"content\":\"se"})},
+         QStringLiteral("x"), {}, true, true, {"first"}, QStringLiteral("The network connection was lost.")},
+    };
+}
+
+} // namespace
+
+class TestStreamRewrite : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void streams_data()
+    {
+        QTest::addColumn<int>("index");
+        const auto all = cases();
+        for (size_t i = 0; i < all.size(); ++i)
+            QTest::newRow(all[i].name) << int(i);
+    }
+
+    void streams()
+    {
+        QFETCH(int, index);
+        const Case c = cases()[size_t(index)];
+        TestBackendServer server;
+        server.script("POST", "/api/rewrite", c.answers);
+        APIService api(server.url(QStringLiteral("/api")));
+        FakeRefresher refresher(&api);
+        api.setTokenRefresher(&refresher);
+        if (!c.refreshSucceeds)
+            refresher.next.reset();
+        if (c.hasToken)
+            api.setIdToken(QStringLiteral("old-token"));
+
+        const Outcome out = waitForTask(readAll(api.streamRewrite(c.text, QStringLiteral("rewrite"),
+                                                                     QStringLiteral("m1"), {}, {}, c.context)));
+        QCOMPARE(out.chunks, c.chunks);
+        QCOMPARE(out.error, c.error);
+        QCOMPARE(int(server.requests("/api/rewrite").size()), c.requests);
+        QCOMPARE(refresher.calls, c.refreshes);
+        if (c.refreshes == 1 && c.requests == 2) {
+            const auto sent = server.requests("/api/rewrite");
+            QCOMPARE(sent[0].header("Authorization"), std::string("Bearer old-token"));
+            QCOMPARE(sent[1].header("Authorization"), std::string("Bearer fresh-token"));
+        }
+    }
+
+    void requestCarriesInputsExactly_data()
+    {
+        QTest::addColumn<QVariant>("tone");
+        QTest::addColumn<QVariant>("language");
+        QTest::addColumn<QVariant>("context");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("required only") << QVariant() << QVariant() << QVariant()
+                                       << QStringList{"action", "model", "text"};
+        QTest::newRow("tone and language") << QVariant(QStringLiteral("witty")) << QVariant(QStringLiteral("french"))
+                                           << QVariant() << QStringList{"action", "language", "model", "text", "tone"};
+        QTest::newRow("empty context is sent") << QVariant() << QVariant() << QVariant(QString(""))
+                                               << QStringList{"action", "context", "model", "text"};
+    }
+
+    void requestCarriesInputsExactly()
+    {
+        QFETCH(QVariant, tone);
+        QFETCH(QVariant, language);
+        QFETCH(QVariant, context);
+        QFETCH(QStringList, keys);
+        auto opt = [](const QVariant &v) { return v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt; };
+
+        TestBackendServer server;
+        server.script("POST", "/api/rewrite", {ok()});
+        APIService api(server.url(QStringLiteral("/api")));
+        api.setIdToken(QString()); // an empty token is still a token
+        const QString text = QStringLiteral("  Keep  my spacing\n");
+        waitForTask(readAll(api.streamRewrite(text, QStringLiteral("translate"), QStringLiteral("fast-1"), opt(tone),
+                                                 opt(language), opt(context))));
+        const auto sent = server.requests("/api/rewrite");
+        QCOMPARE(sent.size(), size_t(1));
+        // "Bearer " and an empty token; the peer trims the trailing space as HTTP allows.
+        QCOMPARE(sent[0].header("Authorization"), std::string("Bearer"));
+        QCOMPARE(sent[0].header("Content-Type"), std::string("application/json"));
+        const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(sent[0].body)).object();
+        QCOMPARE(body.keys(), keys);
+        QCOMPARE(body.value("text").toString(), text);
+        QCOMPARE(body.value("action").toString(), QStringLiteral("translate"));
+        QCOMPARE(body.value("model").toString(), QStringLiteral("fast-1"));
+        if (tone.isValid())
+            QCOMPARE(body.value("tone").toString(), tone.toString());
+        if (context.isValid())
+            QCOMPARE(body.value("context").toString(), QString(""));
+    }
+
+    void chunksArriveBeforeTheAnswerEnds()
+    {
+        TestBackendServer server;
+        server.script("POST", "/api/rewrite",
+                      {ScriptedResponse::events({sse(R"({"content":"early"})"), sse(R"({"content":"late"})")}, 800)});
+        APIService api(server.url(QStringLiteral("/api")));
+        api.setIdToken(QStringLiteral("t"));
+        RewriteStream stream = api.streamRewrite(QStringLiteral("x"), QStringLiteral("rewrite"), QStringLiteral("m"));
+        // The first chunk is there while the second is still being held back by the server.
+        QTRY_COMPARE_WITH_TIMEOUT(int(stream.pending()), 1, 5000);
+        QVERIFY(!stream.isFinished());
+        const Outcome out = waitForTask(readAll(stream));
+        QCOMPARE(out.chunks, (QStringList{"early", "late"}));
+    }
+
+    void idleTimeoutEndsTheStream()
+    {
+        TestBackendServer server;
+        server.script("POST", "/api/rewrite",
+                      {ScriptedResponse::events({sse(R"({"content":"a"})"), sse(R"({"content":"b"})")}, 5000)});
+        APIService api(server.url(QStringLiteral("/api")));
+        api.setStreamTimeoutMs(300);
+        api.setIdToken(QStringLiteral("t"));
+        const Outcome out = waitForTask(
+            readAll(api.streamRewrite(QStringLiteral("x"), QStringLiteral("rewrite"), QStringLiteral("m"))));
+        QCOMPARE(out.chunks, QStringList{"a"});
+        QCOMPARE(out.transportKind, std::optional(TransportError::Kind::Timeout));
+        QCOMPARE(out.error, QStringLiteral("The request timed out."));
+    }
+
+    // Qt reports a peer that answers with something other than HTTP, and then
+    // closes, as a lost connection: the stream ends with that error, never hangs.
+    void answerThatIsNotHttp_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("another protocol") << QByteArray("SSH-2.0-not-a-web-server\r\n");
+        QTest::newRow("broken status line") << QByteArray("HTTP/1.1 abc\r\n\r\n");
+        QTest::newRow("binary") << QByteArray("\x16\x03\x01\x00\x05hello");
+    }
+
+    void answerThatIsNotHttp()
+    {
+        QFETCH(QByteArray, answer);
+        RawSocketServer raw(answer);
+        APIService api(raw.url(QStringLiteral("/api")));
+        api.setIdToken(QStringLiteral("t"));
+        const Outcome out = waitForTask(
+            readAll(api.streamRewrite(QStringLiteral("x"), QStringLiteral("rewrite"), QStringLiteral("m"))));
+        QVERIFY(out.chunks.isEmpty());
+        QCOMPARE(out.transportKind, std::optional(TransportError::Kind::ConnectionLost));
+    }
+
+    void refusedConnectionIsATransportError()
+    {
+        int port;
+        {
+            TestBackendServer closed;
+            port = closed.port();
+        }
+        APIService api(QStringLiteral("http://127.0.0.1:%1/api").arg(port));
+        api.setIdToken(QStringLiteral("t"));
+        const Outcome out = waitForTask(
+            readAll(api.streamRewrite(QStringLiteral("x"), QStringLiteral("rewrite"), QStringLiteral("m"))));
+        QCOMPARE(out.transportKind, std::optional(TransportError::Kind::ConnectionRefused));
+    }
+
+    void consumerThatStopsEarlyLeavesTheRequestRunning()
+    {
+        TestBackendServer server;
+        server.script("POST", "/api/rewrite",
+                      {ScriptedResponse::events(
+                          {sse(R"({"content":"1"})"), sse(R"({"content":"2"})"), sse(R"({"content":"3"})")}, 200)});
+        APIService api(server.url(QStringLiteral("/api")));
+        api.setIdToken(QStringLiteral("t"));
+        {
+            RewriteStream stream
+                = api.streamRewrite(QStringLiteral("x"), QStringLiteral("rewrite"), QStringLiteral("m"));
+            const auto first = waitForTask(stream.next());
+            QCOMPARE(first, std::optional<QString>(QStringLiteral("1")));
+        } // the consumer lets go
+        QTRY_COMPARE_WITH_TIMEOUT(server.completedAnswers(), 1, 5000);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStreamRewrite)
+#include "tst_streamrewrite.moc"
