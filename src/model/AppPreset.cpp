@@ -52,8 +52,8 @@ void put(QJsonObject &o, const QString &key, const std::optional<QString> &value
 
 AppPreset AppPreset::makeNew(const QString &bundleIdentifier, const QString &appName)
 {
-    return AppPreset{QUuid::createUuid(), bundleIdentifier, appName, std::nullopt, QStringLiteral("rewrite"),
-                     QStringLiteral("none")};
+    return AppPreset {QUuid::createUuid(), bundleIdentifier, appName, std::nullopt, QStringLiteral("rewrite"),
+        QStringLiteral("none")};
 }
 
 QJsonObject AppPreset::toJson() const

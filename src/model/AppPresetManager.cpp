@@ -25,7 +25,7 @@ namespace {
 
 QList<AppPreset> decodePresets(const QByteArray &bytes)
 {
-    QJsonParseError error{};
+    QJsonParseError error {};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
         throw JsonDecodeError(QStringLiteral("not valid JSON: %1").arg(error.errorString()));
@@ -45,12 +45,24 @@ void copyValue(DefaultsStore &defaults, const QString &from, const QString &to)
 {
     using Type = DefaultsStore::Type;
     switch (defaults.typeOf(from).value_or(Type::Data)) {
-    case Type::Bool: defaults.setBool(to, defaults.boolValue(from)); break;
-    case Type::Integer: defaults.setInteger(to, defaults.integerValue(from)); break;
-    case Type::Double: defaults.setDouble(to, defaults.doubleValue(from)); break;
-    case Type::String: defaults.setString(to, defaults.stringValue(from).value_or(QString())); break;
-    case Type::StringList: defaults.setStringList(to, defaults.stringListValue(from).value_or(QStringList())); break;
-    case Type::Data: defaults.setData(to, defaults.dataValue(from).value_or(QByteArray())); break;
+    case Type::Bool:
+        defaults.setBool(to, defaults.boolValue(from));
+        break;
+    case Type::Integer:
+        defaults.setInteger(to, defaults.integerValue(from));
+        break;
+    case Type::Double:
+        defaults.setDouble(to, defaults.doubleValue(from));
+        break;
+    case Type::String:
+        defaults.setString(to, defaults.stringValue(from).value_or(QString()));
+        break;
+    case Type::StringList:
+        defaults.setStringList(to, defaults.stringListValue(from).value_or(QStringList()));
+        break;
+    case Type::Data:
+        defaults.setData(to, defaults.dataValue(from).value_or(QByteArray()));
+        break;
     }
 }
 
@@ -61,12 +73,18 @@ bool sameValue(const DefaultsStore &defaults, const QString &a, const QString &b
         return false;
     using Type = DefaultsStore::Type;
     switch (*type) {
-    case Type::Bool: return defaults.boolValue(a) == defaults.boolValue(b);
-    case Type::Integer: return defaults.integerValue(a) == defaults.integerValue(b);
-    case Type::Double: return defaults.doubleValue(a) == defaults.doubleValue(b);
-    case Type::String: return defaults.stringValue(a) == defaults.stringValue(b);
-    case Type::StringList: return defaults.stringListValue(a) == defaults.stringListValue(b);
-    case Type::Data: return defaults.dataValue(a) == defaults.dataValue(b);
+    case Type::Bool:
+        return defaults.boolValue(a) == defaults.boolValue(b);
+    case Type::Integer:
+        return defaults.integerValue(a) == defaults.integerValue(b);
+    case Type::Double:
+        return defaults.doubleValue(a) == defaults.doubleValue(b);
+    case Type::String:
+        return defaults.stringValue(a) == defaults.stringValue(b);
+    case Type::StringList:
+        return defaults.stringListValue(a) == defaults.stringListValue(b);
+    case Type::Data:
+        return defaults.dataValue(a) == defaults.dataValue(b);
     }
     return false;
 }
@@ -117,8 +135,8 @@ std::optional<AppPreset> AppPresetManager::presetForBundleId(const std::optional
 void AppPresetManager::addOrUpdatePreset(const AppPreset &preset)
 {
     QList<AppPreset> presets = m_presets;
-    const auto it = std::find_if(presets.begin(), presets.end(),
-                                 [&](const AppPreset &p) { return p.id == preset.id; });
+    const auto it
+        = std::find_if(presets.begin(), presets.end(), [&](const AppPreset &p) { return p.id == preset.id; });
     if (it != presets.end())
         *it = preset;
     else
@@ -153,7 +171,8 @@ void AppPresetManager::backUpUnreadableList()
     if (!m_defaults->contains(key))
         return;
     for (int n = 1;; ++n) {
-        const QString backup = QLatin1String(unreadableBackupKey) + (n == 1 ? QString() : u'.' + QString::number(n));
+        const QString backup
+            = QLatin1String(unreadableBackupKey) + (n == 1 ? QString() : u'.' + QString::number(n));
         if (!m_defaults->contains(backup)) {
             copyValue(*m_defaults, key, backup);
             return;
@@ -176,7 +195,8 @@ void AppPresetManager::savePresets()
     m_defaults->setData(QLatin1String(storageKey), bytes);
 }
 
-QList<InstalledApp> AppPresetManager::scanInstalledApps(const Workspace &workspace, const QSet<QString> &excludedIds)
+QList<InstalledApp> AppPresetManager::scanInstalledApps(
+    const Workspace &workspace, const QSet<QString> &excludedIds)
 {
     std::vector<std::pair<std::u32string, InstalledApp>> found;
     for (const QString &folder : workspace.applicationFolders()) {
@@ -184,10 +204,11 @@ QList<InstalledApp> AppPresetManager::scanInstalledApps(const Workspace &workspa
             if (excludedIds.contains(app.id))
                 continue;
             found.emplace_back(unicode::lowercaseSortKey(app.name),
-                               InstalledApp{app.id, app.name, app.icon, QUrl::fromLocalFile(app.path)});
+                InstalledApp {app.id, app.name, app.icon, QUrl::fromLocalFile(app.path)});
         }
     }
-    std::stable_sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(
+        found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     QList<InstalledApp> apps;
     apps.reserve(qsizetype(found.size()));
     for (auto &entry : found)

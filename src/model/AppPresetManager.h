@@ -55,7 +55,8 @@ public:
     QCoro::Task<QList<InstalledApp>> loadInstalledApps();
     // The scan itself: every application folder of the workspace, top level
     // only, leaving out the given ids. Safe on any thread.
-    static QList<InstalledApp> scanInstalledApps(const Workspace &workspace, const QSet<QString> &excludedIds);
+    static QList<InstalledApp> scanInstalledApps(
+        const Workspace &workspace, const QSet<QString> &excludedIds);
 
     // The icon (file path or theme name) of the installed application with
     // this id, or none.

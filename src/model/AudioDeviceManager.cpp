@@ -18,7 +18,7 @@ AudioDeviceManager::AudioDeviceManager(AudioDevices *devices, QObject *parent)
     refreshDevices();
     if (devices)
         connect(devices, &AudioDevices::audioInputsChanged, this, &AudioDeviceManager::devicesChanged,
-                Qt::DirectConnection);
+            Qt::DirectConnection);
 }
 
 AudioDeviceManager *AudioDeviceManager::shared()
@@ -29,7 +29,7 @@ AudioDeviceManager *AudioDeviceManager::shared()
 
 void AudioDeviceManager::refreshDevices()
 {
-    QList<AudioInputDevice> devices{
+    QList<AudioInputDevice> devices {
         {QLatin1String(systemDefaultId), QLatin1String(systemDefaultName), true},
     };
     if (m_devices) {

@@ -25,16 +25,14 @@ WhitelistManager *WhitelistManager::shared()
 
 const QSet<QString> &WhitelistManager::defaultWords()
 {
-    static const QSet<QString> words = {
-        QStringLiteral("AI"),      QStringLiteral("API"),       QStringLiteral("AWS"),     QStringLiteral("Azure"),
-        QStringLiteral("CLI"),     QStringLiteral("CSS"),       QStringLiteral("DNS"),     QStringLiteral("GitHub"),
-        QStringLiteral("GitLab"),  QStringLiteral("Gmail"),     QStringLiteral("Google"),  QStringLiteral("GUI"),
-        QStringLiteral("HTML"),    QStringLiteral("HTTPS"),     QStringLiteral("iMac"),    QStringLiteral("iOS"),
-        QStringLiteral("iPad"),    QStringLiteral("iPhone"),    QStringLiteral("JSON"),    QStringLiteral("JWT"),
-        QStringLiteral("MacBook"), QStringLiteral("macOS"),     QStringLiteral("Microsoft"), QStringLiteral("OAuth"),
-        QStringLiteral("REST"),    QStringLiteral("SDK"),       QStringLiteral("Tovella"), QStringLiteral("URL"),
-        QStringLiteral("Windows"), QStringLiteral("XML"),       QStringLiteral("YouTube"),
-    };
+    static const QSet<QString> words = [] {
+        const QStringList list
+            = QStringLiteral("AI API AWS Azure CLI CSS DNS GitHub GitLab Gmail Google GUI HTML "
+                             "HTTPS iMac iOS iPad iPhone JSON JWT MacBook macOS Microsoft OAuth "
+                             "REST SDK Tovella URL Windows XML YouTube")
+                  .split(u' ');
+        return QSet<QString>(list.cbegin(), list.cend());
+    }();
     return words;
 }
 
@@ -44,8 +42,8 @@ void WhitelistManager::sortWords(QStringList &words)
     keyed.reserve(words.size());
     for (const QString &word : std::as_const(words))
         keyed.emplace_back(unicode::lowercaseSortKey(word), word);
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(
+        keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     words.clear();
     for (auto &entry : keyed)
         words << std::move(entry.second);

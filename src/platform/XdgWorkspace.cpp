@@ -33,11 +33,21 @@ QString unescapeValue(QStringView value)
         }
         const QChar next = value[++i];
         switch (next.unicode()) {
-        case 's': out += u' '; break;
-        case 'n': out += u'\n'; break;
-        case 't': out += u'\t'; break;
-        case 'r': out += u'\r'; break;
-        case '\\': out += u'\\'; break;
+        case 's':
+            out += u' ';
+            break;
+        case 'n':
+            out += u'\n';
+            break;
+        case 't':
+            out += u'\t';
+            break;
+        case 'r':
+            out += u'\r';
+            break;
+        case '\\':
+            out += u'\\';
+            break;
         default:
             out += c;
             out += next;
@@ -135,7 +145,7 @@ QStringList XdgWorkspace::applicationFolders() const
         dataDirs = {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")};
 
     QStringList folders;
-    for (const QString &base : QStringList{home} + dataDirs) {
+    for (const QString &base : QStringList {home} + dataDirs) {
         const QString folder = QDir::cleanPath(base + QStringLiteral("/applications"));
         if (!folders.contains(folder))
             folders << folder;
@@ -148,8 +158,8 @@ QList<DesktopApplication> XdgWorkspace::applicationsIn(const QString &folder) co
     QList<DesktopApplication> apps;
     const QDir dir(folder);
     // Regular files (and links to them) only: a pipe or device named *.desktop would block the read.
-    const QStringList names = dir.entryList({QStringLiteral("*.desktop")},
-                                            QDir::Files | QDir::CaseSensitive, QDir::Name);
+    const QStringList names
+        = dir.entryList({QStringLiteral("*.desktop")}, QDir::Files | QDir::CaseSensitive, QDir::Name);
     for (const QString &name : names) {
         DesktopApplication app;
         if (readEntryInto(dir.filePath(name), app) == EntryState::Usable && !app.noDisplay)
@@ -169,9 +179,12 @@ std::optional<DesktopApplication> XdgWorkspace::applicationForId(const QString &
             continue;
         DesktopApplication app;
         switch (readEntryInto(path, app)) {
-        case EntryState::Usable: return app;
-        case EntryState::Hidden: return std::nullopt; // deleted here, which hides the ones below
-        case EntryState::Unusable: break;
+        case EntryState::Usable:
+            return app;
+        case EntryState::Hidden:
+            return std::nullopt; // deleted here, which hides the ones below
+        case EntryState::Unusable:
+            break;
         }
     }
     return std::nullopt;

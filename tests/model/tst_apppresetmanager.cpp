@@ -26,7 +26,7 @@ const QUuid secondId = QUuid::fromString(QStringLiteral("0a0b0c0d-1111-2222-3333
 
 AppPreset preset(QUuid id, const QString &bundleId, std::optional<QString> action = std::nullopt)
 {
-    return AppPreset{id, bundleId, bundleId + QStringLiteral(" App"), std::nullopt, action, std::nullopt};
+    return AppPreset {id, bundleId, bundleId + QStringLiteral(" App"), std::nullopt, action, std::nullopt};
 }
 
 void writeFile(const QString &path, const QByteArray &content)
@@ -68,9 +68,9 @@ private Q_SLOTS:
         QDir(m_dir.path()).removeRecursively();
         QDir().mkpath(m_dir.path());
         qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("home")).toUtf8());
-        qputenv("XDG_DATA_DIRS", (m_dir.filePath(QStringLiteral("system")) + u':'
-                                  + m_dir.filePath(QStringLiteral("missing")))
-                                     .toUtf8());
+        qputenv("XDG_DATA_DIRS",
+            (m_dir.filePath(QStringLiteral("system")) + u':' + m_dir.filePath(QStringLiteral("missing")))
+                .toUtf8());
     }
 
     void presetsAreWrittenCompactWithOnlyPresentKeys()
@@ -78,8 +78,8 @@ private Q_SLOTS:
         auto store = freshStore();
         AppPresetManager manager(store.get(), &m_workspace);
         manager.addOrUpdatePreset(preset(firstId, QStringLiteral("firefox")));
-        AppPreset full{secondId, QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"),
-                       QStringLiteral("gpt-4o"), QStringLiteral("grammar"), QStringLiteral("formal")};
+        AppPreset full {secondId, QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"),
+            QStringLiteral("gpt-4o"), QStringLiteral("grammar"), QStringLiteral("formal")};
         manager.addOrUpdatePreset(full);
 
         const QByteArray bytes = freshStore()->dataValue(storageKey).value_or(QByteArray());
@@ -88,13 +88,13 @@ private Q_SLOTS:
         const QJsonArray array = QJsonDocument::fromJson(bytes).array();
         QCOMPARE(array.size(), 2);
         const QJsonObject bare = array[0].toObject();
-        QCOMPARE(bare.keys(), (QStringList{"appName", "bundleIdentifier", "id"}));
+        QCOMPARE(bare.keys(), (QStringList {"appName", "bundleIdentifier", "id"}));
         QCOMPARE(bare["id"].toString(), QStringLiteral("6F1C2A4E-8B3D-4C5F-9A7E-1D2B3C4D5E6F"));
         QCOMPARE(array[1].toObject()["tone"].toString(), QStringLiteral("formal"));
 
         auto again = freshStore();
         AppPresetManager reread(again.get(), &m_workspace);
-        QCOMPARE(reread.presets(), (QList<AppPreset>{preset(firstId, QStringLiteral("firefox")), full}));
+        QCOMPARE(reread.presets(), (QList<AppPreset> {preset(firstId, QStringLiteral("firefox")), full}));
     }
 
     void storedListIsReadByTheRules_data()
@@ -106,11 +106,12 @@ private Q_SLOTS:
         QTest::newRow("lower-case id, null and absent optionals, unknown key")
             << "[{" + id + "," + names + ",\"modelId\":null,\"color\":\"red\"}]" << 1;
         QTest::newRow("empty array") << QByteArray("[]") << 0;
-        QTest::newRow("one object lacks bundleIdentifier")
-            << "[{" + id + "," + names + "},{\"id\":\"0A0B0C0D-1111-2222-3333-444455556666\",\"appName\":\"X\"}]"
-            << -1;
+        QTest::newRow("one object lacks bundleIdentifier") << "[{" + id + "," + names
+                + "},{\"id\":\"0A0B0C0D-1111-2222-3333-444455556666\",\"appName\":\"X\"}]"
+                                                           << -1;
         QTest::newRow("id is not a UUID") << "[{\"id\":\"firefox\"," + names + "}]" << -1;
-        QTest::newRow("id in braces") << "[{\"id\":\"{6f1c2a4e-8b3d-4c5f-9a7e-1d2b3c4d5e6f}\"," + names + "}]" << -1;
+        QTest::newRow("id in braces")
+            << "[{\"id\":\"{6f1c2a4e-8b3d-4c5f-9a7e-1d2b3c4d5e6f}\"," + names + "}]" << -1;
         QTest::newRow("optional of the wrong type") << "[{" + id + "," + names + ",\"tone\":3}]" << -1;
         QTest::newRow("an object, not an array") << "{" + id + "," + names + "}" << -1;
         QTest::newRow("an element that is no object") << QByteArray("[1]") << -1;
@@ -138,7 +139,8 @@ private Q_SLOTS:
 
     void unreadableListIsKeptAsideBeforeTheNextSave()
     {
-        const QByteArray unreadable = "[{\"id\":\"not-a-uuid\",\"bundleIdentifier\":\"a\",\"appName\":\"A\"}]";
+        const QByteArray unreadable
+            = "[{\"id\":\"not-a-uuid\",\"bundleIdentifier\":\"a\",\"appName\":\"A\"}]";
         freshStore()->setData(storageKey, unreadable);
         {
             auto store = freshStore();
@@ -181,8 +183,8 @@ private Q_SLOTS:
         manager.addOrUpdatePreset(preset(secondId, QStringLiteral("kate"), QStringLiteral("concise")));
 
         const QList<AppPreset> expected = {preset(firstId, QStringLiteral("firefox")),
-                                           preset(secondId, QStringLiteral("kate"), QStringLiteral("concise")),
-                                           preset(thirdId, QStringLiteral("gedit"))};
+            preset(secondId, QStringLiteral("kate"), QStringLiteral("concise")),
+            preset(thirdId, QStringLiteral("gedit"))};
         QCOMPARE(manager.presets(), expected);
         auto again = freshStore();
         QCOMPARE(AppPresetManager(again.get(), &m_workspace).presets(), expected);
@@ -201,7 +203,7 @@ private Q_SLOTS:
         auto store = freshStore();
         AppPresetManager manager(store.get(), &m_workspace);
         manager.setPresets({preset(firstId, QStringLiteral("firefox"), QStringLiteral("grammar")),
-                            preset(secondId, QStringLiteral("firefox"), QStringLiteral("expand"))});
+            preset(secondId, QStringLiteral("firefox"), QStringLiteral("expand"))});
         QCOMPARE(manager.presetForBundleId(QStringLiteral("firefox"))->id, firstId);
         QVERIFY(!manager.presetForBundleId(std::nullopt));
         QVERIFY(!manager.presetForBundleId(QStringLiteral("Firefox")));
@@ -253,11 +255,12 @@ private Q_SLOTS:
             ids << app.id;
             icons << app.icon;
         }
-        QCOMPARE(names, (QStringList{"iMovie", "notes", "Twice", "Twice", "Zoom"}));
-        QCOMPARE(ids, (QStringList{"org.example.iMovie", "notes", "org.example.Twice", "org.example.Twice",
-                                   "us.zoom.Zoom"}));
+        QCOMPARE(names, (QStringList {"iMovie", "notes", "Twice", "Twice", "Zoom"}));
+        QCOMPARE(ids,
+            (QStringList {
+                "org.example.iMovie", "notes", "org.example.Twice", "org.example.Twice", "us.zoom.Zoom"}));
         // The home folder comes first, and equal names keep the scan order.
-        QCOMPARE(icons, (QStringList{"/opt/imovie/icon.png", "", "twice-home", "twice-system", "Zoom"}));
+        QCOMPARE(icons, (QStringList {"/opt/imovie/icon.png", "", "twice-home", "twice-system", "Zoom"}));
         QCOMPARE(apps.first().url, QUrl::fromLocalFile(system() + "/org.example.iMovie.desktop"));
     }
 
@@ -277,7 +280,7 @@ private Q_SLOTS:
         AppPresetManager manager(store.get(), &m_workspace);
         QCOMPARE(manager.appIcon(QStringLiteral("org.example.Local")), std::optional<QString>("local-icon"));
         QCOMPARE(manager.appIcon(QStringLiteral("org.example.Shared")),
-                 std::optional<QString>("/usr/share/pixmaps/shared.png"));
+            std::optional<QString>("/usr/share/pixmaps/shared.png"));
         QCOMPARE(manager.appIcon(QStringLiteral("org.example.Plain")), std::nullopt);
         QCOMPARE(manager.appIcon(QStringLiteral("org.example.Missing")), std::nullopt);
     }

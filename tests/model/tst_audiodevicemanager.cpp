@@ -9,9 +9,12 @@ using namespace tovella;
 using tovella::test::FakeAudioDevices;
 
 namespace {
-const AudioInputDevice systemDefault{QStringLiteral("system_default"), QStringLiteral("System Default (Auto)"), true};
-const AudioInputInfo builtIn{QStringLiteral("alsa_input.pci-0000_00_1f.3.analog-stereo"), QStringLiteral("Built-in Audio")};
-const AudioInputInfo headset{QStringLiteral("alsa_input.usb-Headset-00.mono-fallback"), QStringLiteral("USB Headset")};
+const AudioInputDevice systemDefault {
+    QStringLiteral("system_default"), QStringLiteral("System Default (Auto)"), true};
+const AudioInputInfo builtIn {
+    QStringLiteral("alsa_input.pci-0000_00_1f.3.analog-stereo"), QStringLiteral("Built-in Audio")};
+const AudioInputInfo headset {
+    QStringLiteral("alsa_input.usb-Headset-00.mono-fallback"), QStringLiteral("USB Headset")};
 
 AudioInputDevice entry(const AudioInputInfo &info)
 {
@@ -27,13 +30,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<AudioInputInfo>>("inputs");
         QTest::addColumn<QList<AudioInputDevice>>("expected");
-        QTest::newRow("no microphone") << QList<AudioInputInfo>{} << QList<AudioInputDevice>{systemDefault};
-        QTest::newRow("built-in and headset, as reported")
-            << QList<AudioInputInfo>{headset, builtIn}
-            << QList<AudioInputDevice>{systemDefault, entry(headset), entry(builtIn)};
+        QTest::newRow("no microphone") << QList<AudioInputInfo> {} << QList<AudioInputDevice> {systemDefault};
+        QTest::newRow("built-in and headset, as reported") << QList<AudioInputInfo> {
+            headset, builtIn} << QList<AudioInputDevice> {systemDefault, entry(headset), entry(builtIn)};
         // Nothing is filtered or merged, not even a device reported twice.
-        QTest::newRow("duplicate kept") << QList<AudioInputInfo>{builtIn, builtIn}
-                                        << QList<AudioInputDevice>{systemDefault, entry(builtIn), entry(builtIn)};
+        QTest::newRow("duplicate kept") << QList<AudioInputInfo> {
+            builtIn, builtIn} << QList<AudioInputDevice> {systemDefault, entry(builtIn), entry(builtIn)};
     }
     void listsSystemDefaultThenDevicesInOrder()
     {
@@ -48,9 +50,9 @@ private Q_SLOTS:
     void withoutSoundSystemListsOnlyTheDefault()
     {
         AudioDeviceManager manager(nullptr);
-        QCOMPARE(manager.availableDevices(), QList<AudioInputDevice>{systemDefault});
+        QCOMPARE(manager.availableDevices(), QList<AudioInputDevice> {systemDefault});
         manager.refreshDevices();
-        QCOMPARE(manager.availableDevices(), QList<AudioInputDevice>{systemDefault});
+        QCOMPARE(manager.availableDevices(), QList<AudioInputDevice> {systemDefault});
     }
 
     void hotPlugRebuildsLaterOnTheOwningThread()
@@ -65,11 +67,11 @@ private Q_SLOTS:
         QCOMPARE(published.count(), 0);
         QVERIFY(published.wait(5000));
         QCOMPARE(manager.availableDevices(),
-                 (QList<AudioInputDevice>{systemDefault, entry(builtIn), entry(headset)}));
+            (QList<AudioInputDevice> {systemDefault, entry(builtIn), entry(headset)}));
 
         devices.disconnectDevice(builtIn.id);
         QVERIFY(published.wait(5000));
-        QCOMPARE(manager.availableDevices(), (QList<AudioInputDevice>{systemDefault, entry(headset)}));
+        QCOMPARE(manager.availableDevices(), (QList<AudioInputDevice> {systemDefault, entry(headset)}));
     }
 
     void announcementFromAnyThreadRefreshesOnceEachOnTheMainThread()
@@ -78,14 +80,14 @@ private Q_SLOTS:
         AudioDeviceManager manager(&devices);
         QList<QThread *> refreshThreads;
         connect(&manager, &AudioDeviceManager::availableDevicesChanged, this,
-                [&] { refreshThreads << QThread::currentThread(); });
+            [&] { refreshThreads << QThread::currentThread(); });
 
         devices.setInputs({headset});
         devices.announceFromOtherThread();
         devices.announceFromOtherThread();
         QTRY_COMPARE_WITH_TIMEOUT(refreshThreads.size(), 2, 5000);
-        QCOMPARE(refreshThreads, (QList<QThread *>{thread(), thread()}));
-        QCOMPARE(manager.availableDevices(), (QList<AudioInputDevice>{systemDefault, entry(headset)}));
+        QCOMPARE(refreshThreads, (QList<QThread *> {thread(), thread()}));
+        QCOMPARE(manager.availableDevices(), (QList<AudioInputDevice> {systemDefault, entry(headset)}));
     }
 
     void unchangedListIsPublishedAgain()
@@ -96,7 +98,7 @@ private Q_SLOTS:
         QSignalSpy published(&manager, &AudioDeviceManager::availableDevicesChanged);
         manager.refreshDevices();
         QCOMPARE(published.count(), 1);
-        QCOMPARE(manager.availableDevices(), (QList<AudioInputDevice>{systemDefault, entry(builtIn)}));
+        QCOMPARE(manager.availableDevices(), (QList<AudioInputDevice> {systemDefault, entry(builtIn)}));
     }
 
     void pendingRefreshIsDroppedWithTheManager()

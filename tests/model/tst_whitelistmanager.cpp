@@ -13,9 +13,37 @@ namespace {
 const QString key = QStringLiteral("grammarWhitelist");
 
 const QStringList builtInInOrder = {
-    "AI",    "API",  "AWS",  "Azure",  "CLI",  "CSS",     "DNS",   "GitHub",    "GitLab", "Gmail", "Google",
-    "GUI",   "HTML", "HTTPS", "iMac",  "iOS",  "iPad",    "iPhone", "JSON",     "JWT",    "MacBook", "macOS",
-    "Microsoft", "OAuth", "REST", "SDK", "Tovella", "URL", "Windows", "XML", "YouTube",
+    "AI",
+    "API",
+    "AWS",
+    "Azure",
+    "CLI",
+    "CSS",
+    "DNS",
+    "GitHub",
+    "GitLab",
+    "Gmail",
+    "Google",
+    "GUI",
+    "HTML",
+    "HTTPS",
+    "iMac",
+    "iOS",
+    "iPad",
+    "iPhone",
+    "JSON",
+    "JWT",
+    "MacBook",
+    "macOS",
+    "Microsoft",
+    "OAuth",
+    "REST",
+    "SDK",
+    "Tovella",
+    "URL",
+    "Windows",
+    "XML",
+    "YouTube",
 };
 } // namespace
 
@@ -49,7 +77,8 @@ private Q_SLOTS:
         QSignalSpy writes(store.get(), &DefaultsStore::valueChanged);
         WhitelistManager manager(store.get());
         // Lower-case order by code point: "É" (U+00E9 when lowered) sorts after every ASCII letter.
-        QCOMPARE(manager.whitelistWords(), (QStringList{"ipsum", "JSON", "json", "Kubernetes", "zsh", "Émile"}));
+        QCOMPARE(
+            manager.whitelistWords(), (QStringList {"ipsum", "JSON", "json", "Kubernetes", "zsh", "Émile"}));
         QCOMPARE(writes.count(), 0);
         QCOMPARE(freshStore()->stringListValue(key), std::optional<QStringList>(stored));
     }
@@ -96,18 +125,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("word");
         QTest::addColumn<QStringList>("expected"); // empty: no change and nothing written
-        QTest::newRow("spaces and tabs trimmed") << QStringLiteral(" \tKubernetes \t")
-                                                 << QStringList{"GitHub", "iOS", "JSON", "Kubernetes"};
-        QTest::newRow("unicode space separators trimmed") << QStringLiteral("\u00A0Zed\u2003")
-                                                          << QStringList{"GitHub", "iOS", "JSON", "Zed"};
-        QTest::newRow("line break kept") << QStringLiteral("Zed\n") << QStringList{"GitHub", "iOS", "JSON", "Zed\n"};
-        QTest::newRow("lower-case word among its letter") << QStringLiteral("idle")
-                                                          << QStringList{"GitHub", "idle", "iOS", "JSON"};
-        QTest::newRow("other case is a new entry") << QStringLiteral("json")
-                                                   << QStringList{"GitHub", "iOS", "JSON", "json"};
-        QTest::newRow("same case after trimming") << QStringLiteral("  JSON ") << QStringList{};
-        QTest::newRow("empty") << QString() << QStringList{};
-        QTest::newRow("white space only") << QStringLiteral(" \t\u3000") << QStringList{};
+        QTest::newRow("spaces and tabs trimmed")
+            << QStringLiteral(" \tKubernetes \t") << QStringList {"GitHub", "iOS", "JSON", "Kubernetes"};
+        QTest::newRow("unicode space separators trimmed")
+            << QStringLiteral("\u00A0Zed\u2003") << QStringList {"GitHub", "iOS", "JSON", "Zed"};
+        QTest::newRow("line break kept")
+            << QStringLiteral("Zed\n") << QStringList {"GitHub", "iOS", "JSON", "Zed\n"};
+        QTest::newRow("lower-case word among its letter")
+            << QStringLiteral("idle") << QStringList {"GitHub", "idle", "iOS", "JSON"};
+        QTest::newRow("other case is a new entry")
+            << QStringLiteral("json") << QStringList {"GitHub", "iOS", "JSON", "json"};
+        QTest::newRow("same case after trimming") << QStringLiteral("  JSON ") << QStringList {};
+        QTest::newRow("empty") << QString() << QStringList {};
+        QTest::newRow("white space only") << QStringLiteral(" \t\u3000") << QStringList {};
     }
     void addWord()
     {

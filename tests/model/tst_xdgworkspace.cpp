@@ -35,9 +35,9 @@ private Q_SLOTS:
         QDir(m_dir.path()).removeRecursively();
         QDir().mkpath(m_dir.path());
         qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("home")).toUtf8());
-        qputenv("XDG_DATA_DIRS", (m_dir.filePath(QStringLiteral("system")) + u':'
-                                  + m_dir.filePath(QStringLiteral("missing")))
-                                     .toUtf8());
+        qputenv("XDG_DATA_DIRS",
+            (m_dir.filePath(QStringLiteral("system")) + u':' + m_dir.filePath(QStringLiteral("missing")))
+                .toUtf8());
     }
 
     void foldersFollowTheEnvironment_data()
@@ -47,14 +47,14 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
         const QString h = QDir::homePath();
         QTest::newRow("unset") << QByteArray() << QByteArray()
-                               << QStringList{h + "/.local/share/applications", "/usr/local/share/applications",
-                                              "/usr/share/applications"};
+                               << QStringList {h + "/.local/share/applications",
+                                      "/usr/local/share/applications", "/usr/share/applications"};
         QTest::newRow("set, relative and empty parts ignored, repeats dropped")
             << QByteArray("/data/home") << QByteArray("relative:/opt/share/::/data/home:/usr/share")
-            << QStringList{"/data/home/applications", "/opt/share/applications", "/usr/share/applications"};
-        QTest::newRow("relative home falls back") << QByteArray("here") << QByteArray("/usr/share")
-                                                  << QStringList{h + "/.local/share/applications",
-                                                                 "/usr/share/applications"};
+            << QStringList {"/data/home/applications", "/opt/share/applications", "/usr/share/applications"};
+        QTest::newRow("relative home falls back")
+            << QByteArray("here") << QByteArray("/usr/share")
+            << QStringList {h + "/.local/share/applications", "/usr/share/applications"};
     }
     void foldersFollowTheEnvironment()
     {
@@ -75,16 +75,20 @@ private Q_SLOTS:
     void readsApplicationEntriesOfOneFolder()
     {
         writeFile(system() + "/org.example.Editor.desktop",
-                  "# comment\n[Desktop Entry]\nType=Application\nName = Two\\sWords\\\\Editor\n"
-                  "Name[de]=Zwei Wörter\nIcon=/opt/editor/icon.png\nStartupWMClass=editor\r\n"
-                  "[Desktop Action new]\nName=Not this one\n");
+            "# comment\n[Desktop Entry]\nType=Application\nName = Two\\sWords\\\\Editor\n"
+            "Name[de]=Zwei Wörter\nIcon=/opt/editor/icon.png\nStartupWMClass=editor\r\n"
+            "[Desktop Action new]\nName=Not this one\n");
         writeFile(system() + "/nameless.desktop", "[Desktop Entry]\nType=Application\nIcon=nameless\n");
         writeFile(system() + "/empty-name.desktop", "[Desktop Entry]\nType=Application\nName=\n");
-        writeFile(system() + "/link.desktop", "[Desktop Entry]\nType=Link\nName=Link\nURL=https://example.com\n");
-        writeFile(system() + "/hidden.desktop", "[Desktop Entry]\nType=Application\nName=Gone\nHidden=true\n");
-        writeFile(system() + "/helper.desktop", "[Desktop Entry]\nType=Application\nName=Helper\nNoDisplay=true\n");
+        writeFile(
+            system() + "/link.desktop", "[Desktop Entry]\nType=Link\nName=Link\nURL=https://example.com\n");
+        writeFile(
+            system() + "/hidden.desktop", "[Desktop Entry]\nType=Application\nName=Gone\nHidden=true\n");
+        writeFile(
+            system() + "/helper.desktop", "[Desktop Entry]\nType=Application\nName=Helper\nNoDisplay=true\n");
         writeFile(system() + "/no-group.desktop", "Type=Application\nName=Loose\n");
-        writeFile(system() + "/late-group.desktop", "[Other]\nName=x\n[Desktop Entry]\nType=Application\nName=Late\n");
+        writeFile(system() + "/late-group.desktop",
+            "[Other]\nName=x\n[Desktop Entry]\nType=Application\nName=Late\n");
         writeFile(system() + "/UPPER.DESKTOP", "[Desktop Entry]\nType=Application\nName=Upper\n");
         writeFile(system() + "/readme.txt", "[Desktop Entry]\nType=Application\nName=Text\n");
         writeFile(system() + "/.desktop", "[Desktop Entry]\nType=Application\nName=Nothing\n");
@@ -97,7 +101,7 @@ private Q_SLOTS:
         QStringList ids;
         for (const auto &app : apps)
             ids << app.id;
-        QCOMPARE(ids, (QStringList{"empty-name", "late-group", "nameless", "org.example.Editor"}));
+        QCOMPARE(ids, (QStringList {"empty-name", "late-group", "nameless", "org.example.Editor"}));
 
         const DesktopApplication editor = apps.last();
         QCOMPARE(editor.name, QStringLiteral("Two Words\\Editor"));
@@ -113,15 +117,21 @@ private Q_SLOTS:
 
     void lookupTakesTheEntryOfHighestPrecedence()
     {
-        writeFile(home() + "/mine.desktop", "[Desktop Entry]\nType=Application\nName=Mine\nIcon=mine-local\n");
-        writeFile(system() + "/mine.desktop", "[Desktop Entry]\nType=Application\nName=Mine\nIcon=mine-system\n");
-        writeFile(system() + "/shared.desktop", "[Desktop Entry]\nType=Application\nName=Shared\nIcon=shared\n");
+        writeFile(
+            home() + "/mine.desktop", "[Desktop Entry]\nType=Application\nName=Mine\nIcon=mine-local\n");
+        writeFile(
+            system() + "/mine.desktop", "[Desktop Entry]\nType=Application\nName=Mine\nIcon=mine-system\n");
+        writeFile(
+            system() + "/shared.desktop", "[Desktop Entry]\nType=Application\nName=Shared\nIcon=shared\n");
         writeFile(home() + "/removed.desktop", "[Desktop Entry]\nType=Application\nHidden=true\n");
         writeFile(system() + "/removed.desktop", "[Desktop Entry]\nType=Application\nName=Removed\n");
         writeFile(home() + "/broken.desktop", "not an entry\n");
-        writeFile(system() + "/broken.desktop", "[Desktop Entry]\nType=Application\nName=Fixed\nIcon=fixed\n");
-        writeFile(system() + "/helper.desktop", "[Desktop Entry]\nType=Application\nNoDisplay=true\nIcon=helper\n");
-        writeFile(m_dir.filePath("home/outside.desktop"), "[Desktop Entry]\nType=Application\nIcon=outside\n");
+        writeFile(
+            system() + "/broken.desktop", "[Desktop Entry]\nType=Application\nName=Fixed\nIcon=fixed\n");
+        writeFile(
+            system() + "/helper.desktop", "[Desktop Entry]\nType=Application\nNoDisplay=true\nIcon=helper\n");
+        writeFile(
+            m_dir.filePath("home/outside.desktop"), "[Desktop Entry]\nType=Application\nIcon=outside\n");
 
         const XdgWorkspace workspace;
         QCOMPARE(workspace.applicationForId("mine")->icon, QStringLiteral("mine-local"));

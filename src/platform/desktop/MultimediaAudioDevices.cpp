@@ -16,7 +16,7 @@ QList<AudioInputInfo> MultimediaAudioDevices::audioInputs() const
 {
     QList<AudioInputInfo> inputs;
     for (const QAudioDevice &device : QMediaDevices::audioInputs())
-        inputs << AudioInputInfo{QString::fromUtf8(device.id()), device.description()};
+        inputs << AudioInputInfo {QString::fromUtf8(device.id()), device.description()};
     return inputs;
 }
 
