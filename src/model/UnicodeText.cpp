@@ -1,6 +1,7 @@
 #include "UnicodeText.h"
 
 #include <QChar>
+#include <QList>
 #include <QString>
 #include <QTextBoundaryFinder>
 
@@ -20,6 +21,29 @@ bool isWhitespaceOrNewline(char32_t c)
     default:
         return false;
     }
+}
+
+bool isHorizontalWhitespace(char32_t c)
+{
+    return c == 0x09 || QChar::category(c) == QChar::Separator_Space;
+}
+
+QString trimmedHorizontalWhitespace(QStringView text)
+{
+    // Every space separator lies in the BMP, so UTF-16 units suffice.
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isHorizontalWhitespace(text[begin].unicode()))
+        ++begin;
+    while (end > begin && isHorizontalWhitespace(text[end - 1].unicode()))
+        --end;
+    return text.sliced(begin, end - begin).toString();
+}
+
+std::u32string lowercaseSortKey(QStringView text)
+{
+    const QList<uint> codePoints = text.toString().toLower().toUcs4();
+    return std::u32string(codePoints.cbegin(), codePoints.cend());
 }
 
 qsizetype wordCount(QStringView text, qsizetype limit)

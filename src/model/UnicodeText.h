@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QString>
 #include <QStringView>
+
+#include <string>
 
 // Unicode rules shared by the application: word splitting on white space,
 // user-perceived characters and strict UTF-8 validation. Never count bytes or
@@ -10,6 +13,16 @@ namespace tovella::unicode {
 
 // White space and line breaks: general category Z plus U+0009..U+000D and U+0085.
 bool isWhitespaceOrNewline(char32_t c);
+
+// Space separators (general category Zs) and the tab; not line breaks.
+bool isHorizontalWhitespace(char32_t c);
+
+// The text without horizontal white space at either end.
+QString trimmedHorizontalWhitespace(QStringView text);
+
+// The key that orders texts by their lower-case forms compared code point by
+// code point (not by UTF-16 unit, not by the locale's collation).
+std::u32string lowercaseSortKey(QStringView text);
 
 // Number of non-empty pieces left when the text is split at every white-space or
 // line-break character. Stops counting once it passes limit (when limit >= 0).
