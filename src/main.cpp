@@ -1,7 +1,10 @@
 #include "app/TrayIcon.h"
 #include "model/APIService.h"
+#include "model/LanguageManager.h"
 #include "model/ShortcutSettings.h"
 #include "platform/AppConfig.h"
+#include "platform/AudioDevices.h"
+#include "platform/desktop/MultimediaAudioDevices.h"
 #include "platform/desktop/X11ActivationPolicy.h"
 
 #include <QApplication>
@@ -29,12 +32,14 @@ int main(int argc, char *argv[])
     tovella::ShortcutSettings::setSharedActivationPolicy(policy);
     if (!tovella::ShortcutSettings::shared()->showDockIcon())
         policy->setPolicy(tovella::ActivationPolicy::Policy::Accessory);
+    tovella::AudioDevices::setShared(new tovella::MultimediaAudioDevices(&app));
+    tovella::LanguageManager::shared(); // applies the stored interface language
     tovella::APIService::shared();
 
     QSystemTrayIcon tray(tovella::makeTrayIcon());
     tray.setToolTip(QStringLiteral("Tovella"));
     QMenu menu;
-    menu.addAction(QStringLiteral("Quit Tovella"), &app, &QCoreApplication::quit);
+    menu.addAction(QCoreApplication::translate("AppDelegate", "Quit Tovella"), &app, &QCoreApplication::quit);
     tray.setContextMenu(&menu);
     tray.show();
 
