@@ -50,3 +50,30 @@ public:
 };
 
 } // namespace tovella
+
+namespace tovella {
+
+// The application that owns the active window of the desktop.
+struct FrontmostApplication
+{
+    // The desktop-entry id, the same identifier the installed-application scan
+    // gives; empty when the window belongs to no known entry.
+    QString id;
+    QString name;
+    qint64 processId = 0;
+    // The native window (an X11 window id) that was active.
+    quint64 window = 0;
+};
+
+// The running applications of the desktop.
+class RunningApplications
+{
+public:
+    virtual ~RunningApplications();
+    virtual std::optional<FrontmostApplication> frontmostApplication() const = 0;
+    // Brings a window back to the front and gives it the focus; false when the
+    // desktop refused.
+    virtual bool activate(const FrontmostApplication &application) = 0;
+};
+
+} // namespace tovella

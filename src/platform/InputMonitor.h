@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+
+namespace tovella {
+
+// Modifier bits as the shell's keyboard machine reads them.
+namespace ModifierFlag {
+constexpr quint32 shift = 0x20000;
+constexpr quint32 control = 0x40000;
+constexpr quint32 option = 0x80000; // Alt
+constexpr quint32 command = 0x100000; // Super
+constexpr quint32 function = 0x800000; // fn, where the keyboard reports it
+constexpr quint32 cancelling = shift | option | command;
+} // namespace ModifierFlag
+
+// Key codes the shell acts on, independent of the keyboard layout.
+namespace KeyCode {
+constexpr quint16 space = 49;
+constexpr quint16 escape = 53;
+constexpr quint16 other = 0xFFFF;
+} // namespace KeyCode
+
+struct KeyEvent
+{
+    quint16 keyCode = KeyCode::other;
+    quint32 modifierFlags = 0;
+};
+
+// Observes the keyboard of the whole desktop without grabbing it: other
+// applications keep receiving every key. Events are delivered on the main
+// thread. Keystrokes that Tovella posts itself are never reported.
+class InputMonitor : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~InputMonitor() override;
+
+    // Starts observing; false when the desktop offers no way to (no X server,
+    // no XInput2), in which case nothing is ever reported.
+    virtual bool start() = 0;
+    virtual void stop() = 0;
+
+Q_SIGNALS:
+    // The modifier state changed (a modifier went down or up); flags is the new state.
+    void flagsChanged(quint32 flags);
+    // A key that is not a modifier went down, with the modifiers held at that moment.
+    void keyDown(const tovella::KeyEvent &event);
+};
+
+} // namespace tovella

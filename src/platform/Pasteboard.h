@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+
+#include <optional>
+
+namespace tovella {
+
+// The desktop's clipboard. A snapshot keeps every format it held, so text,
+// images and file lists survive being put back.
+class Pasteboard : public QObject
+{
+    Q_OBJECT
+public:
+    struct Snapshot
+    {
+        // MIME type and bytes, in the order the owner offered them; empty when
+        // the clipboard was empty.
+        QList<QPair<QString, QByteArray>> formats;
+        bool isEmpty() const { return formats.isEmpty(); }
+        bool operator==(const Snapshot &) const = default;
+    };
+
+    using QObject::QObject;
+    ~Pasteboard() override;
+
+    // The plain-text content, when there is any.
+    virtual std::optional<QString> string() const = 0;
+    virtual void clearContents() = 0;
+    virtual void setString(const QString &text) = 0;
+    virtual Snapshot save() const = 0;
+    // Puts a snapshot back; an empty one clears the clipboard.
+    virtual void restore(const Snapshot &snapshot) = 0;
+
+Q_SIGNALS:
+    void changed();
+};
+
+} // namespace tovella
