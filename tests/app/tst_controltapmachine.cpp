@@ -1,0 +1,181 @@
+// The Control tap-and-hold machine driven by a manual clock: each row is a
+// sequence of modifier changes and pauses, and the actions it must start.
+
+#include "ManualClock.h"
+#include "app/ControlTapMachine.h"
+#include "model/ShortcutSettings.h"
+#include "platform/DefaultsStore.h"
+#include "platform/NotificationCenter.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tovella;
+using namespace tovella::test;
+
+class TestControlTapMachine : public QObject
+{
+    Q_OBJECT
+
+    struct Rig
+    {
+        QTemporaryDir dir;
+        DefaultsStore defaults{dir.filePath("d.json")};
+        NotificationCenter center;
+        ShortcutSettings settings{&defaults, &center};
+        ManualClock clock;
+        QStringList log;
+        bool agentIdle = true;
+        std::unique_ptr<ControlTapMachine> machine;
+
+        Rig()
+        {
+            auto note = [this](const char *what) { return [this, what] { log << QString::fromLatin1(what); }; };
+            ControlTapMachine::Actions actions;
+            actions.isAgentIdle = [this] { return agentIdle; };
+            actions.doubleTap = note("double");
+            actions.tripleTap = note("triple");
+            actions.startRecording = note("startRec");
+            actions.stopRecording = note("stopRec");
+            actions.cycleVoiceAction = note("cycle");
+            actions.startAgent = note("startAgent");
+            actions.endAgent = note("endAgent");
+            machine = std::make_unique<ControlTapMachine>(&clock, &settings, actions);
+        }
+
+        // "D" Control down, "U" all up, "X" Shift joins Control, "F" fn down,
+        // "f" fn up, a number waits that many milliseconds.
+        void play(const QString &script)
+        {
+            quint32 flags = 0;
+            for (const QString &step : script.split(' ', Qt::SkipEmptyParts)) {
+                bool isNumber = false;
+                const int ms = step.toInt(&isNumber);
+                if (isNumber) {
+                    clock.advance(ms);
+                    continue;
+                }
+                if (step == "D")
+                    flags |= ModifierFlag::control;
+                else if (step == "U")
+                    flags &= ~(ModifierFlag::control | ModifierFlag::shift);
+                else if (step == "X")
+                    flags |= ModifierFlag::shift;
+                else if (step == "F")
+                    flags |= ModifierFlag::function;
+                else if (step == "f")
+                    flags &= ~ModifierFlag::function;
+                machine->handleFlagsChanged(flags);
+            }
+            clock.advance(2000);
+        }
+    };
+
+private Q_SLOTS:
+    void sequences_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<bool>("fnKey");
+        QTest::addColumn<bool>("agentIdle");
+        QTest::addColumn<QStringList>("actions");
+        const QStringList none;
+        QTest::newRow("double tap") << "D 50 U 100 D 50 U" << false << true << QStringList{"double"};
+        QTest::newRow("triple tap") << "D 50 U 100 D 50 U 100 D 50 U" << false << true << QStringList{"triple"};
+        QTest::newRow("four taps") << "D 50 U 50 D 50 U 50 D 50 U 50 D 50 U" << false << true << none;
+        QTest::newRow("presses 0.3 s apart") << "D 50 U 250 D 50 U" << false << true << none;
+        QTest::newRow("single tap") << "D 50 U" << false << true << none;
+        QTest::newRow("hold records") << "D 400 U" << false << true << QStringList{"startRec", "stopRec"};
+        QTest::newRow("released after 0.2 s") << "D 200 U" << false << true << none;
+        QTest::newRow("tap then hold") << "D 50 U 100 D 700 U" << false << true
+                                       << QStringList{"double", "startRec", "stopRec"};
+        QTest::newRow("Control with Shift down") << "X D 50 U 100 X D 50 U" << false << true << none;
+        QTest::newRow("Shift during a hold") << "D 100 X 400 U" << false << true << none;
+        QTest::newRow("fn starts at once") << "F 1000 f" << true << true << QStringList{"startRec", "stopRec"};
+        QTest::newRow("fn mode: Control hold does nothing") << "D 2000 U" << true << true << none;
+        QTest::newRow("fn mode: double tap") << "D 50 U 100 D 50 U" << true << true << QStringList{"double"};
+        QTest::newRow("busy agent: taps") << "D 50 U 100 D 50 U" << false << false << none;
+        QTest::newRow("busy agent: hold") << "D 600 U" << false << false << none;
+        QTest::newRow("busy agent: fn") << "F 500 f" << true << false << none;
+    }
+
+    void sequences()
+    {
+        QFETCH(QString, script);
+        QFETCH(bool, fnKey);
+        QFETCH(bool, agentIdle);
+        QFETCH(QStringList, actions);
+        Rig rig;
+        rig.settings.setVoiceHotkey(fnKey ? VoiceHotkey::fnKey : VoiceHotkey::controlHold);
+        rig.agentIdle = agentIdle;
+        rig.play(script);
+        QCOMPARE(rig.log, actions);
+    }
+
+    void doubleTapFiresAQuarterSecondAfterTheLastPress()
+    {
+        Rig rig;
+        rig.play("D 50 U 100 D 50 U");
+        rig.log.clear();
+        rig.machine->handleFlagsChanged(ModifierFlag::control);
+        rig.clock.advance(50);
+        rig.machine->handleFlagsChanged(0);
+        rig.clock.advance(100);
+        rig.machine->handleFlagsChanged(ModifierFlag::control);
+        rig.clock.advance(249);
+        QVERIFY(rig.log.isEmpty());
+        rig.clock.advance(1);
+        QCOMPARE(rig.log, QStringList{"double"});
+        rig.machine->handleFlagsChanged(0);
+    }
+
+    void keys_data()
+    {
+        QTest::addColumn<bool>("recording");
+        QTest::addColumn<bool>("agentIdle");
+        QTest::addColumn<int>("keyCode");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("hotkey");
+        QTest::addColumn<QStringList>("actions");
+        const int ctrl = int(ModifierFlag::control);
+        QTest::newRow("Space while recording") << true << true << int(KeyCode::space) << 0 << false
+                                               << QStringList{"cycle"};
+        QTest::newRow("Space otherwise") << false << true << int(KeyCode::space) << 0 << false << QStringList{};
+        QTest::newRow("Escape, agent busy") << false << false << int(KeyCode::escape) << 0 << false
+                                            << QStringList{"endAgent"};
+        QTest::newRow("Escape, agent idle") << false << true << int(KeyCode::escape) << 0 << false << QStringList{};
+        QTest::newRow("Control+Space, idle") << false << true << int(KeyCode::space) << ctrl << true
+                                             << QStringList{"startAgent"};
+        QTest::newRow("Control+Space, busy") << false << false << int(KeyCode::space) << ctrl << true
+                                             << QStringList{"endAgent"};
+        QTest::newRow("Control+Shift+Space") << false << true << int(KeyCode::space)
+                                             << int(ctrl | ModifierFlag::shift) << false << QStringList{};
+        QTest::newRow("Control+Super+Space") << false << true << int(KeyCode::space)
+                                             << int(ctrl | ModifierFlag::command) << false << QStringList{};
+    }
+
+    void keys()
+    {
+        QFETCH(bool, recording);
+        QFETCH(bool, agentIdle);
+        QFETCH(int, keyCode);
+        QFETCH(int, modifiers);
+        QFETCH(bool, hotkey);
+        QFETCH(QStringList, actions);
+        Rig rig;
+        if (recording) {
+            rig.machine->handleFlagsChanged(ModifierFlag::control);
+            rig.clock.advance(400);
+            rig.log.clear();
+        }
+        rig.agentIdle = agentIdle;
+        const KeyEvent event{quint16(keyCode), quint32(modifiers)};
+        rig.machine->handleVoiceSpaceKey(event);
+        rig.machine->handleEscapeKey(event);
+        QCOMPARE(rig.machine->handleAgentHotkey(event), hotkey);
+        rig.clock.advance(10);
+        QCOMPARE(rig.log, actions);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestControlTapMachine)
+#include "tst_controltapmachine.moc"
