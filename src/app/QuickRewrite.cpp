@@ -1,0 +1,190 @@
+#include "QuickRewrite.h"
+
+#include "model/APIService.h"
+#include "model/AppPresetManager.h"
+#include "model/Errors.h"
+#include "model/ShortcutSettings.h"
+#include "model/UnicodeText.h"
+#include "platform/Clock.h"
+#include "platform/DefaultsStore.h"
+#include "platform/KeySynthesizer.h"
+#include "platform/Workspace.h"
+
+#include <QPointer>
+
+namespace tovella {
+
+namespace {
+
+QString trimmedWhitespace(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && unicode::isWhitespaceOrNewline(text.at(begin).unicode()))
+        ++begin;
+    while (end > begin && unicode::isWhitespaceOrNewline(text.at(end - 1).unicode()))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+} // namespace
+
+QuickRewrite::QuickRewrite(Services services, Shell shell, QObject *parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_shell(std::move(shell))
+{
+}
+
+void QuickRewrite::takeSelection(std::function<void(std::optional<QString>)> secondHalf)
+{
+    // The whole clipboard is kept, every format, so a copied image or file list
+    // survives the copy that reads the selection.
+    const Pasteboard::Snapshot saved = m_services.pasteboard->save();
+    m_services.pasteboard->clearContents();
+    m_services.keys->post(KeySynthesizer::Key::C, true, copyKeyPauseMs);
+    m_services.clock->singleShot(copyReadDelayMs, this, [this, saved, secondHalf = std::move(secondHalf)] {
+        const std::optional<QString> copied = m_services.pasteboard->string();
+        secondHalf(copied);
+        m_services.pasteboard->restore(saved);
+    });
+}
+
+void QuickRewrite::handleDoubleTap()
+{
+    takeSelection([this](const std::optional<QString> &copied) {
+        if (copied && !copied->isEmpty()) {
+            if (!m_shell.isFocusedElementEditable || m_shell.isFocusedElementEditable())
+                performQuickRewrite(*copied);
+            else
+                m_shell.showPanelDirectly(*copied, m_shell.mouseLocation());
+            return;
+        }
+        const QPointF mouse = m_shell.mouseLocation();
+        const auto context = m_shell.captureWindowContext ? m_shell.captureWindowContext() : std::nullopt;
+        if (context && !context->isEmpty())
+            m_shell.showContextModePanel(*context, mouse);
+    });
+}
+
+void QuickRewrite::handleTripleTap()
+{
+    takeSelection([this](const std::optional<QString> &copied) {
+        const QPointF mouse = m_shell.mouseLocation();
+        if (copied && !copied->isEmpty()) {
+            m_shell.showPanelDirectly(*copied, mouse);
+            return;
+        }
+        const auto context = m_shell.captureWindowContext ? m_shell.captureWindowContext() : std::nullopt;
+        if (context && !context->isEmpty())
+            m_shell.showContextModePanel(*context, mouse);
+    });
+}
+
+QuickRewrite::Request QuickRewrite::requestFor(const QString &text, const std::optional<QString> &bundleId) const
+{
+    std::optional<AppPreset> preset;
+    if (m_services.presets && !m_services.presets->overridePresets())
+        preset = m_services.presets->presetForBundleId(*bundleId);
+
+    auto saved = [this](const char *key) { return m_services.defaults->stringValue(QLatin1String(key)); };
+    Request request;
+    request.text = text;
+    request.action = preset && preset->action ? *preset->action : saved("selectedAction").value_or(defaultAction);
+    request.model = preset && preset->modelId ? *preset->modelId : saved("selectedModel").value_or(defaultModel);
+    request.tone = preset && preset->tone ? preset->tone : saved("selectedTone");
+    request.language = saved("selectedLanguage").value_or(defaultLanguage);
+    static const QStringList fastActions{QStringLiteral("grammar"), QStringLiteral("concise"),
+                                         QStringLiteral("summarize")};
+    if (fastActions.contains(request.action))
+        request.model = fastModel;
+    return request;
+}
+
+void QuickRewrite::performQuickRewrite(const QString &text)
+{
+    if (m_isProcessingQuickMode)
+        return;
+    m_isProcessingQuickMode = true;
+    if (m_shell.showProcessingIndicator)
+        m_shell.showProcessingIndicator();
+    if (m_services.settings->soundEnabled() && m_shell.playStartSound)
+        m_shell.playStartSound();
+
+    std::optional<QString> bundleId;
+    if (m_services.running) {
+        if (const auto front = m_services.running->frontmostApplication(); front && !front->id.isEmpty())
+            bundleId = front->id;
+    }
+    runRewrite(requestFor(text, bundleId));
+}
+
+QCoro::Task<> QuickRewrite::runRewrite(Request request)
+{
+    QPointer<QuickRewrite> self(this);
+    for (int pauses = 0; !m_services.api->idToken() && pauses < tokenWaitPauses; ++pauses) {
+        co_await m_services.clock->sleep(tokenWaitPauseMs);
+        if (!self)
+            co_return;
+    }
+    if (!m_services.api->idToken()) {
+        if (m_shell.hideProcessingIndicator)
+            m_shell.hideProcessingIndicator();
+        m_isProcessingQuickMode = false;
+        if (m_shell.showSignInPopover)
+            m_shell.showSignInPopover(request.text);
+        Q_EMIT rewriteEnded();
+        co_return;
+    }
+
+    const QString model = m_shell.validModelId ? m_shell.validModelId(request.model) : request.model;
+    const auto tone = request.action == u"rewrite" ? request.tone : std::nullopt;
+    const auto language = request.action == u"translate" ? std::optional<QString>(request.language) : std::nullopt;
+    RewriteStream stream = m_services.api->streamRewrite(request.text, request.action, model, tone, language);
+    QString result;
+    std::exception_ptr failure;
+    try {
+        while (auto chunk = co_await stream.next())
+            result += *chunk;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        handleQuickRewriteError(failure);
+        co_return;
+    }
+    finishQuickRewrite(m_services.settings->replaceNamePlaceholders(result), request.text, request.action);
+}
+
+void QuickRewrite::finishQuickRewrite(const QString &result, const QString &text, const QString &action)
+{
+    if (m_shell.hideProcessingIndicator)
+        m_shell.hideProcessingIndicator();
+    m_isProcessingQuickMode = false;
+
+    const QString trimmed = trimmedWhitespace(result);
+    const bool noChange = trimmed.toUpper() == noChangeSentinel || trimmed == trimmedWhitespace(text);
+    if (action == u"grammar" && noChange) {
+        if (m_shell.showToast)
+            m_shell.showToast(QStringLiteral("No changes needed"), QStringLiteral("checkmark.circle.fill"), 1.5);
+    } else if (!result.isEmpty()) {
+        if (m_shell.recordRewrite)
+            m_shell.recordRewrite(text, result);
+        m_shell.pasteText(result);
+    }
+    Q_EMIT rewriteEnded();
+}
+
+void QuickRewrite::handleQuickRewriteError(const std::exception_ptr &error)
+{
+    if (m_shell.hideProcessingIndicator)
+        m_shell.hideProcessingIndicator();
+    m_isProcessingQuickMode = false;
+    if (m_shell.showErrorAlert)
+        m_shell.showErrorAlert(describeError(error));
+    Q_EMIT rewriteEnded();
+}
+
+} // namespace tovella

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "platform/Pasteboard.h"
+
+#include <QObject>
+#include <QPointF>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+namespace tovella {
+
+class APIService;
+class AppPresetManager;
+class Clock;
+class DefaultsStore;
+class KeySynthesizer;
+class RunningApplications;
+class ShortcutSettings;
+
+// The main road: take the selection of the frontmost application through the
+// clipboard, rewrite it through the backend and paste the result in place, or
+// open the floating panel with it.
+class QuickRewrite : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int copyKeyPauseMs = 50;
+    static constexpr int copyReadDelayMs = 150;
+    static constexpr int tokenWaitPauseMs = 50;
+    static constexpr int tokenWaitPauses = 20;
+    static inline const QString defaultAction = QStringLiteral("rewrite");
+    static inline const QString defaultModel = QStringLiteral("claude-haiku-4-5-20251001");
+    static inline const QString defaultLanguage = QStringLiteral("english");
+    static inline const QString fastModel = QStringLiteral("gpt-5-nano-2025-08-07");
+    static inline const QString noChangeSentinel = QStringLiteral("NO_CHANGE");
+
+    // Everything the road reaches outside the logic: the shell's windows and
+    // the neighbouring services.
+    struct Shell
+    {
+        std::function<bool()> isFocusedElementEditable;
+        std::function<std::optional<QString>()> captureWindowContext;
+        // The pointer, in bottom-left screen coordinates.
+        std::function<QPointF()> mouseLocation;
+        std::function<void(const QString &text, QPointF point)> showPanelDirectly;
+        std::function<void(const QString &context, QPointF point)> showContextModePanel;
+        std::function<void(const QString &text)> pasteText;
+        std::function<void(const QString &message, const QString &symbol, double seconds)> showToast;
+        std::function<void(const QString &description)> showErrorAlert;
+        std::function<void()> showProcessingIndicator;
+        std::function<void()> hideProcessingIndicator;
+        std::function<void()> playStartSound;
+        // Nobody is signed in: the popover with the copied text.
+        std::function<void(const QString &text)> showSignInPopover;
+        // The popover's record of the last rewrite.
+        std::function<void(const QString &before, const QString &after)> recordRewrite;
+        std::function<QString(const QString &model)> validModelId;
+    };
+
+    struct Services
+    {
+        Pasteboard *pasteboard = nullptr;
+        KeySynthesizer *keys = nullptr;
+        Clock *clock = nullptr;
+        DefaultsStore *defaults = nullptr;
+        ShortcutSettings *settings = nullptr;
+        APIService *api = nullptr;
+        AppPresetManager *presets = nullptr;
+        RunningApplications *running = nullptr;
+    };
+
+    struct Request
+    {
+        QString text;
+        QString action;
+        QString model;
+        std::optional<QString> tone;
+        QString language;
+    };
+
+    QuickRewrite(Services services, Shell shell, QObject *parent = nullptr);
+
+    void handleDoubleTap();
+    void handleTripleTap();
+    void performQuickRewrite(const QString &text);
+    bool isProcessingQuickMode() const { return m_isProcessingQuickMode; }
+
+    // The request's fields for the frontmost application (exposed for tests).
+    Request requestFor(const QString &text, const std::optional<QString> &bundleId) const;
+
+Q_SIGNALS:
+    // One rewrite task came to an end (finished, failed or sent to sign-in).
+    void rewriteEnded();
+
+private:
+    void takeSelection(std::function<void(std::optional<QString> copied)> secondHalf);
+    QCoro::Task<> runRewrite(Request request);
+    void finishQuickRewrite(const QString &result, const QString &text, const QString &action);
+    void handleQuickRewriteError(const std::exception_ptr &error);
+
+    Services m_services;
+    Shell m_shell;
+    bool m_isProcessingQuickMode = false;
+};
+
+} // namespace tovella

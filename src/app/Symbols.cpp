@@ -1,0 +1,43 @@
+#include "Symbols.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace tovella {
+
+QPixmap symbolPixmap(const QString &name, int size, const QColor &tint, qreal devicePixelRatio)
+{
+    const bool check = name == u"checkmark.circle.fill";
+    const bool wand = name == u"wand.and.sparkles";
+    if (!check && !wand)
+        return {};
+    QPixmap pixmap(QSize(size, size) * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = size;
+    if (check) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(tint);
+        p.drawEllipse(QRectF(1, 1, s - 2, s - 2));
+        QPen pen(Qt::white, s * 0.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        p.setPen(pen);
+        QPainterPath tick;
+        tick.moveTo(s * 0.28, s * 0.52);
+        tick.lineTo(s * 0.44, s * 0.68);
+        tick.lineTo(s * 0.73, s * 0.36);
+        p.drawPath(tick);
+    } else {
+        QPen pen(tint, s * 0.1, Qt::SolidLine, Qt::RoundCap);
+        p.setPen(pen);
+        p.drawLine(QPointF(s * 0.2, s * 0.8), QPointF(s * 0.62, s * 0.38));
+        p.setPen(Qt::NoPen);
+        p.setBrush(tint);
+        for (const QPointF &c : {QPointF(s * 0.75, s * 0.22), QPointF(s * 0.4, s * 0.18), QPointF(s * 0.82, s * 0.55)})
+            p.drawEllipse(c, s * 0.07, s * 0.07);
+    }
+    return pixmap;
+}
+
+} // namespace tovella
