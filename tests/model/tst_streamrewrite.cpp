@@ -59,6 +59,8 @@ QCoro::Task<Outcome> readAll(RewriteStream stream)
     } catch (const TransportError &e) {
         out.error = e.description();
         out.transportKind = e.kind();
+    } catch (const std::exception &e) {
+        out.error = QStringLiteral("unexpected: ") + describeError(e);
     }
     co_return out;
 }

@@ -180,6 +180,27 @@ void TestBackendServer::handle(const void *request, void *response)
     auto pieces = std::make_shared<std::vector<ScriptedResponse::Piece>>(answer.pieces);
     auto index = std::make_shared<size_t>(0);
     const bool drop = answer.dropAfterPieces;
+    if (drop) {
+        // A body cut short is announced with a longer Content-Length: clients
+        // notice that reliably, while a chunked body closed early is not always
+        // reported as cut short.
+        size_t sent = 0;
+        for (const auto &piece : *pieces)
+            sent += piece.bytes.size();
+        res.set_content_provider(
+            sent + 4096, answer.contentType.c_str(), [this, pieces, index](size_t, size_t, httplib::DataSink &sink) {
+                if (*index >= pieces->size()) {
+                    ++m_completed;
+                    return false;
+                }
+                const auto &piece = (*pieces)[*index];
+                ++*index;
+                if (!pause(piece.pauseMsBefore))
+                    return false;
+                return piece.bytes.empty() || sink.write(piece.bytes.data(), piece.bytes.size());
+            });
+        return;
+    }
     res.set_chunked_content_provider(
         answer.contentType,
         [this, pieces, index, drop](size_t, httplib::DataSink &sink) {

@@ -32,7 +32,7 @@ struct ScriptedResponse
     std::string contentType = "application/json";
     std::string body;           // sent whole, unless pieces are given
     std::vector<Piece> pieces;  // sent as chunked transfer encoding, one chunk a piece
-    bool dropAfterPieces = false; // close the connection instead of ending the body
+    bool dropAfterPieces = false; // close the connection before the announced length was sent
     int delayMsBeforeHeaders = 0;
 
     static ScriptedResponse json(int status, const std::string &body);
