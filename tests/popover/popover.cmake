@@ -1,0 +1,1 @@
+tovella_add_test(tst_popover LABEL gui SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_popover.cpp LIBS tovella_popover)
