@@ -78,7 +78,9 @@ std::optional<TransportError> transportErrorOf(QNetworkReply *reply, bool *notHt
                 *notHttp = true;
             return TransportError::badServerResponse();
         }
-        return TransportError(K::Other, text);
+        // Qt files some HTTP statuses (400, 418) under protocol errors; the
+        // caller judges the status.
+        return std::nullopt;
     }
     if (code < QNetworkReply::ContentAccessDenied || (code >= 100 && code < 200))
         return TransportError(K::Other, text);

@@ -5,6 +5,7 @@
 #include "platform/SecretStore.h"
 
 #include <QHostAddress>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -221,6 +222,21 @@ QCoro::Task<AuthUserPtr> FirebaseAuthClient::signIn(QString email, QString passw
     if (!self)
         throw AuthError(AuthErrorCode::internalError, QStringLiteral("The sign-in client was shut down."));
     AuthUserPtr user = sessionFrom(answer);
+    if (!answer.contains(QStringLiteral("displayName"))) {
+        // Not every server sends the profile with the session: look it up.
+        try {
+            QJsonObject lookup;
+            lookup.insert(QStringLiteral("idToken"), user->idToken);
+            const QJsonObject accounts = co_await postJson(accountsUrl(QStringLiteral("lookup")), lookup);
+            const QJsonObject account = accounts.value(QStringLiteral("users")).toArray().first().toObject();
+            if (stringField(account, "localId") == user->uid)
+                user->displayName = stringField(account, "displayName");
+        } catch (const AuthError &) {
+            // The session stands without its display name.
+        }
+        if (!self)
+            throw AuthError(AuthErrorCode::internalError, QStringLiteral("The sign-in client was shut down."));
+    }
     setCurrent(user);
     co_return user;
 }
@@ -301,7 +317,7 @@ QCoro::Task<QString> FirebaseAuthClient::idToken(AuthUserPtr user, bool forceRef
         throw AuthError(AuthErrorCode::noSignedInUser, QStringLiteral("Nobody is signed in."));
     if (!forceRefresh && !user->idToken.isEmpty() && user->idTokenExpiry.isValid()
         && m_clock->now().secsTo(user->idTokenExpiry) > kTokenRenewMarginSeconds)
-        co_return user->idToken;
+        co_return QString(user->idToken); // a copy: co_return moves from lvalues
     if (user->refreshToken.isEmpty())
         throw AuthError(AuthErrorCode::userTokenExpired, QStringLiteral("Your session has expired. Please sign in again."));
 
