@@ -84,7 +84,7 @@ VerificationStatusResponse VerificationStatusResponse::fromJson(const QJsonObjec
     const auto verified = optionalBool(o, "emailVerified");
     if (!verified)
         fail(QStringLiteral("emailVerified"), "is missing");
-    return VerificationStatusResponse{*verified};
+    return VerificationStatusResponse {*verified};
 }
 
 } // namespace tovella

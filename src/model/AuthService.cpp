@@ -37,21 +37,30 @@ QString localizedDescription(const std::exception &error)
 QString signInFailureText(const std::exception &error)
 {
     switch (errorCode(error)) {
-    case AuthErrorCode::wrongPassword: return QStringLiteral("Incorrect password. Please try again.");
-    case AuthErrorCode::userNotFound: return QStringLiteral("No account found with this email. Please sign up.");
-    case AuthErrorCode::invalidEmail: return QStringLiteral("Please enter a valid email address.");
-    case AuthErrorCode::userDisabled: return QStringLiteral("This account has been disabled.");
-    default: return QStringLiteral("Sign in failed: ") + localizedDescription(error);
+    case AuthErrorCode::wrongPassword:
+        return QStringLiteral("Incorrect password. Please try again.");
+    case AuthErrorCode::userNotFound:
+        return QStringLiteral("No account found with this email. Please sign up.");
+    case AuthErrorCode::invalidEmail:
+        return QStringLiteral("Please enter a valid email address.");
+    case AuthErrorCode::userDisabled:
+        return QStringLiteral("This account has been disabled.");
+    default:
+        return QStringLiteral("Sign in failed: ") + localizedDescription(error);
     }
 }
 
 QString signUpFailureText(const std::exception &error)
 {
     switch (errorCode(error)) {
-    case AuthErrorCode::emailAlreadyInUse: return QStringLiteral("An account with this email already exists. Please sign in.");
-    case AuthErrorCode::invalidEmail: return QStringLiteral("Please enter a valid email address.");
-    case AuthErrorCode::weakPassword: return QStringLiteral("Password is too weak. Please use a stronger password.");
-    default: return QStringLiteral("Sign up failed: ") + localizedDescription(error);
+    case AuthErrorCode::emailAlreadyInUse:
+        return QStringLiteral("An account with this email already exists. Please sign in.");
+    case AuthErrorCode::invalidEmail:
+        return QStringLiteral("Please enter a valid email address.");
+    case AuthErrorCode::weakPassword:
+        return QStringLiteral("Password is too weak. Please use a stronger password.");
+    default:
+        return QStringLiteral("Sign up failed: ") + localizedDescription(error);
     }
 }
 
@@ -71,8 +80,8 @@ QString trimmedWhitespaceAndNewlines(const QString &text)
 
 } // namespace
 
-AuthService::AuthService(AuthClient *client, GoogleSignIn *google, APIService *api, DefaultsStore *defaults,
-                         QObject *parent)
+AuthService::AuthService(
+    AuthClient *client, GoogleSignIn *google, APIService *api, DefaultsStore *defaults, QObject *parent)
     : QObject(parent)
     , m_client(client)
     , m_google(google)
@@ -92,8 +101,8 @@ AuthService::~AuthService() = default;
 AuthService *AuthService::shared()
 {
     static AuthService *service = [] {
-        auto *s = new AuthService(FirebaseAuthClient::shared(), OAuthGoogleSignIn::shared(), APIService::shared(),
-                                  DefaultsStore::shared());
+        auto *s = new AuthService(FirebaseAuthClient::shared(), OAuthGoogleSignIn::shared(),
+            APIService::shared(), DefaultsStore::shared());
         APIService::shared()->setTokenRefresher(s);
         return s;
     }();
@@ -335,8 +344,8 @@ QCoro::Task<> AuthService::sendPasswordReset(QString email)
     } catch (const std::exception &error) {
         if (self)
             fail(errorCode(error) == AuthErrorCode::userNotFound
-                     ? QStringLiteral("No account found with this email.")
-                     : QStringLiteral("Failed to send reset email: ") + localizedDescription(error));
+                    ? QStringLiteral("No account found with this email.")
+                    : QStringLiteral("Failed to send reset email: ") + localizedDescription(error));
         co_return;
     }
     if (!self)
@@ -364,8 +373,7 @@ QCoro::Task<> AuthService::checkEmailVerificationStatus()
     std::optional<bool> verified;
     try {
         verified = co_await m_api->checkVerificationStatus();
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) { }
     if (!self)
         co_return;
     if (verified)
@@ -384,8 +392,8 @@ QCoro::Task<std::optional<QString>> AuthService::sendVerificationCode()
     } catch (const APIError &error) {
         if (self) {
             fail(error.kind() == APIError::Kind::rateLimited
-                     ? error.message()
-                     : QStringLiteral("Failed to send verification code. Please try again."));
+                    ? error.message()
+                    : QStringLiteral("Failed to send verification code. Please try again."));
         }
         throw;
     } catch (const std::exception &) {
@@ -416,8 +424,8 @@ QCoro::Task<bool> AuthService::verifyCode(QString code)
         if (self) {
             const auto *api = dynamic_cast<const APIError *>(&error);
             fail(api && api->kind() == APIError::Kind::validationError
-                     ? api->message()
-                     : QStringLiteral("Failed to verify code. Please try again."));
+                    ? api->message()
+                    : QStringLiteral("Failed to verify code. Please try again."));
         }
         co_return false;
     }

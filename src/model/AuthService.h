@@ -32,7 +32,7 @@ public:
 
     // Registers the sign-in state listener with the client at once.
     AuthService(AuthClient *client, GoogleSignIn *google, APIService *api, DefaultsStore *defaults,
-                QObject *parent = nullptr);
+        QObject *parent = nullptr);
     ~AuthService() override;
 
     // The process-wide service over the shared sign-in client, Google sign-in,

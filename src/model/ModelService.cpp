@@ -12,8 +12,8 @@ namespace tovella {
 
 namespace {
 
-RemoteModel builtIn(const char *id, const char *name, const char *provider, const char *category, const char *tier,
-                    bool isDefault)
+RemoteModel builtIn(const char *id, const char *name, const char *provider, const char *category,
+    const char *tier, bool isDefault)
 {
     RemoteModel m;
     m.id = QString::fromLatin1(id);
@@ -39,7 +39,8 @@ ModelService::ModelService(APIService *api, DefaultsStore *defaults, Clock *cloc
 
 ModelService *ModelService::shared()
 {
-    static ModelService *service = new ModelService(APIService::shared(), DefaultsStore::shared(), Clock::system());
+    static ModelService *service
+        = new ModelService(APIService::shared(), DefaultsStore::shared(), Clock::system());
     return service;
 }
 
@@ -95,8 +96,8 @@ QCoro::Task<> ModelService::fetchModels()
 void ModelService::loadCachedModels()
 {
     const double stamp = m_defaults->contains(QLatin1String(cacheTimestampKey))
-                             ? m_defaults->doubleValue(QLatin1String(cacheTimestampKey))
-                             : 0.0;
+        ? m_defaults->doubleValue(QLatin1String(cacheTimestampKey))
+        : 0.0;
     if (nowSeconds() - stamp > cacheDurationSeconds) {
         useFallbackModels();
         return;
@@ -120,7 +121,8 @@ void ModelService::loadCachedModels()
 
 void ModelService::saveModelsCache(const ModelsResponse &response)
 {
-    m_defaults->setData(QLatin1String(cacheKey), QJsonDocument(response.toJson()).toJson(QJsonDocument::Compact));
+    m_defaults->setData(
+        QLatin1String(cacheKey), QJsonDocument(response.toJson()).toJson(QJsonDocument::Compact));
     m_defaults->setDouble(QLatin1String(cacheTimestampKey), nowSeconds());
 }
 

@@ -33,18 +33,25 @@ bool isLoopbackHost(const QString &host)
 QString transportDetail(QNetworkReply::NetworkError code, const QString &fallback)
 {
     switch (code) {
-    case QNetworkReply::ConnectionRefusedError: return QStringLiteral("could not connect to the server.");
-    case QNetworkReply::HostNotFoundError: return QStringLiteral("the server could not be found.");
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("could not connect to the server.");
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("the server could not be found.");
     case QNetworkReply::TimeoutError:
-    case QNetworkReply::OperationCanceledError: return QStringLiteral("the request timed out.");
+    case QNetworkReply::OperationCanceledError:
+        return QStringLiteral("the request timed out.");
     case QNetworkReply::RemoteHostClosedError:
     case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError: return QStringLiteral("the connection was lost.");
-    case QNetworkReply::SslHandshakeFailedError: return QStringLiteral("a secure connection could not be made.");
+    case QNetworkReply::NetworkSessionFailedError:
+        return QStringLiteral("the connection was lost.");
+    case QNetworkReply::SslHandshakeFailedError:
+        return QStringLiteral("a secure connection could not be made.");
     case QNetworkReply::ProtocolUnknownError:
     case QNetworkReply::ProtocolInvalidOperationError:
-    case QNetworkReply::ProtocolFailure: return QStringLiteral("the server did not answer in HTTP.");
-    default: return fallback;
+    case QNetworkReply::ProtocolFailure:
+        return QStringLiteral("the server did not answer in HTTP.");
+    default:
+        return fallback;
     }
 }
 
@@ -66,8 +73,8 @@ FirebaseAuthClient::Config FirebaseAuthClient::Config::fromAppConfig(const AppCo
     return c;
 }
 
-FirebaseAuthClient::FirebaseAuthClient(Config config, SecretStore *secrets, Clock *clock,
-                                       QNetworkAccessManager *network, QObject *parent)
+FirebaseAuthClient::FirebaseAuthClient(
+    Config config, SecretStore *secrets, Clock *clock, QNetworkAccessManager *network, QObject *parent)
     : AuthClient(parent)
     , m_config(std::move(config))
     , m_secrets(secrets)
@@ -88,8 +95,8 @@ FirebaseAuthClient::~FirebaseAuthClient() = default;
 
 FirebaseAuthClient *FirebaseAuthClient::shared()
 {
-    static FirebaseAuthClient *client = new FirebaseAuthClient(Config::fromAppConfig(AppConfig::load()),
-                                                               KeychainSecretStore::shared(), Clock::system());
+    static FirebaseAuthClient *client = new FirebaseAuthClient(
+        Config::fromAppConfig(AppConfig::load()), KeychainSecretStore::shared(), Clock::system());
     return client;
 }
 
@@ -111,20 +118,20 @@ std::optional<QString> FirebaseAuthClient::googleClientId() const
 QUrl FirebaseAuthClient::accountsUrl(const QString &operation) const
 {
     const QString base = m_config.emulatorHost.isEmpty()
-                             ? QStringLiteral("https://identitytoolkit.googleapis.com")
-                             : QStringLiteral("http://%1/identitytoolkit.googleapis.com").arg(m_config.emulatorHost);
+        ? QStringLiteral("https://identitytoolkit.googleapis.com")
+        : QStringLiteral("http://%1/identitytoolkit.googleapis.com").arg(m_config.emulatorHost);
     QUrl url(base + QStringLiteral("/v1/accounts:") + operation);
-    url.setQuery(QUrlQuery{{QStringLiteral("key"), m_config.apiKey}});
+    url.setQuery(QUrlQuery {{QStringLiteral("key"), m_config.apiKey}});
     return url;
 }
 
 QUrl FirebaseAuthClient::tokenUrl() const
 {
     const QString base = m_config.emulatorHost.isEmpty()
-                             ? QStringLiteral("https://securetoken.googleapis.com")
-                             : QStringLiteral("http://%1/securetoken.googleapis.com").arg(m_config.emulatorHost);
+        ? QStringLiteral("https://securetoken.googleapis.com")
+        : QStringLiteral("http://%1/securetoken.googleapis.com").arg(m_config.emulatorHost);
     QUrl url(base + QStringLiteral("/v1/token"));
-    url.setQuery(QUrlQuery{{QStringLiteral("key"), m_config.apiKey}});
+    url.setQuery(QUrlQuery {{QStringLiteral("key"), m_config.apiKey}});
     return url;
 }
 
@@ -132,12 +139,12 @@ QCoro::Task<QJsonObject> FirebaseAuthClient::post(QUrl url, QByteArray body, QBy
 {
     if (!m_configError.isEmpty())
         throw AuthError(AuthErrorCode::internalError,
-                        QStringLiteral("Sign-in is not configured correctly: %1").arg(m_configError));
+            QStringLiteral("Sign-in is not configured correctly: %1").arg(m_configError));
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     request.setTransferTimeout(m_timeoutMs);
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(m_network->post(request, body),
-                                                                     [](QNetworkReply *r) { r->deleteLater(); });
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
+        m_network->post(request, body), [](QNetworkReply *r) { r->deleteLater(); });
     co_await reply.get();
 
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -164,11 +171,11 @@ QCoro::Task<QJsonObject> FirebaseAuthClient::post(QUrl url, QByteArray body, QBy
 QCoro::Task<QJsonObject> FirebaseAuthClient::postJson(QUrl url, QJsonObject body)
 {
     co_return co_await post(std::move(url), QJsonDocument(body).toJson(QJsonDocument::Compact),
-                            QByteArrayLiteral("application/json"));
+        QByteArrayLiteral("application/json"));
 }
 
-void FirebaseAuthClient::applyTokens(AuthUser &user, const QString &idToken, const QString &refreshToken,
-                                     const QJsonValue &expiresIn)
+void FirebaseAuthClient::applyTokens(
+    AuthUser &user, const QString &idToken, const QString &refreshToken, const QJsonValue &expiresIn)
 {
     user.idToken = idToken;
     if (!refreshToken.isEmpty())
@@ -235,7 +242,8 @@ QCoro::Task<AuthUserPtr> FirebaseAuthClient::signIn(QString email, QString passw
             // The session stands without its display name.
         }
         if (!self)
-            throw AuthError(AuthErrorCode::internalError, QStringLiteral("The sign-in client was shut down."));
+            throw AuthError(
+                AuthErrorCode::internalError, QStringLiteral("The sign-in client was shut down."));
     }
     setCurrent(user);
     co_return user;
@@ -271,11 +279,12 @@ QCoro::Task<> FirebaseAuthClient::updateDisplayName(AuthUserPtr user, QString di
     const QJsonObject answer = co_await postJson(accountsUrl(QStringLiteral("update")), request);
     if (!self)
         co_return;
-    user->displayName = answer.contains(QStringLiteral("displayName")) ? stringField(answer, "displayName")
-                                                                        : displayName;
+    user->displayName
+        = answer.contains(QStringLiteral("displayName")) ? stringField(answer, "displayName") : displayName;
     const QString freshToken = stringField(answer, "idToken");
     if (!freshToken.isEmpty())
-        applyTokens(*user, freshToken, stringField(answer, "refreshToken"), answer.value(QStringLiteral("expiresIn")));
+        applyTokens(*user, freshToken, stringField(answer, "refreshToken"),
+            answer.value(QStringLiteral("expiresIn")));
     if (user == m_current)
         persist();
 }
@@ -288,7 +297,8 @@ QCoro::Task<> FirebaseAuthClient::sendPasswordReset(QString email)
     co_await postJson(accountsUrl(QStringLiteral("sendOobCode")), request);
 }
 
-QCoro::Task<AuthUserPtr> FirebaseAuthClient::signInWithGoogle(QString googleIdToken, QString googleAccessToken)
+QCoro::Task<AuthUserPtr> FirebaseAuthClient::signInWithGoogle(
+    QString googleIdToken, QString googleAccessToken)
 {
     QPointer<FirebaseAuthClient> self(this);
     QUrlQuery credential;
@@ -303,9 +313,10 @@ QCoro::Task<AuthUserPtr> FirebaseAuthClient::signInWithGoogle(QString googleIdTo
     const QJsonObject answer = co_await postJson(accountsUrl(QStringLiteral("signInWithIdp")), request);
     if (!self)
         throw AuthError(AuthErrorCode::internalError, QStringLiteral("The sign-in client was shut down."));
-    if (answer.value(QStringLiteral("needConfirmation")).toBool() || !answer.contains(QStringLiteral("idToken")))
+    if (answer.value(QStringLiteral("needConfirmation")).toBool()
+        || !answer.contains(QStringLiteral("idToken")))
         throw AuthError(AuthErrorCode::accountExistsWithDifferentCredential,
-                        QStringLiteral("An account already exists with this email address but signs in another way."));
+            QStringLiteral("An account already exists with this email address but signs in another way."));
     AuthUserPtr user = sessionFrom(answer);
     setCurrent(user);
     co_return user;
@@ -319,7 +330,8 @@ QCoro::Task<QString> FirebaseAuthClient::idToken(AuthUserPtr user, bool forceRef
         && m_clock->now().secsTo(user->idTokenExpiry) > kTokenRenewMarginSeconds)
         co_return QString(user->idToken); // a copy: co_return moves from lvalues
     if (user->refreshToken.isEmpty())
-        throw AuthError(AuthErrorCode::userTokenExpired, QStringLiteral("Your session has expired. Please sign in again."));
+        throw AuthError(AuthErrorCode::userTokenExpired,
+            QStringLiteral("Your session has expired. Please sign in again."));
 
     QPointer<FirebaseAuthClient> self(this);
     QUrlQuery form;
@@ -328,12 +340,13 @@ QCoro::Task<QString> FirebaseAuthClient::idToken(AuthUserPtr user, bool forceRef
     QJsonObject answer;
     try {
         answer = co_await post(tokenUrl(), form.toString(QUrl::FullyEncoded).toUtf8(),
-                               QByteArrayLiteral("application/x-www-form-urlencoded"));
+            QByteArrayLiteral("application/x-www-form-urlencoded"));
     } catch (const AuthError &error) {
         // A session the service no longer honours is over: sign it out here too.
         static const int ended[] = {AuthErrorCode::userDisabled, AuthErrorCode::userNotFound,
-                                    AuthErrorCode::userTokenExpired, AuthErrorCode::invalidUserToken};
-        if (self && user == self->m_current && std::find(std::begin(ended), std::end(ended), error.code()) != std::end(ended))
+            AuthErrorCode::userTokenExpired, AuthErrorCode::invalidUserToken};
+        if (self && user == self->m_current
+            && std::find(std::begin(ended), std::end(ended), error.code()) != std::end(ended))
             self->setCurrent(nullptr);
         throw;
     }
@@ -342,7 +355,8 @@ QCoro::Task<QString> FirebaseAuthClient::idToken(AuthUserPtr user, bool forceRef
         throw AuthError::internal(QStringLiteral("no ID token in the answer"));
     if (!self)
         co_return token;
-    applyTokens(*user, token, stringField(answer, "refresh_token"), answer.value(QStringLiteral("expires_in")));
+    applyTokens(
+        *user, token, stringField(answer, "refresh_token"), answer.value(QStringLiteral("expires_in")));
     if (user == m_current)
         persist();
     co_return token;
@@ -400,15 +414,16 @@ QCoro::Task<> FirebaseAuthClient::runPersistence()
         const AuthUserPtr user = m_current;
         try {
             if (user) {
-                const QJsonObject o{
+                const QJsonObject o {
                     {QStringLiteral("uid"), user->uid},
                     {QStringLiteral("email"), user->email},
                     {QStringLiteral("displayName"), user->displayName},
                     {QStringLiteral("refreshToken"), user->refreshToken},
                     {QStringLiteral("idToken"), user->idToken},
                     {QStringLiteral("idTokenExpiry"),
-                     user->idTokenExpiry.isValid() ? QJsonValue(double(user->idTokenExpiry.toMSecsSinceEpoch()))
-                                                   : QJsonValue()},
+                        user->idTokenExpiry.isValid()
+                            ? QJsonValue(double(user->idTokenExpiry.toMSecsSinceEpoch()))
+                            : QJsonValue()},
                 };
                 co_await m_secrets->write(key, QJsonDocument(o).toJson(QJsonDocument::Compact));
             } else {

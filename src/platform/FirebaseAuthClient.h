@@ -38,8 +38,8 @@ public:
     // A cached ID token is renewed when it has less than this left.
     static constexpr int kTokenRenewMarginSeconds = 300;
 
-    FirebaseAuthClient(Config config, SecretStore *secrets, Clock *clock, QNetworkAccessManager *network = nullptr,
-                       QObject *parent = nullptr);
+    FirebaseAuthClient(Config config, SecretStore *secrets, Clock *clock,
+        QNetworkAccessManager *network = nullptr, QObject *parent = nullptr);
     ~FirebaseAuthClient() override;
 
     // The process-wide client over the configuration, the keyring and the system clock.
@@ -70,7 +70,8 @@ private:
     QCoro::Task<QJsonObject> post(QUrl url, QByteArray body, QByteArray contentType);
     QCoro::Task<QJsonObject> postJson(QUrl url, QJsonObject body);
     AuthUserPtr sessionFrom(const QJsonObject &answer);
-    void applyTokens(AuthUser &user, const QString &idToken, const QString &refreshToken, const QJsonValue &expiresIn);
+    void applyTokens(
+        AuthUser &user, const QString &idToken, const QString &refreshToken, const QJsonValue &expiresIn);
     void setCurrent(AuthUserPtr user);
     QCoro::Task<> restore();
     void persist();

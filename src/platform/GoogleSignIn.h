@@ -25,8 +25,7 @@ public:
         : m_code(code)
         , m_description(std::move(description))
         , m_what(m_description.toStdString())
-    {
-    }
+    { }
     int code() const { return m_code; }
     QString description() const { return m_description; }
     const char *what() const noexcept override { return m_what.c_str(); }

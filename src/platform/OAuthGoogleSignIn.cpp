@@ -36,7 +36,8 @@ QString randomUrlSafe(int bytes)
 QString codeChallenge(const QString &verifier)
 {
     const QByteArray digest = QCryptographicHash::hash(verifier.toLatin1(), QCryptographicHash::Sha256);
-    return QString::fromLatin1(digest.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    return QString::fromLatin1(
+        digest.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
 // HTTPS anywhere, plain HTTP only on this machine.
@@ -56,13 +57,14 @@ bool isAcceptableEndpoint(const QUrl &url)
 
 QByteArray page(int status, const char *reason, const QString &message)
 {
-    const QByteArray body = QByteArrayLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Tovella</title>"
-                                              "</head><body style=\"font-family:sans-serif;margin:3em\"><p>")
-                            + message.toHtmlEscaped().toUtf8() + QByteArrayLiteral("</p></body></html>");
+    const QByteArray body
+        = QByteArrayLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Tovella</title>"
+                            "</head><body style=\"font-family:sans-serif;margin:3em\"><p>")
+        + message.toHtmlEscaped().toUtf8() + QByteArrayLiteral("</p></body></html>");
     return QByteArray("HTTP/1.1 ") + QByteArray::number(status) + ' ' + reason
-           + "\r\nContent-Type: text/html; charset=utf-8\r\nCache-Control: no-store\r\nConnection: close"
-             "\r\nContent-Length: "
-           + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        + "\r\nContent-Type: text/html; charset=utf-8\r\nCache-Control: no-store\r\nConnection: close"
+          "\r\nContent-Length: "
+        + QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }
 
 constexpr qint64 kMaxRequestBytes = 16 * 1024;
@@ -128,7 +130,8 @@ private:
         if (end < 0) {
             if (buffer.size() > kMaxRequestBytes) {
                 m_buffers.remove(socket);
-                reply(socket, page(431, "Request Header Fields Too Large", QStringLiteral("Request too large.")));
+                reply(socket,
+                    page(431, "Request Header Fields Too Large", QStringLiteral("Request too large.")));
             }
             return;
         }
@@ -136,7 +139,8 @@ private:
         m_buffers.remove(socket);
         const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
         if (requestLine.size() != 3 || requestLine[0] != "GET") {
-            reply(socket, page(405, "Method Not Allowed", QStringLiteral("Only the sign-in answer is accepted here.")));
+            reply(socket,
+                page(405, "Method Not Allowed", QStringLiteral("Only the sign-in answer is accepted here.")));
             return;
         }
         const QUrl target(QString::fromLatin1(requestLine[1]));
@@ -149,14 +153,17 @@ private:
         // answer to our request: refuse it and keep waiting.
         if (query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded) != m_state
             || m_outcome != Outcome::Pending) {
-            reply(socket, page(400, "Bad Request", QStringLiteral("This sign-in answer does not belong to Tovella's "
-                                                                  "current sign-in. You can close this window.")));
+            reply(socket,
+                page(400, "Bad Request",
+                    QStringLiteral("This sign-in answer does not belong to Tovella's "
+                                   "current sign-in. You can close this window.")));
             return;
         }
         const QString error = query.queryItemValue(QStringLiteral("error"), QUrl::FullyDecoded);
         const QString code = query.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
         if (!error.isEmpty()) {
-            reply(socket, page(200, "OK", QStringLiteral("Sign-in was cancelled. You can close this window.")));
+            reply(
+                socket, page(200, "OK", QStringLiteral("Sign-in was cancelled. You can close this window.")));
             if (error == u"access_denied")
                 finish(Outcome::Canceled);
             else
@@ -168,7 +175,9 @@ private:
             finish(Outcome::Failed, QStringLiteral("no authorisation code"));
             return;
         }
-        reply(socket, page(200, "OK", QStringLiteral("You are signed in. You can close this window and return to Tovella.")));
+        reply(socket,
+            page(200, "OK",
+                QStringLiteral("You are signed in. You can close this window and return to Tovella.")));
         finish(Outcome::Code, code);
     }
 
@@ -179,20 +188,20 @@ private:
     QString m_value;
 };
 
-OAuthGoogleSignIn::OAuthGoogleSignIn(QString clientSecret, Clock *clock, QNetworkAccessManager *network,
-                                     QObject *parent)
+OAuthGoogleSignIn::OAuthGoogleSignIn(
+    QString clientSecret, Clock *clock, QNetworkAccessManager *network, QObject *parent)
     : QObject(parent)
     , m_clientSecret(std::move(clientSecret))
     , m_clock(clock)
     , m_network(network ? network : new QNetworkAccessManager(this))
-{
-}
+{ }
 
 OAuthGoogleSignIn::~OAuthGoogleSignIn() = default;
 
 OAuthGoogleSignIn *OAuthGoogleSignIn::shared()
 {
-    static OAuthGoogleSignIn *signIn = new OAuthGoogleSignIn(AppConfig::load().googleClientSecret, Clock::system());
+    static OAuthGoogleSignIn *signIn
+        = new OAuthGoogleSignIn(AppConfig::load().googleClientSecret, Clock::system());
     return signIn;
 }
 
@@ -211,22 +220,24 @@ void OAuthGoogleSignIn::signOut()
 QCoro::Task<GoogleSignInResult> OAuthGoogleSignIn::signIn()
 {
     if (m_clientId.trimmed().isEmpty())
-        throw GoogleSignInError(GoogleSignInErrorCode::unknown, QStringLiteral("No Google client is configured."));
+        throw GoogleSignInError(
+            GoogleSignInErrorCode::unknown, QStringLiteral("No Google client is configured."));
     if (!m_opener)
-        throw GoogleSignInError(GoogleSignInErrorCode::unknown, QStringLiteral("No web browser is available."));
+        throw GoogleSignInError(
+            GoogleSignInErrorCode::unknown, QStringLiteral("No web browser is available."));
     if (!isAcceptableEndpoint(m_endpoints.authorization) || !isAcceptableEndpoint(m_endpoints.token))
-        throw GoogleSignInError(GoogleSignInErrorCode::unknown,
-                                QStringLiteral("The Google sign-in addresses must use HTTPS."));
+        throw GoogleSignInError(
+            GoogleSignInErrorCode::unknown, QStringLiteral("The Google sign-in addresses must use HTTPS."));
     cancel();
 
     const QString state = randomUrlSafe(24);
     const QString verifier = randomUrlSafe(48);
     auto *redirect = new LoopbackRedirect(state, nullptr);
-    std::unique_ptr<LoopbackRedirect, void (*)(LoopbackRedirect *)> owner(redirect,
-                                                                         [](LoopbackRedirect *r) { r->deleteLater(); });
+    std::unique_ptr<LoopbackRedirect, void (*)(LoopbackRedirect *)> owner(
+        redirect, [](LoopbackRedirect *r) { r->deleteLater(); });
     if (!redirect->listen())
         throw GoogleSignInError(GoogleSignInErrorCode::unknown,
-                                QStringLiteral("The sign-in could not open a local port for Google's answer."));
+            QStringLiteral("The sign-in could not open a local port for Google's answer."));
     m_running = redirect;
     const QString redirectUri = redirect->redirectUri();
 
@@ -246,34 +257,39 @@ QCoro::Task<GoogleSignInResult> OAuthGoogleSignIn::signIn()
         if (!encoded.isEmpty())
             encoded += QLatin1Char('&');
         encoded += QString::fromLatin1(QUrl::toPercentEncoding(key)) + QLatin1Char('=')
-                   + QString::fromLatin1(QUrl::toPercentEncoding(value));
+            + QString::fromLatin1(QUrl::toPercentEncoding(value));
     }
     url.setQuery(encoded, QUrl::StrictMode);
 
     std::unique_ptr<Timer> timeout = m_clock->createTimer();
-    connect(timeout.get(), &Timer::timeout, redirect, [redirect] { redirect->finish(LoopbackRedirect::Outcome::Canceled); });
+    connect(timeout.get(), &Timer::timeout, redirect,
+        [redirect] { redirect->finish(LoopbackRedirect::Outcome::Canceled); });
     timeout->start(m_browserTimeoutMs);
 
     if (!m_opener(url))
-        throw GoogleSignInError(GoogleSignInErrorCode::unknown, QStringLiteral("The web browser could not be opened."));
+        throw GoogleSignInError(
+            GoogleSignInErrorCode::unknown, QStringLiteral("The web browser could not be opened."));
 
     if (redirect->outcome() == LoopbackRedirect::Outcome::Pending)
         co_await qCoro(redirect, &LoopbackRedirect::done);
     timeout->stop();
 
     switch (redirect->outcome()) {
-    case LoopbackRedirect::Outcome::Code: break;
+    case LoopbackRedirect::Outcome::Code:
+        break;
     case LoopbackRedirect::Outcome::Canceled:
     case LoopbackRedirect::Outcome::Pending:
-        throw GoogleSignInError(GoogleSignInErrorCode::canceled, QStringLiteral("The sign-in was cancelled."));
+        throw GoogleSignInError(
+            GoogleSignInErrorCode::canceled, QStringLiteral("The sign-in was cancelled."));
     case LoopbackRedirect::Outcome::Failed:
         throw GoogleSignInError(GoogleSignInErrorCode::unknown,
-                                QStringLiteral("Google refused the sign-in (%1).").arg(redirect->value()));
+            QStringLiteral("Google refused the sign-in (%1).").arg(redirect->value()));
     }
     co_return co_await exchange(redirect->value(), verifier, redirectUri);
 }
 
-QCoro::Task<GoogleSignInResult> OAuthGoogleSignIn::exchange(QString code, QString verifier, QString redirectUri)
+QCoro::Task<GoogleSignInResult> OAuthGoogleSignIn::exchange(
+    QString code, QString verifier, QString redirectUri)
 {
     QUrlQuery form;
     form.addQueryItem(QStringLiteral("grant_type"), QStringLiteral("authorization_code"));
@@ -291,16 +307,17 @@ QCoro::Task<GoogleSignInResult> OAuthGoogleSignIn::exchange(QString code, QStrin
     }
 
     QNetworkRequest request(m_endpoints.token);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    request.setHeader(
+        QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
     request.setTransferTimeout(m_requestTimeoutMs);
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(m_network->post(request, body),
-                                                                     [](QNetworkReply *r) { r->deleteLater(); });
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
+        m_network->post(request, body), [](QNetworkReply *r) { r->deleteLater(); });
     co_await reply.get();
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
         throw GoogleSignInError(GoogleSignInErrorCode::unknown,
-                                QStringLiteral("Google could not be reached: %1").arg(reply->errorString()));
+            QStringLiteral("Google could not be reached: %1").arg(reply->errorString()));
     const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll());
     const QJsonObject answer = doc.object();
     if (status.toInt() != 200) {
@@ -310,11 +327,12 @@ QCoro::Task<GoogleSignInResult> OAuthGoogleSignIn::exchange(QString code, QStrin
         if (reason.isEmpty())
             reason = QStringLiteral("HTTP status %1").arg(status.toInt());
         throw GoogleSignInError(GoogleSignInErrorCode::unknown,
-                                QStringLiteral("Google did not accept the sign-in: %1").arg(reason));
+            QStringLiteral("Google did not accept the sign-in: %1").arg(reason));
     }
     const QJsonValue accessToken = answer.value(QStringLiteral("access_token"));
     if (!doc.isObject() || !accessToken.isString())
-        throw GoogleSignInError(GoogleSignInErrorCode::unknown, QStringLiteral("Google's answer could not be understood."));
+        throw GoogleSignInError(
+            GoogleSignInErrorCode::unknown, QStringLiteral("Google's answer could not be understood."));
     GoogleSignInResult result;
     result.accessToken = accessToken.toString();
     const QJsonValue idToken = answer.value(QStringLiteral("id_token"));

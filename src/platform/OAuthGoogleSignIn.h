@@ -24,8 +24,8 @@ class OAuthGoogleSignIn final : public QObject, public GoogleSignIn
 public:
     struct Endpoints
     {
-        QUrl authorization{QStringLiteral("https://accounts.google.com/o/oauth2/v2/auth")};
-        QUrl token{QStringLiteral("https://oauth2.googleapis.com/token")};
+        QUrl authorization {QStringLiteral("https://accounts.google.com/o/oauth2/v2/auth")};
+        QUrl token {QStringLiteral("https://oauth2.googleapis.com/token")};
     };
     // Opens a URL in the person's browser; false when that failed.
     using UrlOpener = std::function<bool(const QUrl &)>;
@@ -37,7 +37,7 @@ public:
     // clientSecret: the installed application's client secret, which Google
     // issues for desktop clients and which is not confidential.
     OAuthGoogleSignIn(QString clientSecret, Clock *clock, QNetworkAccessManager *network = nullptr,
-                      QObject *parent = nullptr);
+        QObject *parent = nullptr);
     ~OAuthGoogleSignIn() override;
 
     // The process-wide sign-in over the configuration and the system clock;

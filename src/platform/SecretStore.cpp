@@ -32,8 +32,7 @@ QCoro::Task<> run(QKeychain::Job *job)
 
 KeychainSecretStore::KeychainSecretStore(QString service)
     : m_service(std::move(service))
-{
-}
+{ }
 
 KeychainSecretStore *KeychainSecretStore::shared()
 {
@@ -58,7 +57,8 @@ QCoro::Task<> KeychainSecretStore::write(QString key, QByteArray value)
     job->setBinaryData(value);
     co_await run(job.get());
     if (job->error() != QKeychain::NoError)
-        throw SecretStoreError(QStringLiteral("The keyring could not be written: %1").arg(job->errorString()));
+        throw SecretStoreError(
+            QStringLiteral("The keyring could not be written: %1").arg(job->errorString()));
 }
 
 QCoro::Task<> KeychainSecretStore::remove(QString key)
@@ -66,7 +66,8 @@ QCoro::Task<> KeychainSecretStore::remove(QString key)
     auto job = makeJob<QKeychain::DeletePasswordJob>(m_service, key);
     co_await run(job.get());
     if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
-        throw SecretStoreError(QStringLiteral("The keyring entry could not be removed: %1").arg(job->errorString()));
+        throw SecretStoreError(
+            QStringLiteral("The keyring entry could not be removed: %1").arg(job->errorString()));
 }
 
 } // namespace tovella

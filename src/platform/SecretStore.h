@@ -18,8 +18,7 @@ public:
     explicit SecretStoreError(QString description)
         : m_description(std::move(description))
         , m_what(m_description.toStdString())
-    {
-    }
+    { }
     QString description() const { return m_description; }
     const char *what() const noexcept override { return m_what.c_str(); }
 

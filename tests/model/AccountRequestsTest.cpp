@@ -22,8 +22,7 @@ class CountingRefresher : public TokenRefresher
 public:
     explicit CountingRefresher(APIService *api)
         : m_api(api)
-    {
-    }
+    { }
     QCoro::Task<QString> refreshIdToken() override
     {
         ++calls;
@@ -73,7 +72,6 @@ const CallSpec kCalls[] = {
     {"getModels", "GET", "/models"},
 };
 
-
 // "Kind: text" for an APIError, "transport", "decode", "other" or "none".
 QString describe(const std::exception_ptr &failure)
 {
@@ -83,7 +81,7 @@ QString describe(const std::exception_ptr &failure)
         std::rethrow_exception(failure);
     } catch (const APIError &e) {
         static const char *kinds[] = {"networkError", "serverError", "rateLimited", "validationError",
-                                      "notAuthenticated", "decodingError"};
+            "notAuthenticated", "decodingError"};
         return QString::fromLatin1(kinds[int(e.kind())]) + QStringLiteral(": ") + e.errorDescription();
     } catch (const TransportError &) {
         return QStringLiteral("transport");
@@ -141,7 +139,8 @@ private Q_SLOTS:
         m_api->setIdToken(QString()); // an empty token is still a token
         m_api->setTimeZoneSource([] { return QStringLiteral("Europe/Zurich"); });
         for (const CallSpec &call : kCalls)
-            m_server->script(call.method, std::string("/api") + call.path, {ScriptedResponse::json(418, "{}")});
+            m_server->script(
+                call.method, std::string("/api") + call.path, {ScriptedResponse::json(418, "{}")});
         for (const CallSpec &call : kCalls)
             failureOf(callByName(m_api.get(), QLatin1String(call.name)));
 
@@ -157,13 +156,14 @@ private Q_SLOTS:
             if (r.method == "POST")
                 QCOMPARE(r.header("Content-Type"), std::string("application/json"));
         }
-        QCOMPARE(m_api->makeRequest(QStringLiteral("/user"), QString(), false, 1000).rawHeader("Authorization"),
-                 QByteArrayLiteral("Bearer "));
+        QCOMPARE(
+            m_api->makeRequest(QStringLiteral("/user"), QString(), false, 1000).rawHeader("Authorization"),
+            QByteArrayLiteral("Bearer "));
         QCOMPARE(requests[0].body, std::string());
         QCOMPARE(QJsonDocument::fromJson(QByteArray::fromStdString(requests[1].body)).object(),
-                 QJsonObject({{QStringLiteral("code"), QStringLiteral("123456")}}));
+            QJsonObject({{QStringLiteral("code"), QStringLiteral("123456")}}));
         QCOMPARE(QJsonDocument::fromJson(QByteArray::fromStdString(requests[3].body)).object(),
-                 QJsonObject({{QStringLiteral("timezone"), QStringLiteral("Europe/Zurich")}}));
+            QJsonObject({{QStringLiteral("timezone"), QStringLiteral("Europe/Zurich")}}));
     }
 
     void answersFollowEachCallsRules_data()
@@ -174,28 +174,37 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
 
         const QString html = QStringLiteral("<html><body>Bad gateway</body></html>");
-        QTest::newRow("code: 429 with text") << "sendVerificationCode" << 429 << R"({"error":"Wait 30 seconds"})"
-                                             << "rateLimited: Wait 30 seconds";
+        QTest::newRow("code: 429 with text")
+            << "sendVerificationCode" << 429 << R"({"error":"Wait 30 seconds"})"
+            << "rateLimited: Wait 30 seconds";
         QTest::newRow("code: 429 empty") << "sendVerificationCode" << 429 << ""
                                          << "rateLimited: Please wait before requesting a new code";
         QTest::newRow("code: 429 html") << "sendVerificationCode" << 429 << html
                                         << "rateLimited: Please wait before requesting a new code";
-        QTest::newRow("code: 500 html") << "sendVerificationCode" << 500 << html
-                                        << "serverError: Failed to send verification code";
-        QTest::newRow("code: 401 with text") << "sendVerificationCode" << 401 << R"({"error":"Token expired"})"
-                                             << "serverError: Token expired";
-        QTest::newRow("code: 204") << "sendVerificationCode" << 204 << "" << "serverError: Failed to send verification code";
+        QTest::newRow("code: 500 html")
+            << "sendVerificationCode" << 500 << html << "serverError: Failed to send verification code";
+        QTest::newRow("code: 401 with text")
+            << "sendVerificationCode" << 401 << R"({"error":"Token expired"})"
+            << "serverError: Token expired";
+        QTest::newRow("code: 204") << "sendVerificationCode" << 204 << ""
+                                   << "serverError: Failed to send verification code";
         QTest::newRow("code: 200 not JSON") << "sendVerificationCode" << 200 << html << "decode";
-        QTest::newRow("code: 200") << "sendVerificationCode" << 200 << R"({"alreadyVerified":true})" << "none";
+        QTest::newRow("code: 200") << "sendVerificationCode" << 200 << R"({"alreadyVerified":true})"
+                                   << "none";
 
-        QTest::newRow("verify: 400 with text") << "verifyCode" << 400 << R"({"error":"Wrong code","remainingAttempts":2})"
-                                               << "validationError: Wrong code";
-        QTest::newRow("verify: 400 empty object") << "verifyCode" << 400 << "{}" << "validationError: Invalid code";
+        QTest::newRow("verify: 400 with text")
+            << "verifyCode" << 400 << R"({"error":"Wrong code","remainingAttempts":2})"
+            << "validationError: Wrong code";
+        QTest::newRow("verify: 400 empty object") << "verifyCode" << 400 << "{}"
+                                                  << "validationError: Invalid code";
         QTest::newRow("verify: 400 html") << "verifyCode" << 400 << html << "decode";
-        QTest::newRow("verify: 401") << "verifyCode" << 401 << "{}" << "validationError: Invalid code";
-        QTest::newRow("verify: 200 not verified") << "verifyCode" << 200 << R"({"verified":false})" << "none";
+        QTest::newRow("verify: 401") << "verifyCode" << 401 << "{}"
+                                     << "validationError: Invalid code";
+        QTest::newRow("verify: 200 not verified") << "verifyCode" << 200 << R"({"verified":false})"
+                                                  << "none";
 
-        QTest::newRow("status: 200 without field") << "checkVerificationStatus" << 200 << "{}" << "decode";
+        QTest::newRow("status: 200 without field") << "checkVerificationStatus" << 200 << "{}"
+                                                   << "decode";
         QTest::newRow("status: 404") << "checkVerificationStatus" << 404 << R"({"emailVerified":true})"
                                      << "serverError: Failed to check verification status";
         QTest::newRow("status: 401") << "checkVerificationStatus" << 401 << "{}"
@@ -203,18 +212,23 @@ private Q_SLOTS:
 
         QTest::newRow("init: 500 with text") << "initUser" << 500 << R"({"error":"Database down"})"
                                              << "serverError: Database down";
-        QTest::newRow("init: 500 number error") << "initUser" << 500 << R"({"error":5})" << "serverError: Server error: 500";
+        QTest::newRow("init: 500 number error") << "initUser" << 500 << R"({"error":5})"
+                                                << "serverError: Server error: 500";
         QTest::newRow("init: 500 mixed members") << "initUser" << 500 << R"({"error":"x","retry":3})"
                                                  << "serverError: Server error: 500";
         QTest::newRow("init: 500 html") << "initUser" << 500 << html << "serverError: Server error: 500";
-        QTest::newRow("init: 200 without status") << "initUser" << 200 << R"({"timezone":"UTC"})" << "decode";
-        QTest::newRow("init: 200") << "initUser" << 200 << R"({"status":"ok","extra":1})" << "none";
+        QTest::newRow("init: 200 without status") << "initUser" << 200 << R"({"timezone":"UTC"})"
+                                                  << "decode";
+        QTest::newRow("init: 200") << "initUser" << 200 << R"({"status":"ok","extra":1})"
+                                   << "none";
 
         QTest::newRow("user: 500 with text") << "getUserInfo" << 500 << R"({"error":"Database down"})"
                                              << "serverError: Failed to get user info";
-        QTest::newRow("user: 200 bad type") << "getUserInfo" << 200 << R"({"settings":{"hotkeyEnabled":"yes"}})"
-                                            << "decode";
-        QTest::newRow("models: 503") << "getModels" << 503 << R"({"models":[]})" << "serverError: Failed to get models";
+        QTest::newRow("user: 200 bad type")
+            << "getUserInfo" << 200 << R"({"settings":{"hotkeyEnabled":"yes"}})"
+            << "decode";
+        QTest::newRow("models: 503") << "getModels" << 503 << R"({"models":[]})"
+                                     << "serverError: Failed to get models";
         QTest::newRow("models: 200 entry missing key")
             << "getModels" << 200
             << R"({"models":[{"id":"a","displayName":"A","provider":"p","category":"fast","isDefault":true}]})"
@@ -235,7 +249,8 @@ private Q_SLOTS:
                 method = c.method;
             }
         }
-        m_server->script(method, path, {ScriptedResponse::text(status, body.toStdString(), "application/json")});
+        m_server->script(
+            method, path, {ScriptedResponse::text(status, body.toStdString(), "application/json")});
         QCOMPARE(describe(failureOf(callByName(m_api.get(), call))), expected);
         // A 401 of a verification call is answered as it is: no refresh, no retry.
         if (status == 401) {
@@ -247,15 +262,17 @@ private Q_SLOTS:
     void decodedRecords()
     {
         m_server->script("POST", "/api/send-verification-code",
-                         {ScriptedResponse::json(200, R"({"alreadyVerified":true})"),
-                          ScriptedResponse::json(200, R"({"sent":true,"email":"a@example.com","waitSeconds":60})")});
+            {ScriptedResponse::json(200, R"({"alreadyVerified":true})"),
+                ScriptedResponse::json(200, R"({"sent":true,"email":"a@example.com","waitSeconds":60})")});
         const VerificationResponse first = awaitTask(m_api->sendVerificationCode());
-        QCOMPARE(first, (VerificationResponse{std::nullopt, true, std::nullopt, std::nullopt, std::nullopt}));
+        QCOMPARE(
+            first, (VerificationResponse {std::nullopt, true, std::nullopt, std::nullopt, std::nullopt}));
         const VerificationResponse second = awaitTask(m_api->sendVerificationCode());
         QCOMPARE(second.email, std::optional<QString>(QStringLiteral("a@example.com")));
         QCOMPARE(second.waitSeconds, std::optional<qint64>(60));
 
-        m_server->script("GET", "/api/verification-status", {ScriptedResponse::json(200, R"({"emailVerified":true})")});
+        m_server->script(
+            "GET", "/api/verification-status", {ScriptedResponse::json(200, R"({"emailVerified":true})")});
         QVERIFY(awaitTask(m_api->checkVerificationStatus()));
 
         m_server->script("GET", "/api/user", {ScriptedResponse::json(200, R"({"settings":null})")});
@@ -271,10 +288,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::addColumn<int>("requests");
         QTest::newRow("models: refreshed then 200") << "getModels" << 200 << false << "none" << 2;
-        QTest::newRow("user: 401 twice") << "getUserInfo" << 401 << false << "serverError: Failed to get user info" << 2;
-        QTest::newRow("init: 401 twice") << "initUser" << 401 << false << "serverError: Server error: 401" << 2;
-        QTest::newRow("models: refresh fails") << "getModels" << 200 << true
-                                               << "notAuthenticated: Please sign in to continue" << 1;
+        QTest::newRow("user: 401 twice")
+            << "getUserInfo" << 401 << false << "serverError: Failed to get user info" << 2;
+        QTest::newRow("init: 401 twice")
+            << "initUser" << 401 << false << "serverError: Server error: 401" << 2;
+        QTest::newRow("models: refresh fails")
+            << "getModels" << 200 << true << "notAuthenticated: Please sign in to continue" << 1;
     }
 
     void refreshAfter401()
@@ -285,11 +304,13 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QFETCH(int, requests);
         const std::string body = call == u"getModels" ? R"({"models":[],"defaultModelId":"m"})"
-                                 : call == u"initUser" ? R"({"status":"ok"})"
-                                                       : "{}";
-        const std::string path = call == u"getModels" ? "/api/models" : call == u"initUser" ? "/api/user/init" : "/api/user";
+            : call == u"initUser"                     ? R"({"status":"ok"})"
+                                                      : "{}";
+        const std::string path = call == u"getModels" ? "/api/models"
+            : call == u"initUser"                     ? "/api/user/init"
+                                                      : "/api/user";
         m_server->script(call == u"initUser" ? "POST" : "GET", path,
-                         {ScriptedResponse::json(401, "{}"), ScriptedResponse::json(secondStatus, body)});
+            {ScriptedResponse::json(401, "{}"), ScriptedResponse::json(secondStatus, body)});
         m_refresher->failing = refreshFails;
         QCOMPARE(describe(failureOf(callByName(m_api.get(), call))), expected);
         QCOMPARE(m_refresher->calls, 1);
@@ -303,9 +324,12 @@ private Q_SLOTS:
     void initRetryReadsTheTimeZoneAgain()
     {
         int reads = 0;
-        m_api->setTimeZoneSource([&reads] { return ++reads == 1 ? QStringLiteral("Europe/Paris") : QStringLiteral("Asia/Tokyo"); });
+        m_api->setTimeZoneSource([&reads] {
+            return ++reads == 1 ? QStringLiteral("Europe/Paris") : QStringLiteral("Asia/Tokyo");
+        });
         m_server->script("POST", "/api/user/init",
-                         {ScriptedResponse::json(401, "{}"), ScriptedResponse::json(200, R"({"status":"created","timezone":"Asia/Tokyo"})")});
+            {ScriptedResponse::json(401, "{}"),
+                ScriptedResponse::json(200, R"({"status":"created","timezone":"Asia/Tokyo"})")});
         const InitResponse answer = awaitTask(m_api->initUser());
         QCOMPARE(answer.status, QStringLiteral("created"));
         const auto sent = m_server->requests();
@@ -359,7 +383,7 @@ private Q_SLOTS:
         makeClient(QStringLiteral("not an address"));
         for (const char *call : {"sendVerificationCode", "verifyCode", "checkVerificationStatus"})
             QCOMPARE(describe(failureOf(callByName(m_api.get(), QLatin1String(call)))),
-                     QStringLiteral("serverError: Invalid URL"));
+                QStringLiteral("serverError: Invalid URL"));
     }
 };
 

@@ -73,9 +73,11 @@ private Q_SLOTS:
     {
         m_server->script("POST", kSignInPath, {ScriptedResponse::json(200, kSession)});
         m_server->script("POST", kTokenPath,
-                         {ScriptedResponse::json(200, R"({"id_token":"id-2","refresh_token":"refresh-2","expires_in":"3600","user_id":"uid-1"})")});
+            {ScriptedResponse::json(200,
+                R"({"id_token":"id-2","refresh_token":"refresh-2","expires_in":"3600","user_id":"uid-1"})")});
         auto client = clientFor(serverHost());
-        const AuthUserPtr user = awaitTask(client->signIn(QStringLiteral("a@example.com"), QStringLiteral(" pw ")));
+        const AuthUserPtr user
+            = awaitTask(client->signIn(QStringLiteral("a@example.com"), QStringLiteral(" pw ")));
         QCOMPARE(user->uid, QStringLiteral("uid-1"));
         QCOMPARE(user->displayName, QStringLiteral("A"));
         QCOMPARE(awaitTask(client->idToken(user, false)), QStringLiteral("id-1"));
@@ -87,9 +89,9 @@ private Q_SLOTS:
         QCOMPARE(signIn[0].query, std::string("key=key-123"));
         QCOMPARE(signIn[0].header("Content-Type"), std::string("application/json"));
         QCOMPARE(QJsonDocument::fromJson(QByteArray::fromStdString(signIn[0].body)).object(),
-                 QJsonObject({{QStringLiteral("email"), QStringLiteral("a@example.com")},
-                              {QStringLiteral("password"), QStringLiteral(" pw ")},
-                              {QStringLiteral("returnSecureToken"), true}}));
+            QJsonObject({{QStringLiteral("email"), QStringLiteral("a@example.com")},
+                {QStringLiteral("password"), QStringLiteral(" pw ")},
+                {QStringLiteral("returnSecureToken"), true}}));
         const auto refresh = m_server->requests(kTokenPath);
         QCOMPARE(refresh.size(), size_t(1));
         QCOMPARE(refresh[0].header("Content-Type"), std::string("application/x-www-form-urlencoded"));
@@ -101,18 +103,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("peer");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("message"); // what the sign-in screen shows
-        const QString network = QStringLiteral("Sign in failed: A network error occurred while reaching the sign-in service: ");
-        const QString unreadable = QStringLiteral("Sign in failed: The sign-in service's answer could not be understood");
-        QTest::newRow("throttled") << "throttled" << int(AuthErrorCode::tooManyRequests)
-                                   << "Sign in failed: Too many unsuccessful attempts. Please try again later.";
+        const QString network
+            = QStringLiteral("Sign in failed: A network error occurred while reaching the sign-in service: ");
+        const QString unreadable
+            = QStringLiteral("Sign in failed: The sign-in service's answer could not be understood");
+        QTest::newRow("throttled")
+            << "throttled" << int(AuthErrorCode::tooManyRequests)
+            << "Sign in failed: Too many unsuccessful attempts. Please try again later.";
         QTest::newRow("broken JSON") << "brokenJson" << int(AuthErrorCode::internalError) << unreadable;
-        QTest::newRow("JSON without a session") << "noSession" << int(AuthErrorCode::internalError) << unreadable;
+        QTest::newRow("JSON without a session")
+            << "noSession" << int(AuthErrorCode::internalError) << unreadable;
         QTest::newRow("HTML error page") << "html" << int(AuthErrorCode::internalError) << unreadable;
         // Qt reports a peer that does not speak HTTP as a closed connection.
-        QTest::newRow("not HTTP") << "raw" << int(AuthErrorCode::networkError) << network + "the connection was lost.";
-        QTest::newRow("silent") << "silent" << int(AuthErrorCode::networkError) << network + "the request timed out.";
-        QTest::newRow("dead emulator") << "dead" << int(AuthErrorCode::networkError)
-                                       << network + "could not connect to the server.";
+        QTest::newRow("not HTTP") << "raw" << int(AuthErrorCode::networkError)
+                                  << network + "the connection was lost.";
+        QTest::newRow("silent") << "silent" << int(AuthErrorCode::networkError)
+                                << network + "the request timed out.";
+        QTest::newRow("dead emulator")
+            << "dead" << int(AuthErrorCode::networkError) << network + "could not connect to the server.";
         QTest::newRow("emulator elsewhere") << "remote" << int(AuthErrorCode::internalError)
                                             << "Sign in failed: Sign-in is not configured correctly";
     }
@@ -126,11 +134,13 @@ private Q_SLOTS:
         QString host = serverHost();
         if (peer == u"throttled")
             m_server->script("POST", kSignInPath,
-                             {ScriptedResponse::json(400, R"({"error":{"code":400,"message":"TOO_MANY_ATTEMPTS_TRY_LATER : Too many unsuccessful login attempts. Please try again later.","errors":[]}})")});
+                {ScriptedResponse::json(400,
+                    R"({"error":{"code":400,"message":"TOO_MANY_ATTEMPTS_TRY_LATER : Too many unsuccessful login attempts. Please try again later.","errors":[]}})")});
         else if (peer == u"brokenJson")
             m_server->script("POST", kSignInPath, {ScriptedResponse::json(200, R"({"localId":"uid-1",)")});
         else if (peer == u"noSession")
-            m_server->script("POST", kSignInPath, {ScriptedResponse::json(200, "{\"kind\":\"VerifyPasswordResponse\"}")});
+            m_server->script(
+                "POST", kSignInPath, {ScriptedResponse::json(200, "{\"kind\":\"VerifyPasswordResponse\"}")});
         else if (peer == u"html")
             m_server->script("POST", kSignInPath, {ScriptedResponse::text(502, "<html>Bad gateway</html>")});
         else if (peer == u"raw") {
@@ -220,9 +230,11 @@ private Q_SLOTS:
     void refusedRefreshEndsTheSession()
     {
         m_server->script("POST", kSignInPath, {ScriptedResponse::json(200, kSession)});
-        m_server->script("POST", kTokenPath, {ScriptedResponse::json(400, R"({"error":{"code":400,"message":"TOKEN_EXPIRED"}})")});
+        m_server->script("POST", kTokenPath,
+            {ScriptedResponse::json(400, R"({"error":{"code":400,"message":"TOKEN_EXPIRED"}})")});
         auto client = clientFor(serverHost());
-        const AuthUserPtr user = awaitTask(client->signIn(QStringLiteral("a@example.com"), QStringLiteral("pw")));
+        const AuthUserPtr user
+            = awaitTask(client->signIn(QStringLiteral("a@example.com"), QStringLiteral("pw")));
         try {
             awaitTask(client->idToken(user, true));
             QFAIL("the refresh succeeded");
@@ -239,13 +251,16 @@ private Q_SLOTS:
         QTest::newRow("EMAIL_EXISTS") << "EMAIL_EXISTS" << int(AuthErrorCode::emailAlreadyInUse);
         QTest::newRow("EMAIL_NOT_FOUND") << "EMAIL_NOT_FOUND" << int(AuthErrorCode::userNotFound);
         QTest::newRow("INVALID_PASSWORD") << "INVALID_PASSWORD" << int(AuthErrorCode::wrongPassword);
-        QTest::newRow("INVALID_LOGIN_CREDENTIALS") << "INVALID_LOGIN_CREDENTIALS" << int(AuthErrorCode::invalidCredential);
-        QTest::newRow("WEAK_PASSWORD with detail") << "WEAK_PASSWORD : Password should be at least 6 characters"
-                                                   << int(AuthErrorCode::weakPassword);
+        QTest::newRow("INVALID_LOGIN_CREDENTIALS")
+            << "INVALID_LOGIN_CREDENTIALS" << int(AuthErrorCode::invalidCredential);
+        QTest::newRow("WEAK_PASSWORD with detail")
+            << "WEAK_PASSWORD : Password should be at least 6 characters" << int(AuthErrorCode::weakPassword);
         QTest::newRow("INVALID_EMAIL") << "INVALID_EMAIL" << int(AuthErrorCode::invalidEmail);
         QTest::newRow("USER_DISABLED") << "USER_DISABLED" << int(AuthErrorCode::userDisabled);
-        QTest::newRow("TOO_MANY_ATTEMPTS_TRY_LATER") << "TOO_MANY_ATTEMPTS_TRY_LATER" << int(AuthErrorCode::tooManyRequests);
-        QTest::newRow("bad API key") << "API key not valid. Please pass a valid API key." << int(AuthErrorCode::invalidAPIKey);
+        QTest::newRow("TOO_MANY_ATTEMPTS_TRY_LATER")
+            << "TOO_MANY_ATTEMPTS_TRY_LATER" << int(AuthErrorCode::tooManyRequests);
+        QTest::newRow("bad API key") << "API key not valid. Please pass a valid API key."
+                                     << int(AuthErrorCode::invalidAPIKey);
         QTest::newRow("unknown") << "SOMETHING_NEW" << int(AuthErrorCode::internalError);
     }
 

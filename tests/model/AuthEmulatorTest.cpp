@@ -67,9 +67,11 @@ QCoro::Task<QJsonObject> adminCall(QByteArray method, QString path, QJsonObject 
     request.setRawHeader("Authorization", "Bearer owner");
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setTransferTimeout(10'000);
-    const QByteArray payload = method == "GET" ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact);
+    const QByteArray payload
+        = method == "GET" ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact);
     request.setHeader(QNetworkRequest::ContentLengthHeader, payload.size());
-    QNetworkReply *reply = method == "GET" ? network.get(request) : network.sendCustomRequest(request, method, payload);
+    QNetworkReply *reply
+        = method == "GET" ? network.get(request) : network.sendCustomRequest(request, method, payload);
     co_await reply;
     const QByteArray answer = reply->readAll();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -81,16 +83,16 @@ QCoro::Task<QJsonObject> adminCall(QByteArray method, QString path, QJsonObject 
 
 void setEmailPrivacy(bool on)
 {
-    QJsonObject privacy{{QStringLiteral("enableImprovedEmailPrivacy"), on}};
+    QJsonObject privacy {{QStringLiteral("enableImprovedEmailPrivacy"), on}};
     awaitTask(adminCall("PATCH", QStringLiteral("/emulator/v1/projects/%1/config").arg(project()),
-                             QJsonObject{{QStringLiteral("emailPrivacyConfig"), privacy}}));
+        QJsonObject {{QStringLiteral("emailPrivacyConfig"), privacy}}));
 }
 
 void disableUser(const QString &uid)
 {
     awaitTask(adminCall("POST",
-                             QStringLiteral("/identitytoolkit.googleapis.com/v1/projects/%1/accounts:update").arg(project()),
-                             QJsonObject{{QStringLiteral("localId"), uid}, {QStringLiteral("disableUser"), true}}));
+        QStringLiteral("/identitytoolkit.googleapis.com/v1/projects/%1/accounts:update").arg(project()),
+        QJsonObject {{QStringLiteral("localId"), uid}, {QStringLiteral("disableUser"), true}}));
 }
 
 QJsonObject jwtClaims(const QString &token)
@@ -98,7 +100,8 @@ QJsonObject jwtClaims(const QString &token)
     const QStringList parts = token.split(QLatin1Char('.'));
     if (parts.size() != 3)
         return {};
-    return QJsonDocument::fromJson(QByteArray::fromBase64(parts[1].toLatin1(), QByteArray::Base64UrlEncoding)).object();
+    return QJsonDocument::fromJson(QByteArray::fromBase64(parts[1].toLatin1(), QByteArray::Base64UrlEncoding))
+        .object();
 }
 
 int codeOf(const std::exception_ptr &failure)
@@ -114,7 +117,6 @@ int codeOf(const std::exception_ptr &failure)
     }
 }
 
-
 } // namespace
 
 class AuthEmulatorTest : public QObject
@@ -125,7 +127,8 @@ private:
     std::vector<std::unique_ptr<MemorySecretStore>> m_stores;
 
     // A client over the given secret store, or a fresh empty one.
-    std::unique_ptr<FirebaseAuthClient> makeClient(SecretStore *secrets = nullptr, Clock *clock = Clock::system())
+    std::unique_ptr<FirebaseAuthClient> makeClient(
+        SecretStore *secrets = nullptr, Clock *clock = Clock::system())
     {
         if (!secrets) {
             m_stores.push_back(std::make_unique<MemorySecretStore>());
@@ -180,13 +183,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("operation");
         QTest::addColumn<int>("code");
         QTest::newRow("unknown address") << false << "signInUnknown" << int(AuthErrorCode::userNotFound);
-        QTest::newRow("wrong password") << false << "signInWrongPassword" << int(AuthErrorCode::wrongPassword);
+        QTest::newRow("wrong password")
+            << false << "signInWrongPassword" << int(AuthErrorCode::wrongPassword);
         QTest::newRow("address in use") << false << "signUpExisting" << int(AuthErrorCode::emailAlreadyInUse);
         QTest::newRow("malformed address") << false << "signUpMalformed" << int(AuthErrorCode::invalidEmail);
         QTest::newRow("weak password") << false << "signUpWeak" << int(AuthErrorCode::weakPassword);
         QTest::newRow("reset unknown address") << false << "resetUnknown" << int(AuthErrorCode::userNotFound);
-        QTest::newRow("private: unknown address") << true << "signInUnknown" << int(AuthErrorCode::invalidCredential);
-        QTest::newRow("private: wrong password") << true << "signInWrongPassword" << int(AuthErrorCode::invalidCredential);
+        QTest::newRow("private: unknown address")
+            << true << "signInUnknown" << int(AuthErrorCode::invalidCredential);
+        QTest::newRow("private: wrong password")
+            << true << "signInWrongPassword" << int(AuthErrorCode::invalidCredential);
     }
 
     void serviceErrors()
@@ -207,7 +213,8 @@ private Q_SLOTS:
         else if (operation == u"signUpExisting")
             failure = failureOf(client->createUser(existing, QStringLiteral("another password")));
         else if (operation == u"signUpMalformed")
-            failure = failureOf(client->createUser(QStringLiteral("not-an-address"), QStringLiteral("long password")));
+            failure = failureOf(
+                client->createUser(QStringLiteral("not-an-address"), QStringLiteral("long password")));
         else if (operation == u"signUpWeak")
             failure = failureOf(client->createUser(uniqueEmail("weak"), QStringLiteral("123")));
         else
@@ -226,8 +233,9 @@ private Q_SLOTS:
         bool found = false;
         for (const QJsonValue &code : codes.value(QStringLiteral("oobCodes")).toArray()) {
             const QJsonObject o = code.toObject();
-            found = found || (o.value(QStringLiteral("email")).toString() == email
-                              && o.value(QStringLiteral("requestType")).toString() == u"PASSWORD_RESET");
+            found = found
+                || (o.value(QStringLiteral("email")).toString() == email
+                    && o.value(QStringLiteral("requestType")).toString() == u"PASSWORD_RESET");
         }
         QVERIFY(found);
     }
@@ -248,7 +256,7 @@ private Q_SLOTS:
 
         disableUser(user->uid);
         QCOMPARE(codeOf(failureOf(client->signIn(email, QStringLiteral("long password")))),
-                 int(AuthErrorCode::userDisabled));
+            int(AuthErrorCode::userDisabled));
         // Until it nears its expiry the session's token is served without asking the service...
         QCOMPARE(awaitTask(client->idToken(user, false)), refreshed);
         // ...then the refresh finds the account disabled and the session ends.
@@ -262,8 +270,8 @@ private Q_SLOTS:
     {
         FakeOAuthServer oauth;
         const QString email = uniqueEmail("google");
-        oauth.setAccount(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString(), email.toStdString(),
-                         "Gail Google");
+        oauth.setAccount(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString(),
+            email.toStdString(), "Gail Google");
         FakeBrowser browser;
         OAuthGoogleSignIn google(QStringLiteral("not-really-secret"), Clock::system());
         google.setEndpoints({oauth.authorizationUrl(), oauth.tokenUrl()});
@@ -276,9 +284,12 @@ private Q_SLOTS:
         const AuthUserPtr user = awaitTask(client->signInWithGoogle(*tokens.idToken, tokens.accessToken));
         QCOMPARE(user->email, email);
         QCOMPARE(user->displayName, QStringLiteral("Gail Google"));
-        QCOMPARE(jwtClaims(user->idToken).value(QStringLiteral("firebase")).toObject()
-                     .value(QStringLiteral("sign_in_provider")).toString(),
-                 QStringLiteral("google.com"));
+        QCOMPARE(jwtClaims(user->idToken)
+                     .value(QStringLiteral("firebase"))
+                     .toObject()
+                     .value(QStringLiteral("sign_in_provider"))
+                     .toString(),
+            QStringLiteral("google.com"));
 
         // The same account signs in again as the same user.
         const GoogleSignInResult again = awaitTask(google.signIn());
@@ -289,7 +300,7 @@ private Q_SLOTS:
     {
         auto client = makeClient();
         QCOMPARE(codeOf(failureOf(client->signInWithGoogle(QStringLiteral("not a token"), QString()))),
-                 int(AuthErrorCode::invalidCredential));
+            int(AuthErrorCode::invalidCredential));
     }
 
     // The sign-in state service over the emulator, with a loopback backend.
@@ -298,7 +309,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         DefaultsStore defaults(dir.filePath(QStringLiteral("defaults.json")));
         TestBackendServer backend;
-        backend.script("GET", "/api/verification-status", {ScriptedResponse::json(200, R"({"emailVerified":false})")});
+        backend.script(
+            "GET", "/api/verification-status", {ScriptedResponse::json(200, R"({"emailVerified":false})")});
         APIService api(backend.url(QStringLiteral("/api")));
         auto client = makeClient();
         FakeOAuthServer oauth;
@@ -310,8 +322,8 @@ private Q_SLOTS:
         api.setTokenRefresher(&auth);
 
         const QString email = uniqueEmail("service");
-        awaitTask(auth.signUpWithEmail(QStringLiteral("  ") + email.toUpper(), QStringLiteral("long password"),
-                                            QStringLiteral(" Sam Service ")));
+        awaitTask(auth.signUpWithEmail(QStringLiteral("  ") + email.toUpper(),
+            QStringLiteral("long password"), QStringLiteral(" Sam Service ")));
         QVERIFY(!auth.errorMessage());
         QVERIFY(api.idToken());
         QCOMPARE(jwtClaims(*api.idToken()).value(QStringLiteral("email")).toString(), email);
@@ -320,21 +332,25 @@ private Q_SLOTS:
         QTRY_COMPARE(backend.requests("/api/verification-status").size(), size_t(1));
 
         // The backend's 401 makes the service refresh the token and retry.
-        backend.script("GET", "/api/user", {ScriptedResponse::json(401, "{}"), ScriptedResponse::json(200, "{}")});
+        backend.script(
+            "GET", "/api/user", {ScriptedResponse::json(401, "{}"), ScriptedResponse::json(200, "{}")});
         awaitTask(api.getUserInfo());
         QCOMPARE(backend.requests("/api/user").size(), size_t(2));
 
         auth.signOut();
         QVERIFY(!api.idToken());
         awaitTask(auth.signInWithEmail(email, QStringLiteral("wrong password")));
-        QCOMPARE(auth.errorMessage(), std::optional<QString>(QStringLiteral("Incorrect password. Please try again.")));
+        QCOMPARE(auth.errorMessage(),
+            std::optional<QString>(QStringLiteral("Incorrect password. Please try again.")));
         awaitTask(auth.signUpWithEmail(email, QStringLiteral("long password"), QStringLiteral("Sam")));
         QCOMPARE(auth.errorMessage(),
-                 std::optional<QString>(QStringLiteral("An account with this email already exists. Please sign in.")));
+            std::optional<QString>(
+                QStringLiteral("An account with this email already exists. Please sign in.")));
         setEmailPrivacy(true);
         awaitTask(auth.signInWithEmail(email, QStringLiteral("wrong password")));
         QCOMPARE(auth.errorMessage(),
-                 std::optional<QString>(QStringLiteral("Sign in failed: The email address or password is incorrect.")));
+            std::optional<QString>(
+                QStringLiteral("Sign in failed: The email address or password is incorrect.")));
         setEmailPrivacy(false);
         awaitTask(auth.signInWithEmail(email, QStringLiteral("long password")));
         QVERIFY(!auth.errorMessage());
@@ -352,7 +368,8 @@ private Q_SLOTS:
     // restored by a fresh client; signing out removes it.
     void keyringKeepsTheSession()
     {
-        KeychainSecretStore keyring(QStringLiteral("tovella-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+        KeychainSecretStore keyring(
+            QStringLiteral("tovella-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
         const QString email = uniqueEmail("keyring");
         QString uid;
         {

@@ -22,7 +22,6 @@ namespace {
 
 const QString kFlag = QString::fromLatin1(AuthService::emailVerifiedKey);
 
-
 } // namespace
 
 class AuthServiceTest : public QObject
@@ -64,7 +63,8 @@ private Q_SLOTS:
         m_api = std::make_unique<APIService>(m_server->url(QStringLiteral("/api")));
         m_defaults = std::make_unique<DefaultsStore>(m_dir->filePath(QStringLiteral("defaults.json")));
         m_google = FakeGoogleSignIn();
-        m_server->script("GET", "/api/verification-status", {ScriptedResponse::json(200, R"({"emailVerified":false})")});
+        m_server->script(
+            "GET", "/api/verification-status", {ScriptedResponse::json(200, R"({"emailVerified":false})")});
     }
     void cleanup()
     {
@@ -107,13 +107,14 @@ private Q_SLOTS:
 
     void restartWhenNotVerifiedAsksOnce()
     {
-        m_server->script("GET", "/api/verification-status", {ScriptedResponse::json(200, R"({"emailVerified":true})")});
+        m_server->script(
+            "GET", "/api/verification-status", {ScriptedResponse::json(200, R"({"emailVerified":true})")});
         start(FakeAuthClient::makeUser(QStringLiteral("u1"), QStringLiteral("u1@example.com")));
         QSignalSpy checking(m_auth.get(), &AuthService::isCheckingVerificationChanged);
         QTRY_VERIFY(m_auth->isEmailVerified());
         QCOMPARE(statusRequests(), 1);
         QCOMPARE(m_server->requests("/api/verification-status").front().header("Authorization"),
-                 std::string("Bearer token-u1-1"));
+            std::string("Bearer token-u1-1"));
         QVERIFY(m_defaults->boolValue(kFlag));
         QTRY_COMPARE(checking.count(), 2);
         QVERIFY(!m_auth->isCheckingVerification());
@@ -133,7 +134,8 @@ private Q_SLOTS:
     void failedTokenLeavesNoToken()
     {
         m_client = nullptr;
-        auto client = std::make_unique<FakeAuthClient>(FakeAuthClient::makeUser(QStringLiteral("u1"), QString()));
+        auto client
+            = std::make_unique<FakeAuthClient>(FakeAuthClient::makeUser(QStringLiteral("u1"), QString()));
         client->tokenError = AuthError(AuthErrorCode::networkError, QStringLiteral("offline"));
         m_client = std::move(client);
         m_auth = std::make_unique<AuthService>(m_client.get(), &m_google, m_api.get(), m_defaults.get());
@@ -195,7 +197,8 @@ private Q_SLOTS:
     void backendRetryUsesTheRefreshedToken()
     {
         startSignedIn();
-        m_server->script("GET", "/api/user", {ScriptedResponse::json(401, "{}"), ScriptedResponse::json(200, "{}")});
+        m_server->script(
+            "GET", "/api/user", {ScriptedResponse::json(401, "{}"), ScriptedResponse::json(200, "{}")});
         awaitTask(m_api->getUserInfo());
         const auto sent = m_server->requests("/api/user");
         QCOMPARE(sent.size(), size_t(2));
@@ -236,7 +239,7 @@ private Q_SLOTS:
         QCOMPARE(m_auth->currentUser()->uid, QStringLiteral("b"));
         QTRY_COMPARE(statusRequests(), 1);
         QCOMPARE(m_server->requests("/api/verification-status").front().header("Authorization"),
-                 std::string("Bearer token-b-2"));
+            std::string("Bearer token-b-2"));
     }
 
     // E-mail sign-in, sign-up and reset
@@ -245,7 +248,8 @@ private Q_SLOTS:
     {
         start();
         QSignalSpy loading(m_auth.get(), &AuthService::isLoadingChanged);
-        awaitTask(m_auth->signInWithEmail(QStringLiteral(" \t Jane@Example.COM \n"), QStringLiteral("  pass word ")));
+        awaitTask(m_auth->signInWithEmail(
+            QStringLiteral(" \t Jane@Example.COM \n"), QStringLiteral("  pass word ")));
         QCOMPARE(m_client->signInCalls, QStringList({"jane@example.com|  pass word "}));
         QVERIFY(!m_auth->errorMessage());
         QCOMPARE(loading.count(), 2);
@@ -263,29 +267,82 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected"); // empty: the client is called
 
-        QTest::newRow("sign-in: blank address") << "signIn" << " \n " << "secret" << "" << "Please enter your email address";
-        QTest::newRow("sign-in: no password") << "signIn" << "a@b.org" << "" << "" << "Please enter your password";
-        QTest::newRow("sign-in: spaces are a password") << "signIn" << "a@b.org" << "   " << "" << "";
-        QTest::newRow("sign-up: name comes first") << "signUp" << "" << "" << " " << "Please enter your name";
-        QTest::newRow("sign-up: blank address") << "signUp" << "  " << "longenough" << "Ann"
+        QTest::newRow("sign-in: blank address") << "signIn"
+                                                << " \n "
+                                                << "secret"
+                                                << ""
                                                 << "Please enter your email address";
-        QTest::newRow("sign-up: plus") << "signUp" << "ann+news@gmail.com" << "longenough" << "Ann"
+        QTest::newRow("sign-in: no password") << "signIn"
+                                              << "a@b.org"
+                                              << ""
+                                              << ""
+                                              << "Please enter your password";
+        QTest::newRow("sign-in: spaces are a password") << "signIn"
+                                                        << "a@b.org"
+                                                        << "   "
+                                                        << ""
+                                                        << "";
+        QTest::newRow("sign-up: name comes first") << "signUp"
+                                                   << ""
+                                                   << ""
+                                                   << " "
+                                                   << "Please enter your name";
+        QTest::newRow("sign-up: blank address") << "signUp"
+                                                << "  "
+                                                << "longenough"
+                                                << "Ann"
+                                                << "Please enter your email address";
+        QTest::newRow("sign-up: plus") << "signUp"
+                                       << "ann+news@gmail.com"
+                                       << "longenough"
+                                       << "Ann"
                                        << "Email addresses with '+' are not allowed";
-        QTest::newRow("sign-up: disposable") << "signUp" << "ann@Mailinator.com" << "longenough" << "Ann"
-                                             << "Disposable email addresses are not allowed. Please use a personal email.";
-        QTest::newRow("sign-up: last @ decides") << "signUp" << "x@mailinator.com@yopmail.com" << "longenough" << "Ann"
-                                                 << "Disposable email addresses are not allowed. Please use a personal email.";
-        QTest::newRow("sign-up: subdomain passes") << "signUp" << "ann@eu.mailinator.com" << "longenough" << "Ann" << "";
-        QTest::newRow("sign-up: no @ skips the domain") << "signUp" << "annmailinator.com" << "longenough" << "Ann" << "";
-        QTest::newRow("sign-up: 7 characters") << "signUp" << "ann@example.com" << "1234567" << "Ann"
+        QTest::newRow("sign-up: disposable")
+            << "signUp"
+            << "ann@Mailinator.com"
+            << "longenough"
+            << "Ann"
+            << "Disposable email addresses are not allowed. Please use a personal email.";
+        QTest::newRow("sign-up: last @ decides")
+            << "signUp"
+            << "x@mailinator.com@yopmail.com"
+            << "longenough"
+            << "Ann"
+            << "Disposable email addresses are not allowed. Please use a personal email.";
+        QTest::newRow("sign-up: subdomain passes") << "signUp"
+                                                   << "ann@eu.mailinator.com"
+                                                   << "longenough"
+                                                   << "Ann"
+                                                   << "";
+        QTest::newRow("sign-up: no @ skips the domain") << "signUp"
+                                                        << "annmailinator.com"
+                                                        << "longenough"
+                                                        << "Ann"
+                                                        << "";
+        QTest::newRow("sign-up: 7 characters") << "signUp"
+                                               << "ann@example.com"
+                                               << "1234567"
+                                               << "Ann"
                                                << "Password must be at least 8 characters";
-        QTest::newRow("sign-up: 8 characters") << "signUp" << "ann@example.com" << "12345678" << "Ann" << "";
-        QTest::newRow("sign-up: 7 accented, 14 code points") << "signUp" << "ann@example.com"
-                                                             << QString::fromUtf8("e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301")
-                                                             << "Ann" << "Password must be at least 8 characters";
-        QTest::newRow("sign-up: 8 outside Latin") << "signUp" << "ann@example.com"
-                                                  << QString::fromUtf8("пароль🔑🔑") << "Ann" << "";
-        QTest::newRow("reset: blank address") << "reset" << "\t" << "" << "" << "Please enter your email address";
+        QTest::newRow("sign-up: 8 characters") << "signUp"
+                                               << "ann@example.com"
+                                               << "12345678"
+                                               << "Ann"
+                                               << "";
+        QTest::newRow("sign-up: 7 accented, 14 code points")
+            << "signUp"
+            << "ann@example.com" << QString::fromUtf8("e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301")
+            << "Ann"
+            << "Password must be at least 8 characters";
+        QTest::newRow("sign-up: 8 outside Latin")
+            << "signUp"
+            << "ann@example.com" << QString::fromUtf8("пароль🔑🔑") << "Ann"
+            << "";
+        QTest::newRow("reset: blank address") << "reset"
+                                              << "\t"
+                                              << ""
+                                              << ""
+                                              << "Please enter your email address";
     }
 
     void validation()
@@ -303,7 +360,8 @@ private Q_SLOTS:
         else
             awaitTask(m_auth->sendPasswordReset(email));
         QVERIFY(!m_auth->isLoading());
-        const int calls = int(m_client->signInCalls.size() + m_client->createCalls.size() + m_client->resetCalls.size());
+        const int calls
+            = int(m_client->signInCalls.size() + m_client->createCalls.size() + m_client->resetCalls.size());
         if (expected.isEmpty()) {
             QCOMPARE(calls, 1);
         } else {
@@ -319,14 +377,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         const QString busy = QStringLiteral("Too many unsuccessful attempts. Please try again later.");
         QTest::newRow("sign-in 17009") << "signIn" << 17009 << "Incorrect password. Please try again.";
-        QTest::newRow("sign-in 17011") << "signIn" << 17011 << "No account found with this email. Please sign up.";
+        QTest::newRow("sign-in 17011")
+            << "signIn" << 17011 << "No account found with this email. Please sign up.";
         QTest::newRow("sign-in 17008") << "signIn" << 17008 << "Please enter a valid email address.";
         QTest::newRow("sign-in 17005") << "signIn" << 17005 << "This account has been disabled.";
         QTest::newRow("sign-in other") << "signIn" << 17010 << "Sign in failed: " + busy;
         QTest::newRow("sign-in token") << "signInToken" << 17020 << "Sign in failed: " + busy;
-        QTest::newRow("sign-up 17007") << "signUp" << 17007 << "An account with this email already exists. Please sign in.";
+        QTest::newRow("sign-up 17007")
+            << "signUp" << 17007 << "An account with this email already exists. Please sign in.";
         QTest::newRow("sign-up 17008") << "signUp" << 17008 << "Please enter a valid email address.";
-        QTest::newRow("sign-up 17026") << "signUp" << 17026 << "Password is too weak. Please use a stronger password.";
+        QTest::newRow("sign-up 17026")
+            << "signUp" << 17026 << "Password is too weak. Please use a stronger password.";
         QTest::newRow("sign-up other") << "signUp" << 17010 << "Sign up failed: " + busy;
         QTest::newRow("sign-up token") << "signUpToken" << 17020 << "Sign up failed: " + busy;
         QTest::newRow("reset 17011") << "reset" << 17011 << "No account found with this email.";
@@ -339,7 +400,8 @@ private Q_SLOTS:
         QFETCH(int, code);
         QFETCH(QString, expected);
         start();
-        const AuthError error(code, QStringLiteral("Too many unsuccessful attempts. Please try again later."));
+        const AuthError error(
+            code, QStringLiteral("Too many unsuccessful attempts. Please try again later."));
         if (operation == u"signIn")
             m_client->signInError = error;
         else if (operation == u"signUp")
@@ -350,10 +412,11 @@ private Q_SLOTS:
             m_client->tokenError = error;
 
         if (operation.startsWith(u"signIn"))
-            awaitTask(m_auth->signInWithEmail(QStringLiteral("jane@example.com"), QStringLiteral("  pass word ")));
+            awaitTask(
+                m_auth->signInWithEmail(QStringLiteral("jane@example.com"), QStringLiteral("  pass word ")));
         else if (operation.startsWith(u"signUp"))
-            awaitTask(m_auth->signUpWithEmail(QStringLiteral("new@example.com"), QStringLiteral("longenough"),
-                                                   QStringLiteral("New")));
+            awaitTask(m_auth->signUpWithEmail(
+                QStringLiteral("new@example.com"), QStringLiteral("longenough"), QStringLiteral("New")));
         else
             awaitTask(m_auth->sendPasswordReset(QStringLiteral("jane@example.com")));
         QCOMPARE(m_auth->errorMessage(), std::optional<QString>(expected));
@@ -366,7 +429,7 @@ private Q_SLOTS:
     {
         start();
         awaitTask(m_auth->signUpWithEmail(QStringLiteral("New@Example.com "), QStringLiteral("longenough"),
-                                               QStringLiteral("  Ann Lee \n")));
+            QStringLiteral("  Ann Lee \n")));
         QCOMPARE(m_client->createCalls, QStringList({"new@example.com|longenough"}));
         QCOMPARE(m_client->displayNames, QStringList({"Ann Lee"}));
         QVERIFY(m_api->idToken());
@@ -377,8 +440,8 @@ private Q_SLOTS:
     {
         start();
         m_client->updateNameError = AuthError(AuthErrorCode::networkError, QStringLiteral("offline"));
-        awaitTask(m_auth->signUpWithEmail(QStringLiteral("new@example.com"), QStringLiteral("longenough"),
-                                               QStringLiteral("Ann")));
+        awaitTask(m_auth->signUpWithEmail(
+            QStringLiteral("new@example.com"), QStringLiteral("longenough"), QStringLiteral("Ann")));
         QVERIFY(!m_auth->errorMessage());
         QVERIFY(m_api->idToken());
         QVERIFY(!m_auth->isLoading());
@@ -411,14 +474,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("expected"); // empty: signed in, no message
-        QTest::newRow("success") << "" << "";
-        QTest::newRow("no client id") << "noClientId" << "Missing Firebase client ID";
-        QTest::newRow("nowhere to present") << "noWindow" << "No window available";
-        QTest::newRow("cancelled") << "cancel" << "";
-        QTest::newRow("google error") << "googleError" << "Sign in failed: Google refused";
-        QTest::newRow("no id token") << "noIdToken" << "Failed to get Google credentials";
-        QTest::newRow("credential refused") << "credentialError" << "Sign in failed: The sign-in credential is malformed.";
-        QTest::newRow("token refused") << "tokenError" << "Sign in failed: The sign-in credential is malformed.";
+        QTest::newRow("success") << ""
+                                 << "";
+        QTest::newRow("no client id") << "noClientId"
+                                      << "Missing Firebase client ID";
+        QTest::newRow("nowhere to present") << "noWindow"
+                                            << "No window available";
+        QTest::newRow("cancelled") << "cancel"
+                                   << "";
+        QTest::newRow("google error") << "googleError"
+                                      << "Sign in failed: Google refused";
+        QTest::newRow("no id token") << "noIdToken"
+                                     << "Failed to get Google credentials";
+        QTest::newRow("credential refused") << "credentialError"
+                                            << "Sign in failed: The sign-in credential is malformed.";
+        QTest::newRow("token refused") << "tokenError"
+                                       << "Sign in failed: The sign-in credential is malformed.";
     }
 
     void googleSignIn()
@@ -433,13 +504,16 @@ private Q_SLOTS:
         else if (setup == u"cancel")
             m_google.error = GoogleSignInError(GoogleSignInErrorCode::canceled, QStringLiteral("cancelled"));
         else if (setup == u"googleError")
-            m_google.error = GoogleSignInError(GoogleSignInErrorCode::unknown, QStringLiteral("Google refused"));
+            m_google.error
+                = GoogleSignInError(GoogleSignInErrorCode::unknown, QStringLiteral("Google refused"));
         else if (setup == u"noIdToken")
             m_google.result.idToken.reset();
         else if (setup == u"credentialError")
-            m_client->googleError = AuthError(AuthErrorCode::invalidCredential, QStringLiteral("The sign-in credential is malformed."));
+            m_client->googleError = AuthError(
+                AuthErrorCode::invalidCredential, QStringLiteral("The sign-in credential is malformed."));
         else if (setup == u"tokenError")
-            m_client->tokenError = AuthError(AuthErrorCode::invalidCredential, QStringLiteral("The sign-in credential is malformed."));
+            m_client->tokenError = AuthError(
+                AuthErrorCode::invalidCredential, QStringLiteral("The sign-in credential is malformed."));
 
         m_auth->signInWithGoogle();
         QTRY_VERIFY(!m_auth->isLoading());
@@ -463,14 +537,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("body");
-        QTest::addColumn<QString>("result");  // "<none>" for no result, "<throws>"
+        QTest::addColumn<QString>("result"); // "<none>" for no result, "<throws>"
         QTest::addColumn<QString>("message"); // empty: none
         QTest::addColumn<bool>("verified");
-        QTest::newRow("already verified") << 200 << R"({"alreadyVerified":true,"email":"u1@example.com"})" << "<none>" << "" << true;
-        QTest::newRow("sent") << 200 << R"({"sent":true,"email":"u1@example.com"})" << "u1@example.com" << "" << false;
-        QTest::newRow("sent, no address") << 200 << R"({"sent":true})" << "<none>" << "" << false;
-        QTest::newRow("too soon") << 429 << R"({"error":"Wait 42 seconds"})" << "<throws>" << "Wait 42 seconds" << false;
-        QTest::newRow("server error") << 500 << "<html/>" << "<throws>"
+        QTest::newRow("already verified") << 200 << R"({"alreadyVerified":true,"email":"u1@example.com"})"
+                                          << "<none>"
+                                          << "" << true;
+        QTest::newRow("sent") << 200 << R"({"sent":true,"email":"u1@example.com"})"
+                              << "u1@example.com"
+                              << "" << false;
+        QTest::newRow("sent, no address") << 200 << R"({"sent":true})"
+                                          << "<none>"
+                                          << "" << false;
+        QTest::newRow("too soon") << 429 << R"({"error":"Wait 42 seconds"})"
+                                  << "<throws>"
+                                  << "Wait 42 seconds" << false;
+        QTest::newRow("server error") << 500 << "<html/>"
+                                      << "<throws>"
                                       << "Failed to send verification code. Please try again." << false;
     }
 
@@ -484,7 +567,8 @@ private Q_SLOTS:
         m_server->script("GET", "/api/verification-status", {ScriptedResponse::json(500, "{}")});
         start(FakeAuthClient::makeUser(QStringLiteral("u1"), QStringLiteral("u1@example.com")));
         QTRY_VERIFY(m_api->idToken());
-        m_server->script("POST", "/api/send-verification-code", {ScriptedResponse::text(status, body.toStdString(), "application/json")});
+        m_server->script("POST", "/api/send-verification-code",
+            {ScriptedResponse::text(status, body.toStdString(), "application/json")});
         std::optional<QString> answer;
         std::exception_ptr failure;
         try {
@@ -520,9 +604,10 @@ private Q_SLOTS:
         QTest::newRow("verified") << 200 << R"({"verified":true})" << true << "";
         QTest::newRow("not verified") << 200 << R"({"verified":false})" << false << "";
         QTest::newRow("nothing said") << 200 << "{}" << false << "";
-        QTest::newRow("wrong code") << 400 << R"({"error":"That code is wrong","remainingAttempts":2})" << false
-                                    << "That code is wrong";
-        QTest::newRow("undecodable") << 400 << "<html/>" << false << "Failed to verify code. Please try again.";
+        QTest::newRow("wrong code") << 400 << R"({"error":"That code is wrong","remainingAttempts":2})"
+                                    << false << "That code is wrong";
+        QTest::newRow("undecodable") << 400 << "<html/>" << false
+                                     << "Failed to verify code. Please try again.";
     }
 
     void verifyCode()
@@ -534,7 +619,8 @@ private Q_SLOTS:
         m_server->script("GET", "/api/verification-status", {ScriptedResponse::json(500, "{}")});
         start(FakeAuthClient::makeUser(QStringLiteral("u1"), QStringLiteral("u1@example.com")));
         QTRY_VERIFY(m_api->idToken());
-        m_server->script("POST", "/api/verify-code", {ScriptedResponse::text(status, body.toStdString(), "application/json")});
+        m_server->script("POST", "/api/verify-code",
+            {ScriptedResponse::text(status, body.toStdString(), "application/json")});
         QCOMPARE(awaitTask(m_auth->verifyCode(QStringLiteral(" 0042 "))), result);
         QCOMPARE(m_server->requests("/api/verify-code").front().body, std::string(R"({"code":" 0042 "})"));
         QCOMPARE(m_auth->isEmailVerified(), result);
@@ -547,7 +633,8 @@ private Q_SLOTS:
     {
         start();
         QCOMPARE(awaitTask(m_auth->verifyCode(QStringLiteral("1"))), false);
-        QCOMPARE(m_auth->errorMessage(), std::optional<QString>(QStringLiteral("Failed to verify code. Please try again.")));
+        QCOMPARE(m_auth->errorMessage(),
+            std::optional<QString>(QStringLiteral("Failed to verify code. Please try again.")));
     }
 
     void disposableDomainsAreFixed()

@@ -89,7 +89,8 @@ private Q_SLOTS:
         Instance i = fresh();
         QCOMPARE(i.service->models().size(), 10);
         QCOMPARE(i.service->models(), ModelService::fallbackModels());
-        QCOMPARE(i.service->defaultModelId(), std::optional<QString>(QStringLiteral("claude-haiku-4-5-20251001")));
+        QCOMPARE(
+            i.service->defaultModelId(), std::optional<QString>(QStringLiteral("claude-haiku-4-5-20251001")));
         QVERIFY(!i.service->byokEnabled());
         QCOMPARE(ids(i.service->models()).first(), QStringLiteral("claude-haiku-4-5-20251001"));
         QCOMPARE(ids(i.service->models()).last(), QStringLiteral("gemini-2.5-pro"));
@@ -109,7 +110,8 @@ private Q_SLOTS:
         QCOMPARE(ids(i.service->models()), QStringList({"fast-1", "smart-2"}));
         QCOMPARE(i.service->defaultModelId(), std::optional<QString>(QStringLiteral("smart-2")));
         QVERIFY(i.service->byokEnabled());
-        QCOMPARE(i.defaults->typeOf(QStringLiteral("cachedModels")), std::optional(DefaultsStore::Type::Data));
+        QCOMPARE(
+            i.defaults->typeOf(QStringLiteral("cachedModels")), std::optional(DefaultsStore::Type::Data));
         QCOMPARE(i.defaults->doubleValue(QStringLiteral("cachedModelsTimestamp")), 1'800'000'000.0);
         QCOMPARE(m_server->requests().front().header("Authorization"), std::string("Bearer token"));
     }
@@ -135,7 +137,8 @@ private Q_SLOTS:
             QCOMPARE(ids(restarted.service->models()), QStringList({"fast-1", "smart-2"}));
             QCOMPARE(restarted.service->defaultModelId(), std::optional<QString>(QStringLiteral("smart-2")));
             QVERIFY(restarted.service->byokEnabled());
-            QCOMPARE(restarted.service->models().at(1).deprecationMessage, std::optional<QString>(QStringLiteral("Going away")));
+            QCOMPARE(restarted.service->models().at(1).deprecationMessage,
+                std::optional<QString>(QStringLiteral("Going away")));
         } else {
             QCOMPARE(restarted.service->models(), ModelService::fallbackModels());
         }
@@ -145,7 +148,8 @@ private Q_SLOTS:
     {
         {
             DefaultsStore defaults(defaultsPath());
-            defaults.setData(QStringLiteral("cachedModels"), QByteArrayLiteral("{\"models\":[{\"id\":\"x\"}]}"));
+            defaults.setData(
+                QStringLiteral("cachedModels"), QByteArrayLiteral("{\"models\":[{\"id\":\"x\"}]}"));
             defaults.setDouble(QStringLiteral("cachedModelsTimestamp"), m_clock.now().toSecsSinceEpoch());
         }
         Instance i = fresh();
@@ -171,9 +175,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("error");
-        QTest::newRow("503") << 503 << "{}" << "Failed to get models";
+        QTest::newRow("503") << 503 << "{}"
+                             << "Failed to get models";
         QTest::newRow("entry without isDeprecated")
-            << 200 << R"({"models":[{"id":"a","displayName":"A","provider":"p","category":"c","isDefault":true}]})"
+            << 200
+            << R"({"models":[{"id":"a","displayName":"A","provider":"p","category":"c","isDefault":true}]})"
             << "";
     }
 
@@ -199,7 +205,8 @@ private Q_SLOTS:
         m_api->setIdToken(std::nullopt);
         Instance i = fresh();
         awaitTask(i.service->fetchModels());
-        QCOMPARE(i.service->lastError(), std::optional<QString>(QStringLiteral("Please sign in to continue")));
+        QCOMPARE(
+            i.service->lastError(), std::optional<QString>(QStringLiteral("Please sign in to continue")));
         QCOMPARE(i.service->models(), ModelService::fallbackModels());
     }
 
@@ -209,13 +216,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("requested");
         QTest::addColumn<QString>("expected");
         const QString two = QString::fromLatin1(kCatalogue);
-        QTest::newRow("listed, default differs") << two << "fast-1" << "fast-1";
-        QTest::newRow("unlisted: the default") << two << "gone" << "smart-2";
-        QTest::newRow("case differs: the default") << two << "FAST-1" << "smart-2";
+        QTest::newRow("listed, default differs") << two << "fast-1"
+                                                 << "fast-1";
+        QTest::newRow("unlisted: the default") << two << "gone"
+                                               << "smart-2";
+        QTest::newRow("case differs: the default") << two << "FAST-1"
+                                                   << "smart-2";
         QTest::newRow("default not listed: the first")
             << R"({"models":[{"id":"a","displayName":"A","provider":"p","category":"c","isDefault":false,"isDeprecated":false}],"defaultModelId":"zzz"})"
-            << "gone" << "a";
-        QTest::newRow("empty list") << R"({"models":[],"defaultModelId":"zzz"})" << "gone"
+            << "gone"
+            << "a";
+        QTest::newRow("empty list") << R"({"models":[],"defaultModelId":"zzz"})"
+                                    << "gone"
                                     << "claude-haiku-4-5-20251001";
     }
 

@@ -191,11 +191,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("text");
-        QTest::newRow("code refused") << "refuse" << "Google did not accept the sign-in: code expired";
-        QTest::newRow("answer not JSON") << "garbage" << "Google's answer could not be understood.";
-        QTest::newRow("no browser") << "noBrowser" << "The web browser could not be opened.";
-        QTest::newRow("no client") << "noClient" << "No Google client is configured.";
-        QTest::newRow("plain HTTP elsewhere") << "insecure" << "The Google sign-in addresses must use HTTPS.";
+        QTest::newRow("code refused") << "refuse"
+                                      << "Google did not accept the sign-in: code expired";
+        QTest::newRow("answer not JSON") << "garbage"
+                                         << "Google's answer could not be understood.";
+        QTest::newRow("no browser") << "noBrowser"
+                                    << "The web browser could not be opened.";
+        QTest::newRow("no client") << "noClient"
+                                   << "No Google client is configured.";
+        QTest::newRow("plain HTTP elsewhere") << "insecure"
+                                              << "The Google sign-in addresses must use HTTPS.";
     }
 
     void failures()
@@ -203,7 +208,8 @@ private Q_SLOTS:
         QFETCH(QString, setup);
         QFETCH(QString, text);
         if (setup == u"refuse")
-            m_oauth->overrideTokenAnswer(400, R"({"error":"invalid_grant","error_description":"code expired"})");
+            m_oauth->overrideTokenAnswer(
+                400, R"({"error":"invalid_grant","error_description":"code expired"})");
         else if (setup == u"garbage")
             m_oauth->overrideTokenAnswer(200, "<html>hello</html>");
         else if (setup == u"noBrowser")
@@ -211,7 +217,8 @@ private Q_SLOTS:
         else if (setup == u"noClient")
             m_google->configure(QString());
         else if (setup == u"insecure")
-            m_google->setEndpoints({QUrl(QStringLiteral("http://accounts.example.com/auth")), m_oauth->tokenUrl()});
+            m_google->setEndpoints(
+                {QUrl(QStringLiteral("http://accounts.example.com/auth")), m_oauth->tokenUrl()});
         const Outcome outcome = signInToTheEnd();
         QVERIFY(!outcome.result);
         QCOMPARE(outcome.code, int(GoogleSignInErrorCode::unknown));

@@ -15,8 +15,9 @@ namespace tovella::test {
 namespace detail {
 
 template<typename T>
-QCoro::Task<> capture(QCoro::Task<T> task, std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> *result,
-                      std::exception_ptr *error, bool *done, QEventLoop *loop)
+QCoro::Task<> capture(QCoro::Task<T> task,
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> *result, std::exception_ptr *error,
+    bool *done, QEventLoop *loop)
 {
     try {
         if constexpr (std::is_void_v<T>) {

@@ -22,7 +22,7 @@ AuthUserPtr FakeAuthClient::makeUser(const QString &uid, const QString &email)
 
 void FakeAuthClient::addAccount(const QString &email, const QString &password, const QString &uid)
 {
-    m_accounts.insert(email, Account{password, uid.isEmpty() ? QStringLiteral("uid-") + email : uid});
+    m_accounts.insert(email, Account {password, uid.isEmpty() ? QStringLiteral("uid-") + email : uid});
 }
 
 void FakeAuthClient::switchUser(AuthUserPtr user)
@@ -85,13 +85,15 @@ QCoro::Task<AuthUserPtr> FakeAuthClient::signInWithGoogle(QString googleIdToken,
 
 QCoro::Task<QString> FakeAuthClient::idToken(AuthUserPtr user, bool forceRefresh)
 {
-    tokenRequests << TokenRequest{user ? user->uid : QString(), forceRefresh};
+    tokenRequests << TokenRequest {user ? user->uid : QString(), forceRefresh};
     QPointer<FakeAuthClient> self(this);
     if (m_holdTokens)
         co_await qCoro(this, &FakeAuthClient::tokensReleased);
     if (tokenError)
         throw *tokenError;
-    co_return QStringLiteral("token-%1-%2").arg(user ? user->uid : QStringLiteral("none")).arg(++m_tokenSerial);
+    co_return QStringLiteral("token-%1-%2")
+        .arg(user ? user->uid : QStringLiteral("none"))
+        .arg(++m_tokenSerial);
 }
 
 void FakeAuthClient::signOut()

@@ -41,11 +41,11 @@ public:
     void switchUser(AuthUserPtr user);
 
     QList<TokenRequest> tokenRequests;
-    QStringList signInCalls;   // "email|password"
-    QStringList createCalls;   // "email|password"
-    QStringList displayNames;  // names set
-    QStringList resetCalls;    // addresses
-    QStringList googleCalls;   // "idToken|accessToken"
+    QStringList signInCalls; // "email|password"
+    QStringList createCalls; // "email|password"
+    QStringList displayNames; // names set
+    QStringList resetCalls; // addresses
+    QStringList googleCalls; // "idToken|accessToken"
     int signOutCalls = 0;
 
     AuthUserPtr currentUser() const override { return m_current; }
@@ -83,7 +83,7 @@ public:
     void signOut() override { ++signOutCalls; }
 
     bool presentable = true;
-    GoogleSignInResult result{QStringLiteral("google-id-token"), QStringLiteral("google-access-token")};
+    GoogleSignInResult result {QStringLiteral("google-id-token"), QStringLiteral("google-access-token")};
     std::optional<GoogleSignInError> error;
     QString configuredClientId;
     int signInCalls = 0;

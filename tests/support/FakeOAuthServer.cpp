@@ -41,7 +41,7 @@ std::string jsonString(const std::string &s)
 std::string FakeOAuthServer::unsignedJwt(const std::string &claimsJson)
 {
     return base64Url(QByteArrayLiteral("{\"alg\":\"none\",\"typ\":\"JWT\"}")) + "."
-           + base64Url(QByteArray::fromStdString(claimsJson)) + ".";
+        + base64Url(QByteArray::fromStdString(claimsJson)) + ".";
 }
 
 FakeOAuthServer::FakeOAuthServer()
@@ -74,9 +74,9 @@ FakeOAuthServer::FakeOAuthServer()
         case Mode::Approve:
         case Mode::ForgedState: {
             const std::string code = "code-" + std::to_string(m_nextCode++);
-            m_grants[code] = Grant{get("client_id"), redirect, get("code_challenge")};
-            res.set_redirect(redirect + "?code=" + code + "&scope=openid&state="
-                             + (m_mode == Mode::Approve ? state : std::string("forged")));
+            m_grants[code] = Grant {get("client_id"), redirect, get("code_challenge")};
+            res.set_redirect(redirect + "?code=" + code
+                + "&scope=openid&state=" + (m_mode == Mode::Approve ? state : std::string("forged")));
             return;
         }
         }
@@ -98,8 +98,9 @@ FakeOAuthServer::FakeOAuthServer()
         };
         auto refuse = [&res](const char *why) {
             res.status = 400;
-            res.set_content(std::string("{\"error\":\"invalid_grant\",\"error_description\":\"") + why + "\"}",
-                            "application/json");
+            res.set_content(
+                std::string("{\"error\":\"invalid_grant\",\"error_description\":\"") + why + "\"}",
+                "application/json");
         };
         const auto grant = m_grants.find(get("code"));
         if (get("grant_type") != "authorization_code" || grant == m_grants.end())
@@ -108,17 +109,18 @@ FakeOAuthServer::FakeOAuthServer()
         m_grants.erase(grant); // a code is good once
         if (get("client_id") != g.clientId || get("redirect_uri") != g.redirectUri)
             return refuse("client or redirect mismatch");
-        const QByteArray digest =
-            QCryptographicHash::hash(QByteArray::fromStdString(get("code_verifier")), QCryptographicHash::Sha256);
+        const QByteArray digest = QCryptographicHash::hash(
+            QByteArray::fromStdString(get("code_verifier")), QCryptographicHash::Sha256);
         if (base64Url(digest) != g.challenge)
             return refuse("code verifier mismatch");
-        const std::string claims = "{\"iss\":\"https://accounts.google.com\",\"aud\":" + jsonString(g.clientId)
-                                   + ",\"sub\":" + jsonString(m_subject) + ",\"email\":" + jsonString(m_email)
-                                   + ",\"email_verified\":true,\"name\":" + jsonString(m_name)
-                                   + ",\"iat\":1700000000,\"exp\":4100000000}";
-        res.set_content("{\"access_token\":\"google-access-" + get("code") + "\",\"id_token\":\"" + unsignedJwt(claims)
-                            + "\",\"expires_in\":3599,\"token_type\":\"Bearer\",\"scope\":\"openid email profile\"}",
-                        "application/json");
+        const std::string claims = "{\"iss\":\"https://accounts.google.com\",\"aud\":"
+            + jsonString(g.clientId) + ",\"sub\":" + jsonString(m_subject)
+            + ",\"email\":" + jsonString(m_email) + ",\"email_verified\":true,\"name\":" + jsonString(m_name)
+            + ",\"iat\":1700000000,\"exp\":4100000000}";
+        res.set_content("{\"access_token\":\"google-access-" + get("code") + "\",\"id_token\":\""
+                + unsignedJwt(claims)
+                + "\",\"expires_in\":3599,\"token_type\":\"Bearer\",\"scope\":\"openid email profile\"}",
+            "application/json");
     });
     m_port = m_server->bind_to_any_port("127.0.0.1");
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
@@ -149,7 +151,8 @@ void FakeOAuthServer::setMode(Mode mode)
     m_mode = mode;
 }
 
-void FakeOAuthServer::setAccount(const std::string &subject, const std::string &email, const std::string &name)
+void FakeOAuthServer::setAccount(
+    const std::string &subject, const std::string &email, const std::string &name)
 {
     std::lock_guard lock(m_mutex);
     m_subject = subject;
@@ -179,8 +182,7 @@ std::vector<FakeOAuthServer::Params> FakeOAuthServer::tokenRequests() const
 FakeBrowser::FakeBrowser(QObject *parent)
     : QObject(parent)
     , m_network(new QNetworkAccessManager(this))
-{
-}
+{ }
 
 bool FakeBrowser::open(const QUrl &url)
 {
