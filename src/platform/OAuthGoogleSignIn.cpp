@@ -110,14 +110,20 @@ private:
     void accept()
     {
         while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+            // Unanswered connections end with this object.
             socket->setParent(this);
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+            connect(socket, &QTcpSocket::disconnected, this, [this, socket] { m_buffers.remove(socket); });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         }
     }
 
     void reply(QTcpSocket *socket, const QByteArray &answer)
     {
+        m_buffers.remove(socket);
+        disconnect(socket, nullptr, this, nullptr);
+        // An answered connection lives on until its page has reached the browser.
+        socket->setParent(nullptr);
         socket->write(answer);
         socket->disconnectFromHost();
     }
@@ -129,14 +135,12 @@ private:
         const qsizetype end = buffer.indexOf("\r\n\r\n");
         if (end < 0) {
             if (buffer.size() > kMaxRequestBytes) {
-                m_buffers.remove(socket);
                 reply(socket,
                     page(431, "Request Header Fields Too Large", QStringLiteral("Request too large.")));
             }
             return;
         }
         const QByteArray head = buffer.left(end);
-        m_buffers.remove(socket);
         const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
         if (requestLine.size() != 3 || requestLine[0] != "GET") {
             reply(socket,
