@@ -10,9 +10,12 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QTimeZone>
 
 #include <qcoro/qcoronetworkreply.h>
 #include <qcoro/qcorosignal.h>
+
+#include <algorithm>
 
 namespace tovella {
 
@@ -76,7 +79,9 @@ std::optional<TransportError> transportErrorOf(QNetworkReply *reply, bool *notHt
                 *notHttp = true;
             return TransportError::badServerResponse();
         }
-        return TransportError(K::Other, text);
+        // Qt files some HTTP statuses (400, 418) under protocol errors; the
+        // caller judges the status.
+        return std::nullopt;
     }
     if (code < QNetworkReply::ContentAccessDenied || (code >= 100 && code < 200))
         return TransportError(K::Other, text);
@@ -167,6 +172,134 @@ QCoro::Task<APIService::Reply> APIService::sendWithRefresh(Method method, QStrin
     if (!reply.status)
         throw APIError::networkError(TransportError::badServerResponse());
     co_return reply;
+}
+
+QString APIService::systemTimeZoneId()
+{
+    const QByteArray id = QTimeZone::systemTimeZoneId();
+    return id.isEmpty() ? QStringLiteral("UTC") : QString::fromUtf8(id);
+}
+
+bool APIService::formsUrl(const QString &path) const
+{
+    const QUrl url(m_baseURL + path);
+    return url.isValid() && !url.scheme().isEmpty() && !url.host().isEmpty();
+}
+
+QCoro::Task<VerificationResponse> APIService::sendVerificationCode()
+{
+    const QString path = QStringLiteral("/send-verification-code");
+    if (!m_idToken)
+        throw APIError::notAuthenticated();
+    if (!formsUrl(path))
+        throw APIError::serverError(QStringLiteral("Invalid URL"));
+    const Reply reply = co_await send(Method::Post, path, std::nullopt, *m_idToken);
+    if (!reply.status)
+        throw APIError::serverError(QStringLiteral("Invalid response"));
+    if (*reply.status == 200)
+        co_return decodeRecord<VerificationResponse>(reply.body);
+    // A failure's own text when its body carries one.
+    std::optional<QString> text;
+    try {
+        text = decodeRecord<VerificationResponse>(reply.body).error;
+    } catch (const JsonDecodeError &) {
+    }
+    if (*reply.status == 429)
+        throw APIError::rateLimited(text.value_or(QStringLiteral("Please wait before requesting a new code")));
+    throw APIError::serverError(text.value_or(QStringLiteral("Failed to send verification code")));
+}
+
+QCoro::Task<VerifyCodeResponse> APIService::verifyCode(QString code)
+{
+    const QString path = QStringLiteral("/verify-code");
+    if (!m_idToken)
+        throw APIError::notAuthenticated();
+    if (!formsUrl(path))
+        throw APIError::serverError(QStringLiteral("Invalid URL"));
+    QJsonObject body;
+    body.insert(QStringLiteral("code"), code);
+    const Reply reply = co_await send(Method::Post, path, body, *m_idToken);
+    if (!reply.status)
+        throw APIError::serverError(QStringLiteral("Invalid response"));
+    // Decoded first, whatever the status: a body that is not the record fails as such.
+    VerifyCodeResponse answer = decodeRecord<VerifyCodeResponse>(reply.body);
+    if (*reply.status == 200)
+        co_return answer;
+    throw APIError::validationError(answer.error.value_or(QStringLiteral("Invalid code")));
+}
+
+QCoro::Task<bool> APIService::checkVerificationStatus()
+{
+    const QString path = QStringLiteral("/verification-status");
+    if (!m_idToken)
+        throw APIError::notAuthenticated();
+    if (!formsUrl(path))
+        throw APIError::serverError(QStringLiteral("Invalid URL"));
+    const Reply reply = co_await send(Method::Get, path, std::nullopt, *m_idToken);
+    if (reply.status != 200)
+        throw APIError::serverError(QStringLiteral("Failed to check verification status"));
+    co_return decodeRecord<VerificationStatusResponse>(reply.body).emailVerified;
+}
+
+// /user/init reads the time zone anew for the retry, so it runs its own two attempts.
+QCoro::Task<APIService::Reply> APIService::sendInitAttempts()
+{
+    const QString path = QStringLiteral("/user/init");
+    auto body = [this] {
+        QJsonObject object;
+        object.insert(QStringLiteral("timezone"), m_timeZoneSource ? m_timeZoneSource() : systemTimeZoneId());
+        return object;
+    };
+    if (!m_idToken)
+        throw APIError::notAuthenticated();
+    if (!formsUrl(path))
+        throw APIError::serverError(QStringLiteral("Invalid URL"));
+    Reply reply = co_await send(Method::Post, path, body(), *m_idToken);
+    if (reply.status == 401) {
+        const QString fresh = co_await refreshToken();
+        reply = co_await send(Method::Post, path, body(), fresh);
+    }
+    if (!reply.status)
+        throw APIError::networkError(TransportError::badServerResponse());
+    co_return reply;
+}
+
+QCoro::Task<InitResponse> APIService::initUser()
+{
+    const Reply reply = co_await sendInitAttempts();
+    if (*reply.status == 200)
+        co_return decodeRecord<InitResponse>(reply.body);
+    // The backend's own "error" text when the body is an object of strings.
+    const QJsonDocument doc = QJsonDocument::fromJson(reply.body);
+    if (doc.isObject()) {
+        const QJsonObject object = doc.object();
+        const bool allStrings = std::all_of(object.begin(), object.end(), [](const QJsonValue &v) { return v.isString(); });
+        if (allStrings && object.contains(QStringLiteral("error")))
+            throw APIError::serverError(object.value(QStringLiteral("error")).toString());
+    }
+    throw APIError::serverError(QStringLiteral("Server error: %1").arg(*reply.status));
+}
+
+QCoro::Task<UserInfo> APIService::getUserInfo()
+{
+    const QString path = QStringLiteral("/user");
+    if (m_idToken && !formsUrl(path))
+        throw APIError::serverError(QStringLiteral("Invalid URL"));
+    const Reply reply = co_await sendWithRefresh(Method::Get, path);
+    if (reply.status != 200)
+        throw APIError::serverError(QStringLiteral("Failed to get user info"));
+    co_return decodeRecord<UserInfo>(reply.body);
+}
+
+QCoro::Task<ModelsResponse> APIService::getModels()
+{
+    const QString path = QStringLiteral("/models");
+    if (m_idToken && !formsUrl(path))
+        throw APIError::serverError(QStringLiteral("Invalid URL"));
+    const Reply reply = co_await sendWithRefresh(Method::Get, path);
+    if (reply.status != 200)
+        throw APIError::serverError(QStringLiteral("Failed to get models"));
+    co_return decodeRecord<ModelsResponse>(reply.body);
 }
 
 namespace {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "model/APIError.h"
+#include "model/AccountRecords.h"
 #include "model/AsyncStream.h"
+#include "model/Models.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -10,6 +12,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -86,11 +89,29 @@ public:
 
     QNetworkRequest makeRequest(const QString &path, const QString &token, bool post, int timeoutMs) const;
 
+    // The account, verification and catalogue calls. Each fails with an
+    // APIError, a TransportError (unchanged) or a JsonDecodeError for an answer
+    // that does not decode. The three verification calls never refresh the
+    // token; initUser, getUserInfo and getModels refresh it once after a 401.
+    QCoro::Task<VerificationResponse> sendVerificationCode();
+    QCoro::Task<VerifyCodeResponse> verifyCode(QString code);
+    QCoro::Task<bool> checkVerificationStatus();
+    QCoro::Task<InitResponse> initUser();
+    QCoro::Task<UserInfo> getUserInfo();
+    QCoro::Task<ModelsResponse> getModels();
+
+    // The time-zone database name sent to /user/init, read for every attempt;
+    // the system's own by default, replaced by tests.
+    void setTimeZoneSource(std::function<QString()> source) { m_timeZoneSource = std::move(source); }
+    static QString systemTimeZoneId();
+
 Q_SIGNALS:
     void idTokenChanged();
 
 private:
     QCoro::Task<> runRewrite(RewriteStream stream, QString text, std::optional<QString> context, QJsonObject body);
+    bool formsUrl(const QString &path) const;
+    QCoro::Task<Reply> sendInitAttempts();
 
     QString m_baseURL;
     QNetworkAccessManager *m_network;
@@ -98,6 +119,7 @@ private:
     TokenRefresher *m_refresher = nullptr;
     int m_requestTimeoutMs = kRequestTimeoutMs;
     int m_streamTimeoutMs = kStreamTimeoutMs;
+    std::function<QString()> m_timeZoneSource;
 };
 
 // The transport failure a finished reply carries, if any (HTTP statuses are not

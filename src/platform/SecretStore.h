@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <exception>
+#include <optional>
+#include <string>
+
+namespace tovella {
+
+// A failure of the secret store: locked, refused or unreachable.
+class SecretStoreError : public std::exception
+{
+public:
+    explicit SecretStoreError(QString description)
+        : m_description(std::move(description))
+        , m_what(m_description.toStdString())
+    { }
+    QString description() const { return m_description; }
+    const char *what() const noexcept override { return m_what.c_str(); }
+
+private:
+    QString m_description;
+    std::string m_what;
+};
+
+// Where secrets (the signed-in user's refresh token) are kept: never a plain
+// file. Keys are plain names; values are opaque bytes.
+class SecretStore
+{
+public:
+    virtual ~SecretStore();
+
+    // The stored value, or none when the key holds nothing. Throws SecretStoreError.
+    virtual QCoro::Task<std::optional<QByteArray>> read(QString key) = 0;
+    virtual QCoro::Task<> write(QString key, QByteArray value) = 0;
+    // Removing a key that holds nothing succeeds.
+    virtual QCoro::Task<> remove(QString key) = 0;
+};
+
+// The desktop's Secret Service (the keyring), through QtKeychain. It never
+// falls back to a plain file: without a keyring every call fails.
+class KeychainSecretStore final : public SecretStore
+{
+public:
+    // service: the name the entries are filed under in the keyring.
+    explicit KeychainSecretStore(QString service = QStringLiteral("tovella"));
+
+    QCoro::Task<std::optional<QByteArray>> read(QString key) override;
+    QCoro::Task<> write(QString key, QByteArray value) override;
+    QCoro::Task<> remove(QString key) override;
+
+    static KeychainSecretStore *shared();
+
+private:
+    QString m_service;
+};
+
+} // namespace tovella
