@@ -153,10 +153,12 @@ std::shared_ptr<FeatureProvider> Model::prediction(const FeatureProvider &inputs
 QCoro::Task<std::shared_ptr<FeatureProvider>> Model::predictionAsync(std::shared_ptr<const FeatureProvider> inputs,
                                                                      PredictionOptions options)
 {
+    // Not a coroutine itself: the worker task owns everything the prediction needs.
     auto self = shared_from_this();
-    co_return co_await runOnWorker([self, inputs = std::move(inputs), options = std::move(options)] {
+    auto job = [self, inputs = std::move(inputs), options = std::move(options)] {
         return self->prediction(*inputs, options);
-    });
+    };
+    return runOnWorker(std::move(job));
 }
 
 } // namespace tovella::ml

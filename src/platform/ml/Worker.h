@@ -16,6 +16,8 @@ namespace tovella::ml {
 
 // Runs fn on the shared thread pool and resumes the awaiting coroutine on its
 // own thread with fn's result; an exception thrown by fn is rethrown there.
+// Pass fn as a named object: g++ 12 destroys a lambda (or any aggregate) made
+// inside a co_await expression twice.
 template<typename Fn>
 QCoro::Task<std::invoke_result_t<Fn>> runOnWorker(Fn fn)
 {

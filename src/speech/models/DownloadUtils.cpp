@@ -360,8 +360,10 @@ QCoro::Task<QHash<QString, std::shared_ptr<Model>>> DownloadUtils::loadModels(Re
 
         QElapsedTimer timer;
         timer.start();
-        std::shared_ptr<Model> model
-            = co_await tovella::ml::runOnWorker([modelPath, configuration] { return Model::load(modelPath, configuration); });
+        // The job is a named object: a lambda made inside a co_await expression
+        // is destroyed twice by g++ 12.
+        auto job = [modelPath, configuration] { return Model::load(modelPath, configuration); };
+        std::shared_ptr<Model> model = co_await tovella::ml::runOnWorker(std::move(job));
         const double milliseconds = double(timer.nsecsElapsed()) / 1e6;
         models.insert(name, std::move(model));
         logger().info(QStringLiteral("Compiled model ") + name + QStringLiteral(" in ")
