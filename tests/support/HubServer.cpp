@@ -37,6 +37,9 @@ HubServer::HubServer()
     : m_server(std::make_unique<httplib::Server>())
 {
     m_server->new_task_queue = [] { return new httplib::ThreadPool(8); };
+    // One request a connection: a kept-alive connection would hold the
+    // server's shutdown for the keep-alive time-out.
+    m_server->set_keep_alive_max_count(1);
     m_server->Get(".*", [this](const httplib::Request &req, httplib::Response &res) { handle(&req, &res); });
     m_port = m_server->bind_to_any_port("127.0.0.1");
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
