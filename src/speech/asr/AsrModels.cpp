@@ -4,6 +4,8 @@
 #include "speech/models/ModelNames.h"
 #include "speech/models/SystemInfo.h"
 
+#include "platform/ml/ModelError.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -158,6 +160,12 @@ QCoro::Task<QHash<QString, std::shared_ptr<Model>>> AsrModels::guardedLoad(Repo 
     std::exception_ptr firstError;
     try {
         co_return co_await DownloadUtils::loadModels(repository, names, cacheRoot, units);
+    } catch (const tovella::ml::ModelError &error) {
+        // Without a runtime for compiled models a fresh download cannot load
+        // either: keep the cache rather than fetch it again for nothing.
+        if (error.code() == tovella::ml::ModelError::Code::noRuntime)
+            throw;
+        firstError = std::current_exception();
     } catch (...) {
         firstError = std::current_exception();
     }
