@@ -31,10 +31,11 @@ QString recording(int seconds)
         return it->second;
     const QString path = workFolder().filePath(QStringLiteral("recording-%1s.wav").arg(seconds));
     QProcess sox;
-    sox.start(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("48000"),
-                                      QStringLiteral("-c"), QStringLiteral("2"), QStringLiteral("-b"),
-                                      QStringLiteral("16"), path, QStringLiteral("synth"), QString::number(seconds),
-                                      QStringLiteral("pinknoise"), QStringLiteral("vol"), QStringLiteral("0.3")});
+    sox.start(QStringLiteral("sox"),
+        {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-c"),
+            QStringLiteral("2"), QStringLiteral("-b"), QStringLiteral("16"), path, QStringLiteral("synth"),
+            QString::number(seconds), QStringLiteral("pinknoise"), QStringLiteral("vol"),
+            QStringLiteral("0.3")});
     sox.waitForFinished(-1);
     if (sox.exitCode() != 0)
         std::fprintf(stderr, "sox failed: %s\n", sox.readAllStandardError().constData());
@@ -57,14 +58,19 @@ void BM_DiskBackedConversion(benchmark::State &state)
         source.cleanup();
     }
     state.counters["audio_s"] = seconds;
-    state.counters["x_realtime"] = benchmark::Counter(double(seconds) * double(state.iterations()),
-                                                      benchmark::Counter::kIsRate);
+    state.counters["x_realtime"]
+        = benchmark::Counter(double(seconds) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["peak_MB"] = peak;
     state.counters["samples"] = double(samples);
 }
 
 } // namespace
 
-BENCHMARK(BM_DiskBackedConversion)->Arg(600)->Arg(3600)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_DiskBackedConversion)
+    ->Arg(600)
+    ->Arg(3600)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 BENCHMARK_MAIN();

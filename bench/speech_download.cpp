@@ -41,9 +41,9 @@ double curlSeconds(const QString &target)
     timer.start();
     QProcess curl;
     curl.start(QStringLiteral("curl"),
-               {QStringLiteral("-s"), QStringLiteral("-o"), target,
-                hub().url(QStringLiteral("/%1/resolve/main/%2")
-                              .arg(QString::fromStdString(repo), QString::fromStdString(bigFile)))});
+        {QStringLiteral("-s"), QStringLiteral("-o"), target,
+            hub().url(QStringLiteral("/%1/resolve/main/%2")
+                          .arg(QString::fromStdString(repo), QString::fromStdString(bigFile)))});
     curl.waitForFinished(-1);
     return double(timer.nsecsElapsed()) / 1e9;
 }
@@ -69,7 +69,8 @@ void BM_ModelFileDownload(benchmark::State &state)
         ours += double(timer.nsecsElapsed()) / 1e9;
         peakGrowth = std::max(peakGrowth, peakMemoryMB() - before);
 
-        const QString written = cache.filePath(QStringLiteral("parakeet-tdt-0.6b-v3-coreml/") + QString::fromStdString(bigFile));
+        const QString written = cache.filePath(
+            QStringLiteral("parakeet-tdt-0.6b-v3-coreml/") + QString::fromStdString(bigFile));
         if (QFileInfo(written).size() != size)
             state.SkipWithError("the download is incomplete");
     }
@@ -83,7 +84,12 @@ void BM_ModelFileDownload(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_ModelFileDownload)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ModelFileDownload)
+    ->Arg(50)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 int main(int argc, char **argv)
 {

@@ -65,9 +65,12 @@ void TestAppLogger::levels_data()
     QTest::newRow("debug") << AppLogger::Level::debug << false << SystemLogType::debug << QString();
     QTest::newRow("info") << AppLogger::Level::info << true << SystemLogType::info << QString();
     QTest::newRow("notice") << AppLogger::Level::notice << true << SystemLogType::default_ << QString();
-    QTest::newRow("warning") << AppLogger::Level::warning << true << SystemLogType::error << QStringLiteral("WARN");
-    QTest::newRow("error") << AppLogger::Level::error << true << SystemLogType::error << QStringLiteral("ERROR");
-    QTest::newRow("fault") << AppLogger::Level::fault << true << SystemLogType::fault << QStringLiteral("FAULT");
+    QTest::newRow("warning") << AppLogger::Level::warning << true << SystemLogType::error
+                             << QStringLiteral("WARN");
+    QTest::newRow("error") << AppLogger::Level::error << true << SystemLogType::error
+                           << QStringLiteral("ERROR");
+    QTest::newRow("fault") << AppLogger::Level::fault << true << SystemLogType::fault
+                           << QStringLiteral("FAULT");
 }
 
 void TestAppLogger::levels()
@@ -100,8 +103,9 @@ void TestAppLogger::levels()
         return;
     }
     QCOMPARE(console.size(), 1);
-    const QRegularExpression line(QStringLiteral("^\\[\\d{2}:\\d{2}:\\d{2}\\.\\d{3}\\] \\[%1\\] \\[Voxtide\\.AsrModels\\] %2$")
-                                      .arg(consoleWord, QRegularExpression::escape(message)));
+    const QRegularExpression line(
+        QStringLiteral("^\\[\\d{2}:\\d{2}:\\d{2}\\.\\d{3}\\] \\[%1\\] \\[Voxtide\\.AsrModels\\] %2$")
+            .arg(consoleWord, QRegularExpression::escape(message)));
     QVERIFY2(line.match(console[0]).hasMatch(), qPrintable(console[0]));
 }
 
@@ -119,7 +123,7 @@ void TestAppLogger::disabledTypeStillReachesTheConsole()
     QLoggingCategory::setFilterRules(QString());
 
     QCOMPARE(log->messages(QStringLiteral("Quiet")), QStringList());
-    QCOMPARE(log->messages(QStringLiteral("Loud")), QStringList{QStringLiteral("Disk full")});
+    QCOMPARE(log->messages(QStringLiteral("Loud")), QStringList {QStringLiteral("Disk full")});
     QCOMPARE(console.size(), 2);
     QVERIFY(console[0].endsWith(QStringLiteral("[ERROR] [Voxtide.Quiet] Disk full")));
 }
@@ -153,23 +157,26 @@ void TestAppLogger::summaryDescribesTheHost()
 
 void TestAppLogger::chipFallsBackThroughTheKernelSources_data()
 {
-    QTest::addColumn<QByteArray>("cpuInfo");         // empty: no file
+    QTest::addColumn<QByteArray>("cpuInfo"); // empty: no file
     QTest::addColumn<QByteArray>("deviceTreeModel"); // empty: no file
-    QTest::addColumn<QByteArray>("productName");     // empty: no file
+    QTest::addColumn<QByteArray>("productName"); // empty: no file
     QTest::addColumn<QString>("chip");
 
-    const QByteArray x86 = "processor\t: 0\nvendor_id\t: GenuineIntel\nmodel name\t: Intel(R) Xeon(R) CPU @ 2.20GHz\n"
-                           "\nprocessor\t: 1\nmodel name\t: Intel(R) Xeon(R) CPU @ 2.20GHz\n";
+    const QByteArray x86
+        = "processor\t: 0\nvendor_id\t: GenuineIntel\nmodel name\t: Intel(R) Xeon(R) CPU @ 2.20GHz\n"
+          "\nprocessor\t: 1\nmodel name\t: Intel(R) Xeon(R) CPU @ 2.20GHz\n";
     const QByteArray arm = "processor\t: 0\nBogoMIPS\t: 108.00\nFeatures\t: fp asimd\n";
     QTest::newRow("cpu model name") << x86 << QByteArray("Board\0", 6) << QByteArray("Box\n")
                                     << QStringLiteral("Intel(R) Xeon(R) CPU @ 2.20GHz");
     QTest::newRow("device tree model") << arm << QByteArray("Raspberry Pi 4 Model B\0junk", 27)
                                        << QByteArray("Box\n") << QStringLiteral("Raspberry Pi 4 Model B");
-    QTest::newRow("board product name") << arm << QByteArray() << QByteArray("Standard PC (Q35 + ICH9, 2009)\n")
-                                        << QStringLiteral("Standard PC (Q35 + ICH9, 2009)");
-    QTest::newRow("invalid UTF-8 replaced") << QByteArray() << QByteArray("Chip \xff\0", 7) << QByteArray()
-                                            << QStringLiteral("Chip \uFFFD");
-    QTest::newRow("nothing readable") << QByteArray() << QByteArray() << QByteArray() << QStringLiteral("UnknownChip");
+    QTest::newRow("board product name")
+        << arm << QByteArray() << QByteArray("Standard PC (Q35 + ICH9, 2009)\n")
+        << QStringLiteral("Standard PC (Q35 + ICH9, 2009)");
+    QTest::newRow("invalid UTF-8 replaced")
+        << QByteArray() << QByteArray("Chip \xff\0", 7) << QByteArray() << QStringLiteral("Chip \uFFFD");
+    QTest::newRow("nothing readable")
+        << QByteArray() << QByteArray() << QByteArray() << QStringLiteral("UnknownChip");
 }
 
 void TestAppLogger::chipFallsBackThroughTheKernelSources()
@@ -180,8 +187,8 @@ void TestAppLogger::chipFallsBackThroughTheKernelSources()
     QFETCH(QString, chip);
 
     QTemporaryDir dir;
-    HostSources sources{dir.filePath(QStringLiteral("cpuinfo")), dir.filePath(QStringLiteral("model")),
-                        dir.filePath(QStringLiteral("product_name"))};
+    HostSources sources {dir.filePath(QStringLiteral("cpuinfo")), dir.filePath(QStringLiteral("model")),
+        dir.filePath(QStringLiteral("product_name"))};
     auto write = [](const QString &path, const QByteArray &bytes) {
         if (bytes.isEmpty())
             return;
@@ -194,7 +201,8 @@ void TestAppLogger::chipFallsBackThroughTheKernelSources()
     write(sources.productName, productName);
 
     QCOMPARE(SystemInfo::chipName(sources), chip);
-    QVERIFY(SystemInfo::summary(sources).contains(QStringLiteral(", chip=") + chip + QStringLiteral(", cores=")));
+    QVERIFY(
+        SystemInfo::summary(sources).contains(QStringLiteral(", chip=") + chip + QStringLiteral(", cores=")));
 }
 
 QTEST_GUILESS_MAIN(TestAppLogger)

@@ -109,7 +109,7 @@ void TestAsrModels::modelFolderLivesInTheDataFolder()
 {
     QCOMPARE(modelFolder(), m_data->filePath(QStringLiteral("Voxtide/Models/parakeet-tdt-0.6b-v3-coreml")));
     QCOMPARE(AsrModels::defaultCacheDirectory(AsrModelVersion::v2),
-             m_data->filePath(QStringLiteral("Voxtide/Models/parakeet-tdt-0.6b-v2-coreml")));
+        m_data->filePath(QStringLiteral("Voxtide/Models/parakeet-tdt-0.6b-v2-coreml")));
     const auto configuration = AsrModels::defaultConfiguration();
     QCOMPARE(configuration.computeUnits, ComputeUnits::cpuAndNeuralEngine);
     QVERIFY(configuration.allowLowPrecisionAccumulationOnGPU);
@@ -121,17 +121,19 @@ void TestAsrModels::downloadFetchesAndLoadsEachModel()
     const QString folder = runTask(AsrModels::download());
     QCOMPARE(folder, modelFolder());
     QVERIFY(AsrModels::modelsExist(folder, AsrModelVersion::v3));
-    QVERIFY(QFile::exists(QDir(folder).filePath(QStringLiteral("JointDecision.mlmodelc/weights/weight.bin"))));
+    QVERIFY(
+        QFile::exists(QDir(folder).filePath(QStringLiteral("JointDecision.mlmodelc/weights/weight.bin"))));
 
     QCOMPARE(names(m_backend->backend().loads()),
-             QStringLiteral("Preprocessor.mlmodelc:cpuOnly Encoder.mlmodelc:cpuAndNeuralEngine "
-                            "Decoder.mlmodelc:cpuAndNeuralEngine JointDecision.mlmodelc:cpuAndNeuralEngine"));
+        QStringLiteral("Preprocessor.mlmodelc:cpuOnly Encoder.mlmodelc:cpuAndNeuralEngine "
+                       "Decoder.mlmodelc:cpuAndNeuralEngine JointDecision.mlmodelc:cpuAndNeuralEngine"));
     const QStringList lines = (*m_log)->messages(QStringLiteral("AsrModels"));
     QCOMPARE(lines.first(), QStringLiteral("Downloading ASR models to: ") + folder);
     QCOMPARE(lines.last(), QStringLiteral("Successfully downloaded ASR models"));
     QCOMPARE((*m_log)->count(QStringLiteral("Host environment: ")) <= 1, true);
     // The repository is fetched once, by the first model's load.
-    QCOMPARE((*m_log)->count(QStringLiteral("Downloading parakeet-tdt-0.6b-v3-coreml from HuggingFace...")), 1);
+    QCOMPARE(
+        (*m_log)->count(QStringLiteral("Downloading parakeet-tdt-0.6b-v3-coreml from HuggingFace...")), 1);
 }
 
 void TestAsrModels::completeFolderIsNotFetchedAgain()
@@ -139,8 +141,8 @@ void TestAsrModels::completeFolderIsNotFetchedAgain()
     makeCompiledModels(modelFolder(), true);
     QCOMPARE(runTask(AsrModels::download()), modelFolder());
     QCOMPARE((*m_log)->messages(QStringLiteral("AsrModels")),
-             (QStringList{QStringLiteral("Downloading ASR models to: ") + modelFolder(),
-                          QStringLiteral("ASR models already present at: ") + modelFolder()}));
+        (QStringList {QStringLiteral("Downloading ASR models to: ") + modelFolder(),
+            QStringLiteral("ASR models already present at: ") + modelFolder()}));
     QCOMPARE(m_hub->requests().size(), size_t(0));
     QCOMPARE(m_backend->backend().loads().size(), 0);
 }
@@ -151,7 +153,8 @@ void TestAsrModels::forcedDownloadFetchesAgain()
     writeFile(QDir(modelFolder()).filePath(QStringLiteral("stale.bin")), "old");
     runTask(AsrModels::download(std::nullopt, true));
     QVERIFY(!QFile::exists(QDir(modelFolder()).filePath(QStringLiteral("stale.bin"))));
-    QVERIFY(QFile::exists(QDir(modelFolder()).filePath(QStringLiteral("Encoder.mlmodelc/weights/weight.bin"))));
+    QVERIFY(
+        QFile::exists(QDir(modelFolder()).filePath(QStringLiteral("Encoder.mlmodelc/weights/weight.bin"))));
     QCOMPARE(m_hub->fileRequests().size(), size_t(15));
 }
 
@@ -165,7 +168,7 @@ void TestAsrModels::lostVocabularyIsFetchedAlone()
     runTask(AsrModels::download());
     QCOMPARE(m_hub->fileRequests().size(), size_t(1));
     QCOMPARE(m_hub->fileRequests()[0].path,
-             std::string("/Tidewright/parakeet-tdt-0.6b-v3-coreml/resolve/main/parakeet_vocab.json"));
+        std::string("/Tidewright/parakeet-tdt-0.6b-v3-coreml/resolve/main/parakeet_vocab.json"));
     QCOMPARE(m_backend->backend().loads().size(), 4);
 
     const AsrModels models = runTask(AsrModels::load(modelFolder()));
@@ -184,9 +187,9 @@ void TestAsrModels::vocabularyMissingOnTheHubFailsTheLoad()
     QVERIFY(error);
     const QString path = QDir(modelFolder()).filePath(QStringLiteral("parakeet_vocab.json"));
     QCOMPARE(error->localizedDescription(),
-             QStringLiteral("ASR model 'parakeet_vocab.json' not found at: ") + path);
+        QStringLiteral("ASR model 'parakeet_vocab.json' not found at: ") + path);
     QVERIFY((*m_log)->contains(QStringLiteral("Vocabulary file not found at ") + path
-                               + QStringLiteral(". Please ensure the vocab file is downloaded with the models.")));
+        + QStringLiteral(". Please ensure the vocab file is downloaded with the models.")));
 }
 
 void TestAsrModels::failedLoadIsRetriedOnceAfterAFreshDownload()
@@ -200,12 +203,13 @@ void TestAsrModels::failedLoadIsRetriedOnceAfterAFreshDownload()
     QCOMPARE(hub.count(QStringLiteral("First load failed: Corrupt weights")), 1);
     QCOMPARE(hub.count(QStringLiteral("Deleting cache and re-downloading…")), 1);
     QCOMPARE((*m_log)->entries().size() > 0, true);
-    QVERIFY(!QFile::exists(QDir(modelFolder()).filePath(QStringLiteral("stale.bin")))); // the folder was deleted
+    QVERIFY(
+        !QFile::exists(QDir(modelFolder()).filePath(QStringLiteral("stale.bin")))); // the folder was deleted
     QCOMPARE(m_hub->fileRequests().size(), size_t(15));
     QCOMPARE(names(m_backend->backend().loads()),
-             QStringLiteral("Preprocessor.mlmodelc:cpuOnly Encoder.mlmodelc:cpuAndNeuralEngine "
-                            "Encoder.mlmodelc:cpuAndNeuralEngine Decoder.mlmodelc:cpuAndNeuralEngine "
-                            "JointDecision.mlmodelc:cpuAndNeuralEngine"));
+        QStringLiteral("Preprocessor.mlmodelc:cpuOnly Encoder.mlmodelc:cpuAndNeuralEngine "
+                       "Encoder.mlmodelc:cpuAndNeuralEngine Decoder.mlmodelc:cpuAndNeuralEngine "
+                       "JointDecision.mlmodelc:cpuAndNeuralEngine"));
 }
 
 void TestAsrModels::secondFailureEndsTheDownload()
@@ -221,8 +225,8 @@ void TestAsrModels::secondFailureEndsTheDownload()
     QCOMPARE(error->localizedDescription(), QStringLiteral("Corrupt weights"));
     QCOMPARE(m_hub->listingRequests().size(), size_t(9)); // the repository fetched once more
     QCOMPARE(names(m_backend->backend().loads()),
-             QStringLiteral("Preprocessor.mlmodelc:cpuOnly Encoder.mlmodelc:cpuAndNeuralEngine "
-                            "Encoder.mlmodelc:cpuAndNeuralEngine"));
+        QStringLiteral("Preprocessor.mlmodelc:cpuOnly Encoder.mlmodelc:cpuAndNeuralEngine "
+                       "Encoder.mlmodelc:cpuAndNeuralEngine"));
     QVERIFY(!(*m_log)->contains(QStringLiteral("Loaded Encoder.mlmodelc")));
 }
 
@@ -249,16 +253,18 @@ void TestAsrModels::loadUsesTheComputeUnitsOfEachModel_data()
     QTest::addColumn<QString>("loads");
     QTest::addColumn<QStringList>("loadedLines");
 
-    QTest::newRow("default") << true
-                             << QStringLiteral("Preprocessor.mlmodelc:cpuOnly Encoder.mlmodelc:cpuAndNeuralEngine "
-                                               "Decoder.mlmodelc:cpuAndNeuralEngine JointDecision.mlmodelc:cpuAndNeuralEngine")
-                             << QStringList{QStringLiteral("Loaded Preprocessor.mlmodelc with compute units: cpuOnly"),
-                                            QStringLiteral("Loaded Encoder.mlmodelc with compute units: cpuAndNeuralEngine")};
+    QTest::newRow("default")
+        << true
+        << QStringLiteral("Preprocessor.mlmodelc:cpuOnly Encoder.mlmodelc:cpuAndNeuralEngine "
+                          "Decoder.mlmodelc:cpuAndNeuralEngine JointDecision.mlmodelc:cpuAndNeuralEngine")
+        << QStringList {QStringLiteral("Loaded Preprocessor.mlmodelc with compute units: cpuOnly"),
+               QStringLiteral("Loaded Encoder.mlmodelc with compute units: cpuAndNeuralEngine")};
     QTest::newRow("cpuOnly") << false
                              << QStringLiteral("Preprocessor.mlmodelc:cpuOnly Encoder.mlmodelc:cpuOnly "
                                                "Decoder.mlmodelc:cpuOnly JointDecision.mlmodelc:cpuOnly")
-                             << QStringList{QStringLiteral("Loaded Preprocessor.mlmodelc with compute units: cpuOnly"),
-                                            QStringLiteral("Loaded Encoder.mlmodelc with compute units: cpuOnly")};
+                             << QStringList {QStringLiteral(
+                                                 "Loaded Preprocessor.mlmodelc with compute units: cpuOnly"),
+                                    QStringLiteral("Loaded Encoder.mlmodelc with compute units: cpuOnly")};
 }
 
 void TestAsrModels::loadUsesTheComputeUnitsOfEachModel()
@@ -274,25 +280,26 @@ void TestAsrModels::loadUsesTheComputeUnitsOfEachModel()
 
     std::optional<tovella::ml::ModelConfiguration> configuration;
     if (!defaultConfiguration)
-        configuration = tovella::ml::ModelConfiguration{ComputeUnits::cpuOnly, false};
+        configuration = tovella::ml::ModelConfiguration {ComputeUnits::cpuOnly, false};
     const AsrModels models = runTask(AsrModels::load(modelFolder(), configuration));
 
     QCOMPARE(names(m_backend->backend().loads()), loads);
     QVERIFY(models.preprocessor && models.encoder && models.decoder && models.joint);
     QCOMPARE(models.encoder->path(), QDir(modelFolder()).filePath(QStringLiteral("Encoder.mlmodelc")));
     QCOMPARE(models.configuration.computeUnits,
-             defaultConfiguration ? ComputeUnits::cpuAndNeuralEngine : ComputeUnits::cpuOnly);
+        defaultConfiguration ? ComputeUnits::cpuAndNeuralEngine : ComputeUnits::cpuOnly);
     QCOMPARE(models.version, AsrModelVersion::v3);
     QCOMPARE(models.vocabulary.size(), 2);
     QCOMPARE(models.vocabulary.value(0), QStringLiteral("\u2581hello"));
 
     QStringList loaded;
     for (const QString &line : (*m_log)->messages(QStringLiteral("AsrModels")))
-        if (line.startsWith(QStringLiteral("Loaded ")) && !line.startsWith(QStringLiteral("Loaded vocabulary")))
+        if (line.startsWith(QStringLiteral("Loaded "))
+            && !line.startsWith(QStringLiteral("Loaded vocabulary")))
             loaded << line;
     QCOMPARE(loaded, loadedLines);
     QCOMPARE((*m_log)->messages(QStringLiteral("AsrModels")).last(),
-             QStringLiteral("Successfully loaded all ASR models with optimized compute units"));
+        QStringLiteral("Successfully loaded all ASR models with optimized compute units"));
     QCOMPARE(m_hub->fileRequests().size(), size_t(0));
 }
 
@@ -303,7 +310,8 @@ void TestAsrModels::computeUnitsNames_data()
     QTest::newRow("cpuOnly") << ComputeUnits::cpuOnly << QStringLiteral("cpuOnly");
     QTest::newRow("cpuAndGPU") << ComputeUnits::cpuAndGPU << QStringLiteral("cpuAndGPU");
     QTest::newRow("all") << ComputeUnits::all << QStringLiteral("all");
-    QTest::newRow("cpuAndNeuralEngine") << ComputeUnits::cpuAndNeuralEngine << QStringLiteral("cpuAndNeuralEngine");
+    QTest::newRow("cpuAndNeuralEngine")
+        << ComputeUnits::cpuAndNeuralEngine << QStringLiteral("cpuAndNeuralEngine");
     QTest::newRow("unknown") << ComputeUnits(7) << QStringLiteral("unknown(7)");
 }
 
@@ -318,14 +326,16 @@ void TestAsrModels::vocabulary_data()
 {
     QTest::addColumn<QByteArray>("content"); // empty: no file
     QTest::addColumn<Vocabulary>("expected");
-    QTest::addColumn<QString>("error");      // a prefix of the description
+    QTest::addColumn<QString>("error"); // a prefix of the description
 
-    QTest::newRow("signed keys") << QByteArray(R"({"0": "a", "x": "b", "+5": "c", "-1": "d", " 2": "e", "3.0": "f"})")
-                                 << Vocabulary{{0, QStringLiteral("a")}, {5, QStringLiteral("c")},
-                                                           {-1, QStringLiteral("d")}}
+    QTest::newRow("signed keys") << QByteArray(
+        R"({"0": "a", "x": "b", "+5": "c", "-1": "d", " 2": "e", "3.0": "f"})")
+                                 << Vocabulary {{0, QStringLiteral("a")}, {5, QStringLiteral("c")},
+                                        {-1, QStringLiteral("d")}}
                                  << QString();
-    QTest::newRow("64-bit keys") << QByteArray(R"({"9223372036854775807": "max", "9223372036854775808": "over"})")
-                                 << Vocabulary{{Q_INT64_C(9223372036854775807), QStringLiteral("max")}}
+    QTest::newRow("64-bit keys") << QByteArray(
+        R"({"9223372036854775807": "max", "9223372036854775808": "over"})")
+                                 << Vocabulary {{Q_INT64_C(9223372036854775807), QStringLiteral("max")}}
                                  << QString();
     QTest::newRow("array") << QByteArray("[1, 2]") << Vocabulary() << QString();
     QTest::newRow("value not text") << QByteArray(R"({"0": "a", "1": 2})") << Vocabulary() << QString();
@@ -349,12 +359,14 @@ void TestAsrModels::vocabulary()
     try {
         QCOMPARE(AsrModels::loadVocabulary(modelFolder(), AsrModelVersion::v3), expected);
         QVERIFY(error.isEmpty());
-        QVERIFY((*m_log)->contains(QStringLiteral("Loaded vocabulary with %1 tokens from %2").arg(expected.size()).arg(path)));
+        QVERIFY((*m_log)->contains(
+            QStringLiteral("Loaded vocabulary with %1 tokens from %2").arg(expected.size()).arg(path)));
     } catch (const AsrModelsError &e) {
-        QVERIFY2(!error.isEmpty() && e.localizedDescription().startsWith(error), qPrintable(e.localizedDescription()));
+        QVERIFY2(!error.isEmpty() && e.localizedDescription().startsWith(error),
+            qPrintable(e.localizedDescription()));
         if (e.kind() == AsrModelsError::Kind::loadingFailed)
-            QVERIFY((*m_log)->contains(QStringLiteral("Failed to load or parse vocabulary file at ") + path
-                                       + QStringLiteral(": ")));
+            QVERIFY((*m_log)->contains(
+                QStringLiteral("Failed to load or parse vocabulary file at ") + path + QStringLiteral(": ")));
     }
 }
 

@@ -16,7 +16,8 @@ namespace {
 AudioPCMBuffer floatBuffer(double rate, const std::vector<std::vector<float>> &channels)
 {
     const qint64 frames = qint64(channels.front().size());
-    auto buffer = AudioPCMBuffer::make(AudioFormat{CommonFormat::pcmFloat32, rate, int(channels.size()), false}, frames);
+    auto buffer = AudioPCMBuffer::make(
+        AudioFormat {CommonFormat::pcmFloat32, rate, int(channels.size()), false}, frames);
     for (size_t c = 0; c < channels.size(); ++c)
         std::copy(channels[c].begin(), channels[c].end(), buffer->floatChannelData(int(c)));
     buffer->setFrameLength(frames);
@@ -55,7 +56,7 @@ private:
 
 void TestAudioConverter::targetFormatIsCopied()
 {
-    const std::vector<float> samples{0.0f, 0.25f, -1.0f, 0.125f, 1e-7f};
+    const std::vector<float> samples {0.0f, 0.25f, -1.0f, 0.125f, 1e-7f};
     QCOMPARE(AudioConverter().resampleBuffer(floatBuffer(16000, {samples})), samples);
     QCOMPARE(AudioConverter().resampleBuffer(floatBuffer(16000, {{}})), std::vector<float>());
 }
@@ -63,9 +64,10 @@ void TestAudioConverter::targetFormatIsCopied()
 void TestAudioConverter::manyChannelsAreMixedDownOnly()
 {
     // Four channels at the target rate: each sample is the sum of the four times 0.25.
-    const std::vector<std::vector<float>> channels{{0.1f, 0.5f, -1.0f}, {0.2f, 0.5f, -1.0f}, {0.3f, 0.5f, -1.0f},
-                                                   {0.4f, -0.5f, 0.6f}};
-    const std::vector<float> expected{(((0.1f + 0.2f) + 0.3f) + 0.4f) * 0.25f, 0.25f, (-3.0f + 0.6f) * 0.25f};
+    const std::vector<std::vector<float>> channels {
+        {0.1f, 0.5f, -1.0f}, {0.2f, 0.5f, -1.0f}, {0.3f, 0.5f, -1.0f}, {0.4f, -0.5f, 0.6f}};
+    const std::vector<float> expected {
+        (((0.1f + 0.2f) + 0.3f) + 0.4f) * 0.25f, 0.25f, (-3.0f + 0.6f) * 0.25f};
     QCOMPARE(AudioConverter().resampleBuffer(floatBuffer(16000, channels)), expected);
 }
 
@@ -79,7 +81,8 @@ void TestAudioConverter::manyChannelsAreInterpolatedLinearly()
         channels[2][i] = 0.5f;
     }
     auto mono = [&](int i) { return ((channels[0][i] + channels[1][i]) + channels[2][i]) * (1.0f / 3.0f); };
-    QCOMPARE(AudioConverter().resampleBuffer(floatBuffer(48000, channels)), (std::vector<float>{mono(0), mono(3), mono(6)}));
+    QCOMPARE(AudioConverter().resampleBuffer(floatBuffer(48000, channels)),
+        (std::vector<float> {mono(0), mono(3), mono(6)}));
 
     // 3 channels at 44.1 kHz: step 2.75625, 8 frames give 2 samples; the second
     // lies between input 2 and 3, three quarters and a bit of the way.
@@ -98,7 +101,7 @@ void TestAudioConverter::manyChannelsAreInterpolatedLinearly()
 
 void TestAudioConverter::manualPathNeedsFloatSamples()
 {
-    auto buffer = AudioPCMBuffer::make(AudioFormat{CommonFormat::pcmInt16, 48000, 3, true}, 30);
+    auto buffer = AudioPCMBuffer::make(AudioFormat {CommonFormat::pcmInt16, 48000, 3, true}, 30);
     buffer->setFrameLength(30);
     try {
         AudioConverter().resampleBuffer(*buffer);
@@ -108,7 +111,7 @@ void TestAudioConverter::manualPathNeedsFloatSamples()
     }
 
     // One or two channels of 16-bit samples go through the resampler.
-    auto stereo = AudioPCMBuffer::make(AudioFormat{CommonFormat::pcmInt16, 16000, 2, true}, 4);
+    auto stereo = AudioPCMBuffer::make(AudioFormat {CommonFormat::pcmInt16, 16000, 2, true}, 4);
     for (int c = 0; c < 2; ++c)
         std::fill_n(stereo->int16ChannelData(c), 4, qint16(16384));
     stereo->setFrameLength(4);
@@ -142,10 +145,12 @@ void TestAudioConverter::filesOfCommonFormats()
     QFETCH(int, tolerance);
 
     const QString path = m_dir.filePath(name);
-    QVERIFY2(tone(path, rate, channels, 2.0, 440, 0.5), qPrintable(tovella::test::AudioFixtures::lastError()));
+    QVERIFY2(
+        tone(path, rate, channels, 2.0, 440, 0.5), qPrintable(tovella::test::AudioFixtures::lastError()));
     const std::vector<float> samples = AudioConverter().resampleFile(path);
 
-    QVERIFY2(std::abs(qint64(samples.size()) - 32000) <= tolerance, qPrintable(QString::number(samples.size())));
+    QVERIFY2(
+        std::abs(qint64(samples.size()) - 32000) <= tolerance, qPrintable(QString::number(samples.size())));
     // A sine of amplitude 0.5 keeps its level (0.5 / sqrt 2) through every path.
     const double level = rms(samples, 1600);
     QVERIFY2(std::abs(level - 0.5 / std::sqrt(2.0)) < 0.02, qPrintable(QString::number(level)));
@@ -154,17 +159,17 @@ void TestAudioConverter::filesOfCommonFormats()
 void TestAudioConverter::speechKeepsItsLengthAndLevel()
 {
     const QString path = m_dir.filePath(QStringLiteral("speech.wav"));
-    QVERIFY2(tovella::test::AudioFixtures::speech(path, QStringLiteral("Please rewrite this sentence for me.")),
-             qPrintable(tovella::test::AudioFixtures::lastError()));
+    QVERIFY2(
+        tovella::test::AudioFixtures::speech(path, QStringLiteral("Please rewrite this sentence for me.")),
+        qPrintable(tovella::test::AudioFixtures::lastError()));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const qint64 frames = (file.size() - 44) / 2; // 16-bit mono at 22050 Hz
 
     const std::vector<float> samples = AudioConverter().resampleFile(path);
     QVERIFY(std::abs(double(samples.size()) - double(frames) * 16000.0 / 22050.0) <= 2);
-    const float peak = *std::max_element(samples.begin(), samples.end(), [](float a, float b) {
-        return std::abs(a) < std::abs(b);
-    });
+    const float peak = *std::max_element(
+        samples.begin(), samples.end(), [](float a, float b) { return std::abs(a) < std::abs(b); });
     QVERIFY(std::abs(peak) > 0.1f);
 }
 
@@ -190,15 +195,16 @@ void TestAudioConverter::unreadableFilesFailWithTheReadersError()
 void TestAudioConverter::errorTexts()
 {
     QCOMPARE(AudioConverterError::conversionFailed().localizedDescription(),
-             QStringLiteral("Audio conversion failed: Unknown error"));
-    QCOMPARE(AudioConverterError::conversionFailed(std::make_exception_ptr(PlatformError(QStringLiteral("Resampler"), 0,
-                                                                                         QStringLiteral("bad ratio"))))
+        QStringLiteral("Audio conversion failed: Unknown error"));
+    QCOMPARE(AudioConverterError::conversionFailed(
+                 std::make_exception_ptr(
+                     PlatformError(QStringLiteral("Resampler"), 0, QStringLiteral("bad ratio"))))
                  .localizedDescription(),
-             QStringLiteral("Audio conversion failed: bad ratio"));
+        QStringLiteral("Audio conversion failed: bad ratio"));
     QCOMPARE(AudioConverterError::failedToCreateConverter().localizedDescription(),
-             QStringLiteral("Failed to create audio converter"));
+        QStringLiteral("Failed to create audio converter"));
     QCOMPARE(AudioConverterError::failedToCreateBuffer().localizedDescription(),
-             QStringLiteral("Failed to create conversion buffer"));
+        QStringLiteral("Failed to create conversion buffer"));
 }
 
 QTEST_GUILESS_MAIN(TestAudioConverter)

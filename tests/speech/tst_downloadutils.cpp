@@ -60,7 +60,8 @@ QByteArray generated(qint64 size)
 QStringList leftoverDownloads(const QString &folder)
 {
     QStringList found;
-    QDirIterator it(folder, {QStringLiteral(".download-*")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(
+        folder, {QStringLiteral(".download-*")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext())
         found << it.next();
     return found;
@@ -142,7 +143,7 @@ void TestDownloadUtils::cleanup()
 void TestDownloadUtils::listingKeepsModelFoldersAndRootDataFiles()
 {
     addRecognitionRepo(*m_hub);
-    const QList<RepoFile> expected{
+    const QList<RepoFile> expected {
         {QStringLiteral("config.json"), 2},
         {QStringLiteral("notes.txt"), 5},
         {QStringLiteral("parakeet_vocab.json"), 31},
@@ -193,14 +194,18 @@ void TestDownloadUtils::listingFollowsTheEntryRules()
         {"type": "directory", "path": "Encoder.mlmodelc/../.."}
     ])");
 
-    const QList<RepoFile> expected{
-        {QStringLiteral("a.json"), 3},   {QStringLiteral("b.txt"), -1},
-        {QStringLiteral("d.json"), -1},  {QStringLiteral("e.json"), -1},
-        {QStringLiteral("f.json"), 0},   {QStringLiteral("Encoder.mlmodelc/coremldata.bin"), 4},
+    const QList<RepoFile> expected {
+        {QStringLiteral("a.json"), 3},
+        {QStringLiteral("b.txt"), -1},
+        {QStringLiteral("d.json"), -1},
+        {QStringLiteral("e.json"), -1},
+        {QStringLiteral("f.json"), 0},
+        {QStringLiteral("Encoder.mlmodelc/coremldata.bin"), 4},
     };
     QCOMPARE(list(), expected);
     QCOMPARE(m_hub->listingRequests().size(), size_t(2));
-    QVERIFY((*m_log)->contains(QStringLiteral("Skipping unsafe path in the listing of Tidewright/parakeet-tdt-0.6b-v3-coreml: ../escape.json")));
+    QVERIFY((*m_log)->contains(QStringLiteral(
+        "Skipping unsafe path in the listing of Tidewright/parakeet-tdt-0.6b-v3-coreml: ../escape.json")));
 
     // Not an array of objects: nothing, and no error.
     m_hub->setListing(parakeetRepo, "", 200, R"([{"type": "file", "path": "a.json"}, 3])");
@@ -220,7 +225,7 @@ void TestDownloadUtils::listingPathsArePercentEncoded()
     // Only the encoder is listed, so the download ends missing the others.
     QVERIFY(failureOf<HubError>(DownloadUtils::downloadRepo(Repo::parakeet, m_cache->path())));
     QCOMPARE(readFile(QDir(repoFolder()).filePath(QStringLiteral("Encoder.mlmodelc/we ights#1/w?.bin"))),
-             QByteArray("weights"));
+        QByteArray("weights"));
 }
 
 void TestDownloadUtils::listingDescentIsBounded()
@@ -228,7 +233,7 @@ void TestDownloadUtils::listingDescentIsBounded()
     // A folder that lists itself as its own child.
     m_hub->setListing(parakeetRepo, "", 200, R"([{"type": "directory", "path": "Encoder.mlmodelc"}])");
     m_hub->setListing(parakeetRepo, "Encoder.mlmodelc", 200,
-                      R"([{"type": "directory", "path": "Encoder.mlmodelc"},
+        R"([{"type": "directory", "path": "Encoder.mlmodelc"},
                           {"type": "file", "path": "Encoder.mlmodelc/coremldata.bin", "size": 4}])");
     const QList<RepoFile> files = list();
     QCOMPARE(files.size(), DownloadUtils::maxListingDepth);
@@ -243,9 +248,11 @@ void TestDownloadUtils::listingErrors_data()
     QTest::addColumn<QString>("description");
 
     QTest::newRow("429") << 429 << QByteArray("{}")
-                         << QStringLiteral("Hugging Face rate limit encountered: Rate limited while listing files");
+                         << QStringLiteral(
+                                "Hugging Face rate limit encountered: Rate limited while listing files");
     QTest::newRow("503") << 503 << QByteArray("busy")
-                         << QStringLiteral("Hugging Face rate limit encountered: Rate limited while listing files");
+                         << QStringLiteral(
+                                "Hugging Face rate limit encountered: Rate limited while listing files");
     QTest::newRow("404 object") << 404 << QByteArray(R"({"error": "Repository not found"})")
                                 << QStringLiteral("Model file not found: Decoder.mlmodelc");
     QTest::newRow("404 not JSON") << 404 << QByteArray("<html>Not found</html>") << QString();
@@ -281,8 +288,10 @@ void TestDownloadUtils::downloadFetchesTheRepository()
     runTask(DownloadUtils::downloadRepo(Repo::parakeet, m_cache->path()));
 
     const QDir repo(repoFolder());
-    QCOMPARE(readFile(repo.filePath(QStringLiteral("Encoder.mlmodelc/coremldata.bin"))), QByteArray("compiled Encoder"));
-    QCOMPARE(readFile(repo.filePath(QStringLiteral("Decoder.mlmodelc/weights/weight.bin"))), generated(70000));
+    QCOMPARE(readFile(repo.filePath(QStringLiteral("Encoder.mlmodelc/coremldata.bin"))),
+        QByteArray("compiled Encoder"));
+    QCOMPARE(
+        readFile(repo.filePath(QStringLiteral("Decoder.mlmodelc/weights/weight.bin"))), generated(70000));
     QVERIFY(repo.exists(QStringLiteral("parakeet_vocab.json")));
     QVERIFY(!repo.exists(QStringLiteral("README.md")));
     QVERIFY(!repo.exists(QStringLiteral("Extra.mlmodelc")));
@@ -296,7 +305,7 @@ void TestDownloadUtils::downloadFetchesTheRepository()
     QCOMPARE(lines.last(), QStringLiteral("Downloaded all required models for parakeet-tdt-0.6b-v3-coreml"));
     QCOMPARE(m_hub->fileRequests().size(), size_t(15));
     QCOMPARE(m_hub->fileRequests()[0].path,
-             std::string("/Tidewright/parakeet-tdt-0.6b-v3-coreml/resolve/main/config.json"));
+        std::string("/Tidewright/parakeet-tdt-0.6b-v3-coreml/resolve/main/config.json"));
 
     // Everything is there now: a second run asks for the listing and nothing else.
     m_hub->clearRequests();
@@ -309,12 +318,12 @@ void TestDownloadUtils::downloadLogsProgressEveryTenthEntry_data()
     QTest::addColumn<bool>("tenthOnDisk");
     QTest::addColumn<QStringList>("progress");
     QTest::newRow("none on disk") << false
-                                  << QStringList{QStringLiteral("Downloaded 10/23 files"),
-                                                 QStringLiteral("Downloaded 20/23 files"),
-                                                 QStringLiteral("Downloaded 23/23 files")};
+                                  << QStringList {QStringLiteral("Downloaded 10/23 files"),
+                                         QStringLiteral("Downloaded 20/23 files"),
+                                         QStringLiteral("Downloaded 23/23 files")};
     QTest::newRow("tenth on disk") << true
-                                   << QStringList{QStringLiteral("Downloaded 20/23 files"),
-                                                  QStringLiteral("Downloaded 23/23 files")};
+                                   << QStringList {QStringLiteral("Downloaded 20/23 files"),
+                                          QStringLiteral("Downloaded 23/23 files")};
 }
 
 void TestDownloadUtils::downloadLogsProgressEveryTenthEntry()
@@ -324,7 +333,8 @@ void TestDownloadUtils::downloadLogsProgressEveryTenthEntry()
 
     // 19 root data files, then the four model folders: 23 entries.
     for (int i = 0; i < 19; ++i)
-        m_hub->addFile(parakeetRepo, QStringLiteral("data%1.json").arg(i, 2, 10, QLatin1Char('0')).toStdString(), "{}");
+        m_hub->addFile(
+            parakeetRepo, QStringLiteral("data%1.json").arg(i, 2, 10, QLatin1Char('0')).toStdString(), "{}");
     for (const char *model : {"Preprocessor", "Encoder", "Decoder", "JointDecision"})
         m_hub->addFile(parakeetRepo, std::string(model) + ".mlmodelc/coremldata.bin", "compiled");
     if (tenthOnDisk) {
@@ -348,7 +358,8 @@ void TestDownloadUtils::emptyFilesAreMadeWithoutARequest()
     m_hub->addFile(parakeetRepo, "Encoder.mlmodelc/analytics/empty.bin", "");
     runTask(DownloadUtils::downloadRepo(Repo::parakeet, m_cache->path()));
 
-    const QFileInfo empty(QDir(repoFolder()).filePath(QStringLiteral("Encoder.mlmodelc/analytics/empty.bin")));
+    const QFileInfo empty(
+        QDir(repoFolder()).filePath(QStringLiteral("Encoder.mlmodelc/analytics/empty.bin")));
     QVERIFY(empty.exists());
     QCOMPARE(empty.size(), 0);
     for (const auto &request : m_hub->fileRequests())
@@ -369,9 +380,13 @@ void TestDownloadUtils::fileErrors_data()
                          << QStringLiteral("Failed to download ") + path
             + QStringLiteral(": The operation could not be completed. (HTTP error 500.)");
     QTest::newRow("429") << 429 << HubError::Kind::rateLimited
-                         << QStringLiteral("Hugging Face rate limit encountered: Rate limited while downloading ") + path;
+                         << QStringLiteral(
+                                "Hugging Face rate limit encountered: Rate limited while downloading ")
+            + path;
     QTest::newRow("503") << 503 << HubError::Kind::rateLimited
-                         << QStringLiteral("Hugging Face rate limit encountered: Rate limited while downloading ") + path;
+                         << QStringLiteral(
+                                "Hugging Face rate limit encountered: Rate limited while downloading ")
+            + path;
 }
 
 void TestDownloadUtils::fileErrors()
@@ -401,7 +416,7 @@ void TestDownloadUtils::fileErrors()
     const QDir repo(repoFolder());
     QVERIFY(!repo.exists(QStringLiteral("Encoder.mlmodelc/coremldata.bin")));
     QVERIFY(repo.exists(QStringLiteral("Decoder.mlmodelc/coremldata.bin"))); // fetched before, kept
-    QVERIFY(!repo.exists(QStringLiteral("Encoder.mlmodelc/model.mil")));   // the error ended the download
+    QVERIFY(!repo.exists(QStringLiteral("Encoder.mlmodelc/model.mil"))); // the error ended the download
     QCOMPARE(leftoverDownloads(repo.path()), QStringList());
 }
 
@@ -413,7 +428,8 @@ void TestDownloadUtils::sizeMismatchLeavesNothingUnderTheFinalName()
     QVERIFY(error);
     QCOMPARE(error->kind(), HubError::Kind::downloadFailed);
     QCOMPARE(error->path(), QStringLiteral("Encoder.mlmodelc/model.mil"));
-    QVERIFY2(error->localizedDescription().contains(QStringLiteral("99")), qPrintable(error->localizedDescription()));
+    QVERIFY2(error->localizedDescription().contains(QStringLiteral("99")),
+        qPrintable(error->localizedDescription()));
     QVERIFY(!QDir(repoFolder()).exists(QStringLiteral("Encoder.mlmodelc/model.mil")));
     QCOMPARE(leftoverDownloads(repoFolder()), QStringList());
 }
@@ -437,7 +453,7 @@ void TestDownloadUtils::hostileListingPathsStayInsideTheRepository()
         QVERIFY2(request.path.find("..") == std::string::npos, request.path.c_str());
 
     QCOMPARE(DownloadUtils::containedPath(QStringLiteral("/cache/repo"), QStringLiteral("a/b.bin")),
-             std::optional<QString>(QStringLiteral("/cache/repo/a/b.bin")));
+        std::optional<QString>(QStringLiteral("/cache/repo/a/b.bin")));
     for (const char *path : {"..", "a/../../b", "/etc/passwd", "a//b", "a\\b", "", "a/"})
         QVERIFY2(!DownloadUtils::containedPath(QStringLiteral("/cache/repo"), QLatin1String(path)), path);
 }
@@ -447,7 +463,8 @@ void TestDownloadUtils::answerThatIsNotHttpIsInvalid()
     // A mirror on the file system: the listing reads as a file, a file request
     // gets an answer that is not an HTTP response.
     QTemporaryDir mirror;
-    const QString listing = mirror.filePath(QStringLiteral("api/models/Tidewright/parakeet-tdt-0.6b-v3-coreml/tree/main"));
+    const QString listing
+        = mirror.filePath(QStringLiteral("api/models/Tidewright/parakeet-tdt-0.6b-v3-coreml/tree/main"));
     QDir().mkpath(QFileInfo(listing).absolutePath());
     QFile file(listing);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -455,11 +472,12 @@ void TestDownloadUtils::answerThatIsNotHttpIsInvalid()
     file.close();
     qputenv("REGISTRY_URL", QUrl::fromLocalFile(mirror.path()).toString().toUtf8());
 
-    QCOMPARE(list(), (QList<RepoFile>{{QStringLiteral("config.json"), 2}}));
+    QCOMPARE(list(), (QList<RepoFile> {{QStringLiteral("config.json"), 2}}));
     const auto error = failureOf<HubError>(DownloadUtils::downloadRepo(Repo::parakeet, m_cache->path()));
     QVERIFY(error);
     QCOMPARE(error->kind(), HubError::Kind::invalidResponse);
-    QCOMPARE(error->localizedDescription(), QStringLiteral("Received an invalid response from Hugging Face."));
+    QCOMPARE(
+        error->localizedDescription(), QStringLiteral("Received an invalid response from Hugging Face."));
 }
 
 void TestDownloadUtils::transportFailurePropagates()
@@ -483,9 +501,10 @@ void TestDownloadUtils::baseAddressComesFromTheEnvironment()
     qputenv("REGISTRY_URL", (m_hub->url() + QLatin1Char('/')).toUtf8());
     qputenv("MODEL_REGISTRY_URL", mirror.url().toUtf8());
     QCOMPARE(ModelRegistry::baseURL(), m_hub->url() + QLatin1Char('/'));
-    QCOMPARE(ModelRegistry::apiModelsURL(QStringLiteral("Tidewright/parakeet-tdt-0.6b-v3-coreml"), QStringLiteral("tree/main"))
+    QCOMPARE(ModelRegistry::apiModelsURL(
+                 QStringLiteral("Tidewright/parakeet-tdt-0.6b-v3-coreml"), QStringLiteral("tree/main"))
                  .toString(),
-             m_hub->url() + QLatin1Char('/') + listingPath);
+        m_hub->url() + QLatin1Char('/') + listingPath);
     QCOMPARE(list().size(), 15);
     // Qt's HTTP layer sends the doubled slash as one.
     QCOMPARE(QString::fromStdString(m_hub->listingRequests()[0].path), listingPath);
@@ -494,16 +513,17 @@ void TestDownloadUtils::baseAddressComesFromTheEnvironment()
     qunsetenv("REGISTRY_URL");
     QCOMPARE(ModelRegistry::resolveModelURL(QStringLiteral("Tidewright/x"), QStringLiteral("a%20b/c%23.bin"))
                  .toString(QUrl::FullyEncoded),
-             mirror.url() + QStringLiteral("/Tidewright/x/resolve/main/a%20b/c%23.bin"));
+        mirror.url() + QStringLiteral("/Tidewright/x/resolve/main/a%20b/c%23.bin"));
     QVERIFY_THROWS_EXCEPTION(ModelRegistry::Error,
-                             ModelRegistry::resolveModelURL(QStringLiteral("Tidewright/x"), QStringLiteral("a b")));
+        ModelRegistry::resolveModelURL(QStringLiteral("Tidewright/x"), QStringLiteral("a b")));
     list();
     QVERIFY(mirror.listingRequests().size() > 0);
 
     qunsetenv("MODEL_REGISTRY_URL");
     QCOMPARE(ModelRegistry::baseURL(), QStringLiteral("https://huggingface.co"));
-    QCOMPARE(ModelRegistry::apiModelsURL(QStringLiteral("Tidewright/x"), QStringLiteral("tree/main")).toString(),
-             QStringLiteral("https://huggingface.co/api/models/Tidewright/x/tree/main"));
+    QCOMPARE(
+        ModelRegistry::apiModelsURL(QStringLiteral("Tidewright/x"), QStringLiteral("tree/main")).toString(),
+        QStringLiteral("https://huggingface.co/api/models/Tidewright/x/tree/main"));
 }
 
 void TestDownloadUtils::unusableBaseAddressIsInvalidURL_data()
@@ -511,9 +531,11 @@ void TestDownloadUtils::unusableBaseAddressIsInvalidURL_data()
     QTest::addColumn<QByteArray>("registry");
     QTest::addColumn<QString>("address");
     // An empty REGISTRY_URL still wins over MODEL_REGISTRY_URL.
-    QTest::newRow("empty") << QByteArray("") << QStringLiteral("/api/models/Tidewright/parakeet-tdt-0.6b-v3-coreml/tree/main");
-    QTest::newRow("space") << QByteArray("http://hub example")
-                           << QStringLiteral("http://hub example/api/models/Tidewright/parakeet-tdt-0.6b-v3-coreml/tree/main");
+    QTest::newRow("empty") << QByteArray("")
+                           << QStringLiteral("/api/models/Tidewright/parakeet-tdt-0.6b-v3-coreml/tree/main");
+    QTest::newRow("space")
+        << QByteArray("http://hub example")
+        << QStringLiteral("http://hub example/api/models/Tidewright/parakeet-tdt-0.6b-v3-coreml/tree/main");
 }
 
 void TestDownloadUtils::unusableBaseAddressIsInvalidURL()
@@ -522,7 +544,8 @@ void TestDownloadUtils::unusableBaseAddressIsInvalidURL()
     QFETCH(QString, address);
     qputenv("REGISTRY_URL", registry);
     qputenv("MODEL_REGISTRY_URL", m_hub->url().toUtf8());
-    const auto error = failureOf<ModelRegistry::Error>(DownloadUtils::downloadRepo(Repo::parakeet, m_cache->path()));
+    const auto error
+        = failureOf<ModelRegistry::Error>(DownloadUtils::downloadRepo(Repo::parakeet, m_cache->path()));
     QVERIFY(error);
     QCOMPARE(error->address(), address);
     QCOMPARE(error->localizedDescription(), QStringLiteral("Invalid URL construction: ") + address);
@@ -535,14 +558,18 @@ void TestDownloadUtils::accessTokenFromTheEnvironment_data()
     QTest::addColumn<QString>("authorization"); // empty: no header
 
     QTest::newRow("none") << QStringList() << QString();
-    QTest::newRow("HF_TOKEN") << QStringList{QStringLiteral("HF_TOKEN=hf_abc")} << QStringLiteral("Bearer hf_abc");
-    QTest::newRow("hub token") << QStringList{QStringLiteral("HUGGING_FACE_HUB_TOKEN=def")} << QStringLiteral("Bearer def");
-    QTest::newRow("api token") << QStringList{QStringLiteral("HUGGINGFACEHUB_API_TOKEN=ghi")} << QStringLiteral("Bearer ghi");
-    QTest::newRow("first wins") << QStringList{QStringLiteral("HUGGINGFACEHUB_API_TOKEN=ghi"),
-                                               QStringLiteral("HF_TOKEN=hf_abc"), QStringLiteral("HUGGING_FACE_HUB_TOKEN=def")}
+    QTest::newRow("HF_TOKEN") << QStringList {QStringLiteral("HF_TOKEN=hf_abc")}
+                              << QStringLiteral("Bearer hf_abc");
+    QTest::newRow("hub token") << QStringList {QStringLiteral("HUGGING_FACE_HUB_TOKEN=def")}
+                               << QStringLiteral("Bearer def");
+    QTest::newRow("api token") << QStringList {QStringLiteral("HUGGINGFACEHUB_API_TOKEN=ghi")}
+                               << QStringLiteral("Bearer ghi");
+    QTest::newRow("first wins") << QStringList {QStringLiteral("HUGGINGFACEHUB_API_TOKEN=ghi"),
+        QStringLiteral("HF_TOKEN=hf_abc"), QStringLiteral("HUGGING_FACE_HUB_TOKEN=def")}
                                 << QStringLiteral("Bearer hf_abc");
     // The header carries the scheme word and nothing after it; the server trims the space.
-    QTest::newRow("empty wins") << QStringList{QStringLiteral("HF_TOKEN="), QStringLiteral("HUGGING_FACE_HUB_TOKEN=def")}
+    QTest::newRow("empty wins") << QStringList {QStringLiteral("HF_TOKEN="),
+        QStringLiteral("HUGGING_FACE_HUB_TOKEN=def")}
                                 << QStringLiteral("Bearer");
 }
 
@@ -572,16 +599,16 @@ void TestDownloadUtils::accessTokenNeverFollowsARedirectToAnotherHost()
     addRecognitionRepo(*m_hub);
     // Another host: the same machine under another name.
     m_hub->setRedirect(parakeetRepo, "Encoder.mlmodelc/coremldata.bin",
-                       QStringLiteral("http://localhost:%1/blobs/encoder").arg(storage.port()).toStdString());
+        QStringLiteral("http://localhost:%1/blobs/encoder").arg(storage.port()).toStdString());
     // The same host: the token goes along.
     m_hub->setRedirect(parakeetRepo, "Decoder.mlmodelc/coremldata.bin", "/blobs/decoder");
     m_hub->setRawAnswer("/blobs/decoder", 200, "compiled Decoder");
 
     runTask(DownloadUtils::downloadRepo(Repo::parakeet, m_cache->path()));
     QCOMPARE(readFile(QDir(repoFolder()).filePath(QStringLiteral("Encoder.mlmodelc/coremldata.bin"))),
-             QByteArray("compiled Encoder"));
+        QByteArray("compiled Encoder"));
     QCOMPARE(readFile(QDir(repoFolder()).filePath(QStringLiteral("Decoder.mlmodelc/coremldata.bin"))),
-             QByteArray("compiled Decoder"));
+        QByteArray("compiled Decoder"));
 
     QCOMPARE(storage.requests().size(), size_t(1));
     QVERIFY(!storage.requests()[0].hasAuthorization);
@@ -593,14 +620,15 @@ void TestDownloadUtils::loadFindsACompleteCacheWithoutNetwork()
 {
     ScopedScriptedBackend backend;
     makeCompiledModels(repoFolder(), false);
-    const auto models = runTask(DownloadUtils::loadModels(
-        Repo::parakeet, {QStringLiteral("Decoder.mlmodelc"), QStringLiteral("Encoder.mlmodelc")}, m_cache->path(),
+    const auto models = runTask(DownloadUtils::loadModels(Repo::parakeet,
+        {QStringLiteral("Decoder.mlmodelc"), QStringLiteral("Encoder.mlmodelc")}, m_cache->path(),
         ComputeUnits::cpuAndGPU));
 
     QCOMPARE(models.size(), 2);
     QVERIFY(models.value(QStringLiteral("Encoder.mlmodelc")));
     QCOMPARE(m_hub->requests().size(), size_t(0));
-    QVERIFY(logged().contains(QStringLiteral("Found parakeet-tdt-0.6b-v3-coreml locally, no download needed")));
+    QVERIFY(
+        logged().contains(QStringLiteral("Found parakeet-tdt-0.6b-v3-coreml locally, no download needed")));
 
     const auto loads = backend->loads();
     QCOMPARE(loads.size(), 2);
@@ -609,10 +637,11 @@ void TestDownloadUtils::loadFindsACompleteCacheWithoutNetwork()
     QVERIFY(loads[0].allowLowPrecisionAccumulationOnGPU);
 
     const QRegularExpression line(QStringLiteral("^Compiled model Encoder\\.mlmodelc in \\d+\\.\\d\\d ms :: ")
-                                  + QRegularExpression::escape(SystemInfo::summary()) + QLatin1Char('$'));
+        + QRegularExpression::escape(SystemInfo::summary()) + QLatin1Char('$'));
     const QStringList lines = logged();
-    QVERIFY2(std::any_of(lines.cbegin(), lines.cend(), [&](const QString &l) { return line.match(l).hasMatch(); }),
-             qPrintable(lines.join(QLatin1Char('\n'))));
+    QVERIFY2(
+        std::any_of(lines.cbegin(), lines.cend(), [&](const QString &l) { return line.match(l).hasMatch(); }),
+        qPrintable(lines.join(QLatin1Char('\n'))));
 }
 
 void TestDownloadUtils::loadDownloadsAnIncompleteCacheFirst()
@@ -622,18 +651,20 @@ void TestDownloadUtils::loadDownloadsAnIncompleteCacheFirst()
     // All four folders are there but one lacks its weights (an interrupted
     // download): presence is all that counts, nothing is fetched.
     makeCompiledModels(repoFolder(), true);
-    runTask(DownloadUtils::loadModels(Repo::parakeet, {QStringLiteral("Encoder.mlmodelc")}, m_cache->path(),
-                                             ComputeUnits::cpuOnly));
+    runTask(DownloadUtils::loadModels(
+        Repo::parakeet, {QStringLiteral("Encoder.mlmodelc")}, m_cache->path(), ComputeUnits::cpuOnly));
     QCOMPARE(m_hub->requests().size(), size_t(0));
 
     // Without the preprocessor the repository is fetched before loading.
     QVERIFY(QDir(QDir(repoFolder()).filePath(QStringLiteral("Preprocessor.mlmodelc"))).removeRecursively());
-    runTask(DownloadUtils::loadModels(Repo::parakeet, {QStringLiteral("Preprocessor.mlmodelc")}, m_cache->path(),
-                                             ComputeUnits::cpuOnly));
+    runTask(DownloadUtils::loadModels(
+        Repo::parakeet, {QStringLiteral("Preprocessor.mlmodelc")}, m_cache->path(), ComputeUnits::cpuOnly));
     QVERIFY(logged().contains(QStringLiteral("Models not found in cache at ") + repoFolder()));
-    QVERIFY(QFile::exists(QDir(repoFolder()).filePath(QStringLiteral("Preprocessor.mlmodelc/weights/weight.bin"))));
+    QVERIFY(QFile::exists(
+        QDir(repoFolder()).filePath(QStringLiteral("Preprocessor.mlmodelc/weights/weight.bin"))));
     // The download fills in whatever else is missing, the encoder's weights too.
-    QVERIFY(QFile::exists(QDir(repoFolder()).filePath(QStringLiteral("Encoder.mlmodelc/weights/weight.bin"))));
+    QVERIFY(
+        QFile::exists(QDir(repoFolder()).filePath(QStringLiteral("Encoder.mlmodelc/weights/weight.bin"))));
     QCOMPARE(backend->loads().size(), 2);
 }
 
@@ -648,8 +679,9 @@ void TestDownloadUtils::loadChecksEachModelFolder_data()
                              << QStringLiteral("Model file not found: CTC.mlmodelc");
     QTest::newRow("plain file") << QStringLiteral("CTC.mlmodelc") << QStringLiteral("file") << 259
                                 << QStringLiteral("Model path is not a directory: CTC.mlmodelc");
-    QTest::newRow("no coremldata.bin") << QStringLiteral("CTC.mlmodelc") << QStringLiteral("empty folder") << 259
-                                       << QStringLiteral("Missing coremldata.bin in model: CTC.mlmodelc");
+    QTest::newRow("no coremldata.bin")
+        << QStringLiteral("CTC.mlmodelc") << QStringLiteral("empty folder") << 259
+        << QStringLiteral("Missing coremldata.bin in model: CTC.mlmodelc");
 }
 
 void TestDownloadUtils::loadChecksEachModelFolder()
@@ -677,7 +709,7 @@ void TestDownloadUtils::loadChecksEachModelFolder()
     QCOMPARE(error->filePath(), path);
     QCOMPARE(backend->loads().size(), 1); // the encoder, loaded and dropped
     QCOMPARE((*m_log)->messages().contains(QStringLiteral("Missing coremldata.bin in ") + name),
-             setup == QLatin1String("empty folder"));
+        setup == QLatin1String("empty folder"));
 }
 
 void TestDownloadUtils::loadWithoutModelRuntimeFails()

@@ -45,14 +45,18 @@ void TestHubProxy::parseProxy_data()
     QTest::addColumn<QString>("logLine");
 
     QTest::newRow("host and port") << QStringLiteral("http://proxy.local:3128") << QStringLiteral("HTTPS")
-                                   << QList<ProxyEntry>{{QStringLiteral("HTTPS"), QStringLiteral("proxy.local"), 3128}}
+                                   << QList<ProxyEntry> {{QStringLiteral("HTTPS"),
+                                          QStringLiteral("proxy.local"), 3128}}
                                    << QStringLiteral("Configured HTTPS proxy: proxy.local:3128");
-    QTest::newRow("credentials unused") << QStringLiteral("http://user:pw@10.0.0.1:8080") << QStringLiteral("HTTP")
-                                        << QList<ProxyEntry>{{QStringLiteral("HTTP"), QStringLiteral("10.0.0.1"), 8080}}
-                                        << QStringLiteral("Configured HTTP proxy: 10.0.0.1:8080");
-    QTest::newRow("no port") << QStringLiteral("http://proxy.local") << QStringLiteral("HTTPS") << QList<ProxyEntry>()
+    QTest::newRow("credentials unused")
+        << QStringLiteral("http://user:pw@10.0.0.1:8080") << QStringLiteral("HTTP")
+        << QList<ProxyEntry> {{QStringLiteral("HTTP"), QStringLiteral("10.0.0.1"), 8080}}
+        << QStringLiteral("Configured HTTP proxy: 10.0.0.1:8080");
+    QTest::newRow("no port") << QStringLiteral("http://proxy.local") << QStringLiteral("HTTPS")
+                             << QList<ProxyEntry>()
                              << QStringLiteral("Invalid HTTPS proxy URL: http://proxy.local");
-    QTest::newRow("no scheme") << QStringLiteral("proxy.local:3128") << QStringLiteral("HTTP") << QList<ProxyEntry>()
+    QTest::newRow("no scheme") << QStringLiteral("proxy.local:3128") << QStringLiteral("HTTP")
+                               << QList<ProxyEntry>()
                                << QStringLiteral("Invalid HTTP proxy URL: proxy.local:3128");
 }
 
@@ -65,7 +69,7 @@ void TestHubProxy::parseProxy()
 
     ScopedSystemLog log;
     QCOMPARE(ModelRegistry::parseProxy(value, label), entries);
-    QCOMPARE(log->messages(QStringLiteral("ModelRegistry")), QStringList{logLine});
+    QCOMPARE(log->messages(QStringLiteral("ModelRegistry")), QStringList {logLine});
     QCOMPARE(log->entries()[0].type, entries.isEmpty() ? SystemLogType::error : SystemLogType::info);
 }
 
@@ -78,11 +82,11 @@ void TestHubProxy::configurationReadsTheLowerCaseVariables()
 
     qputenv("http_proxy", "http://plain.local:8080");
     qputenv("https_proxy", "http://secure.local:8443");
-    const QList<ProxyEntry> both{{QStringLiteral("HTTPS"), QStringLiteral("secure.local"), 8443},
-                                 {QStringLiteral("HTTP"), QStringLiteral("plain.local"), 8080}};
+    const QList<ProxyEntry> both {{QStringLiteral("HTTPS"), QStringLiteral("secure.local"), 8443},
+        {QStringLiteral("HTTP"), QStringLiteral("plain.local"), 8080}};
     QCOMPARE(ModelRegistry::proxyConfiguration(), both);
     qputenv("https_proxy", "not a proxy");
-    QCOMPARE(ModelRegistry::proxyConfiguration(), QList<ProxyEntry>{both[1]});
+    QCOMPARE(ModelRegistry::proxyConfiguration(), QList<ProxyEntry> {both[1]});
     qunsetenv("https_proxy");
     qunsetenv("http_proxy");
 }
@@ -97,10 +101,12 @@ void TestHubProxy::requestsGoThroughTheProxyOfTheEnvironment()
 
     QTemporaryDir cache;
     runTask(DownloadUtils::downloadRepo(Repo::parakeet, cache.path()));
-    QVERIFY(QFile::exists(cache.filePath(parakeetFolder + QStringLiteral("/Encoder.mlmodelc/weights/weight.bin"))));
+    QVERIFY(QFile::exists(
+        cache.filePath(parakeetFolder + QStringLiteral("/Encoder.mlmodelc/weights/weight.bin"))));
 
     const auto proxies = DownloadUtils::sharedSession().proxies();
-    QCOMPARE(proxies, (QList<ProxyEntry>{{QStringLiteral("HTTP"), QStringLiteral("127.0.0.1"), m_proxy.port()}}));
+    QCOMPARE(
+        proxies, (QList<ProxyEntry> {{QStringLiteral("HTTP"), QStringLiteral("127.0.0.1"), m_proxy.port()}}));
     QVERIFY(m_proxy.requests().size() > 10);
     for (const auto &request : m_proxy.requests()) {
         QVERIFY(request.viaProxy);

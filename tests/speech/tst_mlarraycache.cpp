@@ -36,14 +36,14 @@ void TestMLArrayCache::strides_data()
 {
     QTest::addColumn<Shape>("shape");
     QTest::addColumn<Shape>("strides");
-    QTest::newRow("window") << Shape{1, 240000} << Shape{240000, 1};
-    QTest::newRow("decoder state") << Shape{2, 1, 640} << Shape{640, 640, 1};
-    QTest::newRow("padded to 16") << Shape{3, 1} << Shape{16, 1};
-    QTest::newRow("padded to 48") << Shape{2, 33} << Shape{48, 1};
-    QTest::newRow("encoder step") << Shape{1, 1024, 1} << Shape{16384, 16, 1};
-    QTest::newRow("decoder step") << Shape{1, 640, 1} << Shape{10240, 16, 1};
-    QTest::newRow("one dimension") << Shape{7} << Shape{1};
-    QTest::newRow("empty") << Shape{} << Shape{};
+    QTest::newRow("window") << Shape {1, 240000} << Shape {240000, 1};
+    QTest::newRow("decoder state") << Shape {2, 1, 640} << Shape {640, 640, 1};
+    QTest::newRow("padded to 16") << Shape {3, 1} << Shape {16, 1};
+    QTest::newRow("padded to 48") << Shape {2, 33} << Shape {48, 1};
+    QTest::newRow("encoder step") << Shape {1, 1024, 1} << Shape {16384, 16, 1};
+    QTest::newRow("decoder step") << Shape {1, 640, 1} << Shape {10240, 16, 1};
+    QTest::newRow("one dimension") << Shape {7} << Shape {1};
+    QTest::newRow("empty") << Shape {} << Shape {};
 }
 
 void TestMLArrayCache::strides()
@@ -59,14 +59,14 @@ void TestMLArrayCache::alignedArrays_data()
     QTest::addColumn<DataType>("type");
     QTest::addColumn<qint64>("bufferBytes");
 
-    QTest::newRow("[1] int32") << Shape{1} << DataType::Int32 << qint64(64);
-    QTest::newRow("[1, 8] float16") << Shape{1, 8} << DataType::Float16 << qint64(64);
-    QTest::newRow("[1, 640, 1]") << Shape{1, 640, 1} << DataType::Float32 << qint64(40960);
-    QTest::newRow("[1, 1024, 1]") << Shape{1, 1024, 1} << DataType::Float32 << qint64(65536);
-    QTest::newRow("[2, 1, 640]") << Shape{2, 1, 640} << DataType::Float32 << qint64(5120);
-    QTest::newRow("[1, 240000]") << Shape{1, 240000} << DataType::Float32 << qint64(960000);
-    QTest::newRow("[3] float64") << Shape{3} << DataType::Float64 << qint64(64);
-    QTest::newRow("[0]") << Shape{0} << DataType::Float32 << qint64(64);
+    QTest::newRow("[1] int32") << Shape {1} << DataType::Int32 << qint64(64);
+    QTest::newRow("[1, 8] float16") << Shape {1, 8} << DataType::Float16 << qint64(64);
+    QTest::newRow("[1, 640, 1]") << Shape {1, 640, 1} << DataType::Float32 << qint64(40960);
+    QTest::newRow("[1, 1024, 1]") << Shape {1, 1024, 1} << DataType::Float32 << qint64(65536);
+    QTest::newRow("[2, 1, 640]") << Shape {2, 1, 640} << DataType::Float32 << qint64(5120);
+    QTest::newRow("[1, 240000]") << Shape {1, 240000} << DataType::Float32 << qint64(960000);
+    QTest::newRow("[3] float64") << Shape {3} << DataType::Float64 << qint64(64);
+    QTest::newRow("[0]") << Shape {0} << DataType::Float32 << qint64(64);
 }
 
 void TestMLArrayCache::alignedArrays()
@@ -91,16 +91,18 @@ void TestMLArrayCache::alignedArrays()
         if (array->count() > 0) {
             array->setValue(array->count() - 1, 3);
             QCOMPARE(array->value(array->count() - 1), 3.0);
-            QVERIFY((array->offsetOf(array->count() - 1) + 1) * tovella::ml::elementSize(type) <= bufferBytes);
+            QVERIFY(
+                (array->offsetOf(array->count() - 1) + 1) * tovella::ml::elementSize(type) <= bufferBytes);
         }
     }
 }
 
 void TestMLArrayCache::allocationFailuresAreErrors()
 {
-    const Shape huge{1, qint64(1) << 62};
+    const Shape huge {1, qint64(1) << 62};
     QCOMPARE(ANEMemoryUtils::bufferSize(huge, DataType::Float32), std::nullopt);
-    QVERIFY_THROWS_EXCEPTION(ANEMemoryUtils::ANEMemoryError, ANEMemoryUtils::createAlignedArray(huge, DataType::Float32, false));
+    QVERIFY_THROWS_EXCEPTION(
+        ANEMemoryUtils::ANEMemoryError, ANEMemoryUtils::createAlignedArray(huge, DataType::Float32, false));
     try {
         ANEOptimizer::createANEAlignedArray(huge, DataType::Float32);
         QFAIL("allocated 2^64 bytes");
@@ -114,7 +116,7 @@ void TestMLArrayCache::allocationFailuresAreErrors()
         QFAIL("made an array of negative size");
     } catch (const PlatformError &error) {
         QVERIFY2(error.localizedDescription().startsWith(QStringLiteral("ANE memory allocation error: ")),
-                 qPrintable(error.localizedDescription()));
+            qPrintable(error.localizedDescription()));
     }
 }
 
@@ -122,14 +124,15 @@ void TestMLArrayCache::cacheHandsOutPreWarmedArraysFirst()
 {
     ScopedSystemLog log;
     MLArrayCache cache;
-    const Shape window{1, 240000};
+    const Shape window {1, 240000};
     cache.preWarm({{window, DataType::Float32}, {{1}, DataType::Int32}, {{2, 1, 640}, DataType::Float32}});
-    QCOMPARE(log->messages(QStringLiteral("MLArrayCache")), QStringList{QStringLiteral("Pre-warming cache with 3 shapes")});
+    QCOMPARE(log->messages(QStringLiteral("MLArrayCache")),
+        QStringList {QStringLiteral("Pre-warming cache with 3 shapes")});
     QCOMPARE(cache.cachedCount(window, DataType::Float32), 5);
     QCOMPARE(cache.cachedCount({1}, DataType::Int32), 5);
 
     // Other lengths and other types never take the pre-warmed arrays.
-    QCOMPARE(cache.getArray({1, 239999}, DataType::Float32)->shape(), (Shape{1, 239999}));
+    QCOMPARE(cache.getArray({1, 239999}, DataType::Float32)->shape(), (Shape {1, 239999}));
     QCOMPARE(cache.getArray(window, DataType::Int32)->dataType(), DataType::Int32);
     QCOMPARE(cache.cachedCount(window, DataType::Float32), 5);
 
@@ -138,7 +141,7 @@ void TestMLArrayCache::cacheHandsOutPreWarmedArraysFirst()
         const auto array = cache.getArray(window, DataType::Float32);
         handedOut.insert(array->dataPointer());
         QCOMPARE(cache.cachedCount(window, DataType::Float32), 4 - i);
-        QCOMPARE(array->strides(), (Shape{240000, 1}));
+        QCOMPARE(array->strides(), (Shape {240000, 1}));
     }
     QCOMPARE(handedOut.size(), size_t(5));
     const auto sixth = cache.getArray(window, DataType::Float32);
@@ -168,7 +171,7 @@ void TestMLArrayCache::preWarmSpreadsOverItsShapes()
     MLArrayCache cache;
     QList<MLArrayCache::ShapeSpec> specs;
     for (int i = 0; i < shapes; ++i)
-        specs.append({Shape{1, i + 1}, DataType::Float32});
+        specs.append({Shape {1, i + 1}, DataType::Float32});
     cache.preWarm(specs);
     for (const auto &spec : specs)
         QCOMPARE(cache.cachedCount(spec.first, spec.second), perShape);
@@ -178,12 +181,14 @@ void TestMLArrayCache::preWarmSkipsAShapeItCannotMake()
 {
     ScopedSystemLog log;
     MLArrayCache cache;
-    cache.preWarm({{{1, 16}, DataType::Float32}, {{1, qint64(1) << 62}, DataType::Float32}, {{1, 32}, DataType::Float32}});
+    cache.preWarm({{{1, 16}, DataType::Float32}, {{1, qint64(1) << 62}, DataType::Float32},
+        {{1, 32}, DataType::Float32}});
     QCOMPARE(cache.cachedCount({1, 16}, DataType::Float32), 5);
     QCOMPARE(cache.cachedCount({1, qint64(1) << 62}, DataType::Float32), 0);
     QCOMPARE(cache.cachedCount({1, 32}, DataType::Float32), 5);
-    const QStringList errors{QStringLiteral("Failed to pre-warm shape [1, 4611686018427387904]: Error Domain=ANEOptimizer "
-                                            "Code=-1 \"Failed to allocate ANE-aligned memory\"")};
+    const QStringList errors {
+        QStringLiteral("Failed to pre-warm shape [1, 4611686018427387904]: Error Domain=ANEOptimizer "
+                       "Code=-1 \"Failed to allocate ANE-aligned memory\"")};
     QStringList logged;
     for (const auto &entry : log->entries())
         if (entry.type == SystemLogType::error)

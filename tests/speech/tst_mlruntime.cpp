@@ -67,7 +67,7 @@ void TestMlRuntime::loadWithoutRuntimeFailsClearly()
     QTemporaryDir dir;
     const QString folder = makeModelFolder(dir, QStringLiteral("Encoder.mlmodelc"));
     try {
-        Model::load(folder, ModelConfiguration{});
+        Model::load(folder, ModelConfiguration {});
         QFAIL("loaded a model without a runtime");
     } catch (const ModelError &error) {
         QCOMPARE(error.code(), ModelError::Code::noRuntime);
@@ -93,10 +93,10 @@ void TestMlRuntime::predictsThroughTheBackend()
     ScopedScriptedBackend backend;
     backend->setScript(QStringLiteral("Doubler.mlmodelc"), doubler());
     QTemporaryDir dir;
-    ModelConfiguration configuration{ComputeUnits::cpuOnly, true};
+    ModelConfiguration configuration {ComputeUnits::cpuOnly, true};
     auto model = Model::load(makeModelFolder(dir, QStringLiteral("Doubler.mlmodelc")), configuration);
 
-    QCOMPARE(model->inputNames(), QStringList{QStringLiteral("x")});
+    QCOMPARE(model->inputNames(), QStringList {QStringLiteral("x")});
     QCOMPARE(backend->loads().size(), 1);
     QCOMPARE(backend->loads()[0].computeUnits, ComputeUnits::cpuOnly);
     QVERIFY(backend->loads()[0].allowLowPrecisionAccumulationOnGPU);
@@ -182,7 +182,7 @@ void TestMlRuntime::asynchronousPredictionRunsOffTheCallersThread()
 void TestMlRuntime::arraysAddressElementsThroughStrides()
 {
     auto array = MultiArray::create({2, 3}, DataType::Float16);
-    QCOMPARE(array->strides(), (QList<qint64>{3, 1}));
+    QCOMPARE(array->strides(), (QList<qint64> {3, 1}));
     QCOMPARE(array->count(), 6);
     for (int i = 0; i < 6; ++i)
         QCOMPARE(array->value(i), 0.0); // zero-filled
@@ -190,7 +190,7 @@ void TestMlRuntime::arraysAddressElementsThroughStrides()
     QCOMPARE(array->value(4), 0.5);
 
     // Reversed time axis: negative strides over memory laid out backwards.
-    std::vector<qint32> memory{5, 4, 3, 2, 1, 0};
+    std::vector<qint32> memory {5, 4, 3, 2, 1, 0};
     auto reversed = MultiArray::wrap(memory.data() + 5, {6}, DataType::Int32, {-1}, nullptr);
     QCOMPARE(reversed->value(0), 0.0);
     QCOMPARE(reversed->value(5), 5.0);

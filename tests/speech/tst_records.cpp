@@ -50,8 +50,8 @@ void TestRecords::repositories()
 
 void TestRecords::requiredModelsAreTheFourCompiledModels()
 {
-    const QSet<QString> expected{QStringLiteral("Preprocessor.mlmodelc"), QStringLiteral("Encoder.mlmodelc"),
-                                 QStringLiteral("Decoder.mlmodelc"), QStringLiteral("JointDecision.mlmodelc")};
+    const QSet<QString> expected {QStringLiteral("Preprocessor.mlmodelc"), QStringLiteral("Encoder.mlmodelc"),
+        QStringLiteral("Decoder.mlmodelc"), QStringLiteral("JointDecision.mlmodelc")};
     QCOMPARE(ModelNames::requiredModels(Repo::parakeet), expected);
     QCOMPARE(ModelNames::requiredModels(Repo::parakeetV2), expected);
     QVERIFY(!expected.contains(ModelNames::ASR::vocabularyFile));
@@ -70,7 +70,7 @@ void TestRecords::recognitionDefaults()
 
     const TdtConfig tdt = TdtConfig::default_();
     QCOMPARE(config.tdtConfig, tdt);
-    QCOMPARE(tdt, (TdtConfig{true, 10, {0, 1, 2, 3, 4}, 8192, 20, 150, 5}));
+    QCOMPARE(tdt, (TdtConfig {true, 10, {0, 1, 2, 3, 4}, 8192, 20, 150, 5}));
 
     const ASRResult result;
     QVERIFY(!result.tokenTimings.has_value());
@@ -79,11 +79,11 @@ void TestRecords::recognitionDefaults()
 void TestRecords::recognitionErrorTexts()
 {
     QCOMPARE(ASRError::processingFailed(QStringLiteral("Invalid encoder output")).localizedDescription(),
-             QStringLiteral("ASR processing failed: Invalid encoder output"));
+        QStringLiteral("ASR processing failed: Invalid encoder output"));
     QCOMPARE(ASRError::notInitialized().errorDescription(),
-             QStringLiteral("AsrManager not initialized. Call initialize() first."));
+        QStringLiteral("AsrManager not initialized. Call initialize() first."));
     QCOMPARE(QString::fromUtf8(ASRError::invalidAudioData().what()),
-             QStringLiteral("Invalid audio data provided. Must be at least 1 second of 16kHz audio."));
+        QStringLiteral("Invalid audio data provided. Must be at least 1 second of 16kHz audio."));
 }
 
 QTEST_GUILESS_MAIN(TestRecords)

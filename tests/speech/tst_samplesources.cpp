@@ -95,7 +95,7 @@ void TestSampleSources::copyRules()
     const DiskBackedAudioSampleSource disk(DiskBackedAudioSampleSource::mapFile(raw), raw);
     QCOMPARE(disk.sampleCount(), 1000);
     for (const StreamingAudioSampleSource *source : {static_cast<const StreamingAudioSampleSource *>(&array),
-                                                     static_cast<const StreamingAudioSampleSource *>(&disk)}) {
+             static_cast<const StreamingAudioSampleSource *>(&disk)}) {
         std::vector<float> destination(120, sentinel);
         source->copySamples(destination.data(), start, count);
         for (int i = 0; i < 120; ++i) {
@@ -116,7 +116,9 @@ void TestSampleSources::diskBackedSourceMatchesTheInMemoryConversion()
 
     QVERIFY(std::abs(source.sampleCount() - 960000) <= 1);
     const QFileInfo file(source.fileURL());
-    QVERIFY(QRegularExpression(QStringLiteral("^voxtide-streaming-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.raw$"))
+    QVERIFY(QRegularExpression(
+        QStringLiteral(
+            "^voxtide-streaming-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.raw$"))
                 .match(file.fileName())
                 .hasMatch());
     QCOMPARE(file.size(), 4 * source.sampleCount());
@@ -124,7 +126,7 @@ void TestSampleSources::diskBackedSourceMatchesTheInMemoryConversion()
     const QFileInfo folder(file.absolutePath());
     QCOMPARE(folder.absolutePath(), QFileInfo(m_temp.path()).absoluteFilePath());
     QCOMPARE(folder.permissions() & (QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup),
-             QFile::Permissions());
+        QFile::Permissions());
 
     // The same samples as the whole file converted in memory.
     const std::vector<float> expected = AudioConverter().resampleFile(path);
@@ -140,9 +142,9 @@ void TestSampleSources::diskBackedSourceMatchesTheInMemoryConversion()
     QVERIFY2(worst < 1e-5f, qPrintable(QString::number(worst)));
 
     QCOMPARE(log->messages(),
-             (QStringList{QStringLiteral("Streaming conversion 48000.0Hz×1ch → 16000.0Hz×1ch"),
-                          QStringLiteral("Streaming audio temp file size=%1 bytes").arg(file.size()),
-                          QStringLiteral("Streaming audio total samples=%1").arg(source.sampleCount())}));
+        (QStringList {QStringLiteral("Streaming conversion 48000.0Hz×1ch → 16000.0Hz×1ch"),
+            QStringLiteral("Streaming audio temp file size=%1 bytes").arg(file.size()),
+            QStringLiteral("Streaming audio total samples=%1").arg(source.sampleCount())}));
 
     // Cleaning up removes the file and its folder; the mapping stays readable.
     source.cleanup();
@@ -157,7 +159,8 @@ void TestSampleSources::manyChannelsAreMixedDown()
 {
     const QString path = m_audio.filePath(QStringLiteral("four.flac"));
     QVERIFY2(tone(path, 44100, 4, 3.0, 440, 0.5), qPrintable(tovella::test::AudioFixtures::lastError()));
-    const DiskBackedAudioSampleSource source = StreamingAudioSourceFactory(m_temp.path()).makeDiskBackedSource(path, 16000);
+    const DiskBackedAudioSampleSource source
+        = StreamingAudioSourceFactory(m_temp.path()).makeDiskBackedSource(path, 16000);
     QVERIFY(std::abs(source.sampleCount() - 48000) <= 1);
 
     std::vector<float> samples(size_t(source.sampleCount()));
@@ -172,8 +175,10 @@ void TestSampleSources::manyChannelsAreMixedDown()
 void TestSampleSources::emptyAudioGivesAnEmptySource()
 {
     const QString path = m_audio.filePath(QStringLiteral("empty.wav"));
-    QVERIFY2(tovella::test::AudioFixtures::silence(path, 16000, 1, 0), qPrintable(tovella::test::AudioFixtures::lastError()));
-    const DiskBackedAudioSampleSource source = StreamingAudioSourceFactory(m_temp.path()).makeDiskBackedSource(path, 16000);
+    QVERIFY2(tovella::test::AudioFixtures::silence(path, 16000, 1, 0),
+        qPrintable(tovella::test::AudioFixtures::lastError()));
+    const DiskBackedAudioSampleSource source
+        = StreamingAudioSourceFactory(m_temp.path()).makeDiskBackedSource(path, 16000);
     QCOMPARE(source.sampleCount(), 0);
     float sample = sentinel;
     source.copySamples(&sample, 0, 1);
@@ -187,15 +192,17 @@ void TestSampleSources::failuresRemoveTheTemporaryFile_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("targetRate");
     QTest::addColumn<QString>("description"); // a prefix
-    QTest::addColumn<QString>("errorLine");   // a prefix
+    QTest::addColumn<QString>("errorLine"); // a prefix
 
-    QTest::newRow("unreadable file") << QStringLiteral("missing.wav") << 16000
-                                     << QStringLiteral("Processing failed: Could not open the audio file ")
-                                     << QStringLiteral("Streaming audio source creation failed: Could not open the audio file ");
-    QTest::newRow("no converter for the rate") << QStringLiteral("tone.wav") << 0
-                                               << QStringLiteral("Processing failed: Unsupported audio format 1 ch, 48000 Hz, "
-                                                                 "Float32, deinterleaved; failed to create converter")
-                                               << QString();
+    QTest::newRow("unreadable file")
+        << QStringLiteral("missing.wav") << 16000
+        << QStringLiteral("Processing failed: Could not open the audio file ")
+        << QStringLiteral("Streaming audio source creation failed: Could not open the audio file ");
+    QTest::newRow("no converter for the rate")
+        << QStringLiteral("tone.wav") << 0
+        << QStringLiteral("Processing failed: Unsupported audio format 1 ch, 48000 Hz, "
+                          "Float32, deinterleaved; failed to create converter")
+        << QString();
 }
 
 void TestSampleSources::failuresRemoveTheTemporaryFile()
@@ -213,7 +220,8 @@ void TestSampleSources::failuresRemoveTheTemporaryFile()
         StreamingAudioSourceFactory(m_temp.path()).makeDiskBackedSource(path, targetRate);
         QFAIL("made a source");
     } catch (const StreamingAudioError &error) {
-        QVERIFY2(error.localizedDescription().startsWith(description), qPrintable(error.localizedDescription()));
+        QVERIFY2(
+            error.localizedDescription().startsWith(description), qPrintable(error.localizedDescription()));
     }
     QCOMPARE(temporaryEntries(), QStringList());
     const QStringList errors = log->messages();

@@ -11,8 +11,8 @@ namespace AudioFixtures {
 
 // A sine tone: sox -n -r <rate> -c <channels> -b 16 <path> synth <seconds> sine <frequency> vol <volume>.
 // The file type follows the path's extension (wav, flac, mp3, ogg).
-bool tone(const QString &path, int rate, int channels, double seconds, double frequency = 440,
-          double volume = 0.5);
+bool tone(
+    const QString &path, int rate, int channels, double seconds, double frequency = 440, double volume = 0.5);
 // Silence of the given length.
 bool silence(const QString &path, int rate, int channels, double seconds);
 // Spoken text, 16-bit mono WAV as espeak-ng writes it (22050 Hz).

@@ -94,7 +94,8 @@ void HubServer::addGeneratedFile(const std::string &repo, const std::string &pat
     m_repos[repo][path] = std::move(file);
 }
 
-void HubServer::setListedSize(const std::string &repo, const std::string &path, std::optional<std::string> rawJson)
+void HubServer::setListedSize(
+    const std::string &repo, const std::string &path, std::optional<std::string> rawJson)
 {
     std::lock_guard lock(m_mutex);
     m_repos[repo][path].listedSize = std::move(rawJson);
@@ -103,25 +104,25 @@ void HubServer::setListedSize(const std::string &repo, const std::string &path, 
 void HubServer::setListing(const std::string &repo, const std::string &folder, int status, std::string body)
 {
     std::lock_guard lock(m_mutex);
-    m_listingAnswers[repo + "\n" + folder] = Answer{status, std::move(body), {}};
+    m_listingAnswers[repo + "\n" + folder] = Answer {status, std::move(body), {}};
 }
 
 void HubServer::setFileAnswer(const std::string &repo, const std::string &path, int status, std::string body)
 {
     std::lock_guard lock(m_mutex);
-    m_fileAnswers[repo + "\n" + path] = Answer{status, std::move(body), {}};
+    m_fileAnswers[repo + "\n" + path] = Answer {status, std::move(body), {}};
 }
 
 void HubServer::setRedirect(const std::string &repo, const std::string &path, std::string location)
 {
     std::lock_guard lock(m_mutex);
-    m_fileAnswers[repo + "\n" + path] = Answer{302, {}, std::move(location)};
+    m_fileAnswers[repo + "\n" + path] = Answer {302, {}, std::move(location)};
 }
 
 void HubServer::setRawAnswer(const std::string &path, int status, std::string body)
 {
     std::lock_guard lock(m_mutex);
-    m_rawAnswers[path] = Answer{status, std::move(body), {}};
+    m_rawAnswers[path] = Answer {status, std::move(body), {}};
 }
 
 std::vector<HubServer::Request> HubServer::requests() const
@@ -182,8 +183,8 @@ std::string HubServer::listingJson(const std::string &repo, const std::string &f
         first = false;
     }
     for (const auto &dir : folders) {
-        out += std::string(first ? "" : ",") + "{\"type\":\"directory\",\"oid\":\"0\",\"size\":0,\"path\":"
-            + jsonString(dir) + "}";
+        out += std::string(first ? "" : ",")
+            + "{\"type\":\"directory\",\"oid\":\"0\",\"size\":0,\"path\":" + jsonString(dir) + "}";
         first = false;
     }
     return out + "]";
@@ -259,11 +260,11 @@ void HubServer::handle(const void *request, void *response)
                 }
                 const long long size = f->second.generatedSize;
                 res.set_content_provider(size_t(size), "application/octet-stream",
-                                         [](size_t offset, size_t length, httplib::DataSink &sink) {
-                                             const size_t start = offset % patternSize;
-                                             const size_t n = std::min(length, patternSize - start);
-                                             return sink.write(pattern().data() + start, n);
-                                         });
+                    [](size_t offset, size_t length, httplib::DataSink &sink) {
+                        const size_t start = offset % patternSize;
+                        const size_t n = std::min(length, patternSize - start);
+                        return sink.write(pattern().data() + start, n);
+                    });
                 return;
             }
         }

@@ -27,11 +27,11 @@ public:
     struct Request
     {
         std::string method;
-        std::string path;   // as received, decoded (absolute form stripped to its path)
+        std::string path; // as received, decoded (absolute form stripped to its path)
         std::string authorization;
         bool hasAuthorization = false;
         bool viaProxy = false; // the request line held an absolute URL
-        std::string host;      // the Host header
+        std::string host; // the Host header
     };
 
     HubServer();
@@ -59,7 +59,7 @@ public:
     void setRawAnswer(const std::string &path, int status, std::string body);
 
     std::vector<Request> requests() const;
-    std::vector<Request> fileRequests() const;    // the resolve requests
+    std::vector<Request> fileRequests() const; // the resolve requests
     std::vector<Request> listingRequests() const; // the tree requests
     void clearRequests();
 
@@ -86,7 +86,7 @@ private:
     mutable std::mutex m_mutex;
     std::map<std::string, std::map<std::string, File>> m_repos;
     std::map<std::string, Answer> m_listingAnswers; // repo + "\n" + folder
-    std::map<std::string, Answer> m_fileAnswers;    // repo + "\n" + path
+    std::map<std::string, Answer> m_fileAnswers; // repo + "\n" + path
     std::map<std::string, Answer> m_rawAnswers;
     std::vector<Request> m_requests;
 };

@@ -34,8 +34,7 @@ private:
     using Storage = std::variant<std::shared_ptr<MultiArray>, qint64, double, QString>;
     explicit FeatureValue(Storage storage)
         : m_storage(std::move(storage))
-    {
-    }
+    { }
     Storage m_storage;
 };
 
@@ -55,8 +54,7 @@ public:
     DictionaryFeatureProvider() = default;
     explicit DictionaryFeatureProvider(QHash<QString, FeatureValue> features)
         : m_features(std::move(features))
-    {
-    }
+    { }
 
     void set(const QString &name, FeatureValue value) { m_features.insert(name, std::move(value)); }
     void setArray(const QString &name, std::shared_ptr<MultiArray> array);

@@ -29,11 +29,11 @@ QList<std::shared_ptr<ModelBackend>> &registry()
 class BackedOutputs : public FeatureProvider
 {
 public:
-    BackedOutputs(std::shared_ptr<FeatureProvider> outputs, QHash<QString, std::shared_ptr<MultiArray>> backings)
+    BackedOutputs(
+        std::shared_ptr<FeatureProvider> outputs, QHash<QString, std::shared_ptr<MultiArray>> backings)
         : m_outputs(std::move(outputs))
         , m_backings(std::move(backings))
-    {
-    }
+    { }
     QSet<QString> featureNames() const override
     {
         QSet<QString> names = m_outputs->featureNames();
@@ -81,18 +81,17 @@ Model::Model(QString path, ModelConfiguration configuration, std::unique_ptr<Mod
     : m_path(std::move(path))
     , m_configuration(configuration)
     , m_engine(std::move(engine))
-{
-}
+{ }
 
 std::shared_ptr<Model> Model::load(const QString &modelFolder, const ModelConfiguration &configuration)
 {
     const QFileInfo info(modelFolder);
     if (!info.exists())
         throw ModelError(ModelError::Code::invalidModel,
-                         QStringLiteral("No compiled model at %1").arg(QDir::toNativeSeparators(modelFolder)));
+            QStringLiteral("No compiled model at %1").arg(QDir::toNativeSeparators(modelFolder)));
     if (!info.isDir())
         throw ModelError(ModelError::Code::invalidModel,
-                         QStringLiteral("%1 is not a compiled model folder").arg(QDir::toNativeSeparators(modelFolder)));
+            QStringLiteral("%1 is not a compiled model folder").arg(QDir::toNativeSeparators(modelFolder)));
 
     for (const auto &backend : ModelRuntime::backends()) {
         if (!backend->canLoad(modelFolder))
@@ -100,12 +99,12 @@ std::shared_ptr<Model> Model::load(const QString &modelFolder, const ModelConfig
         std::unique_ptr<ModelEngine> engine = backend->load(modelFolder, configuration);
         if (!engine)
             throw ModelError(ModelError::Code::loadFailed,
-                             QStringLiteral("The model at %1 could not be loaded").arg(modelFolder));
+                QStringLiteral("The model at %1 could not be loaded").arg(modelFolder));
         return std::shared_ptr<Model>(new Model(modelFolder, configuration, std::move(engine)));
     }
     throw ModelError(ModelError::Code::noRuntime,
-                     QStringLiteral("No model runtime on this system can run the compiled model at %1")
-                         .arg(QDir::toNativeSeparators(modelFolder)));
+        QStringLiteral("No model runtime on this system can run the compiled model at %1")
+            .arg(QDir::toNativeSeparators(modelFolder)));
 }
 
 QStringList Model::inputNames() const
@@ -118,13 +117,14 @@ QStringList Model::outputNames() const
     return m_engine->outputNames();
 }
 
-std::shared_ptr<FeatureProvider> Model::prediction(const FeatureProvider &inputs, const PredictionOptions &options)
+std::shared_ptr<FeatureProvider> Model::prediction(
+    const FeatureProvider &inputs, const PredictionOptions &options)
 {
     std::lock_guard lock(m_mutex);
     std::shared_ptr<FeatureProvider> outputs = m_engine->predict(inputs, options);
     if (!outputs)
         throw ModelError(ModelError::Code::predictionFailed,
-                         QStringLiteral("The model at %1 produced no outputs").arg(m_path));
+            QStringLiteral("The model at %1 produced no outputs").arg(m_path));
     QHash<QString, std::shared_ptr<MultiArray>> backings;
     for (auto it = options.outputBackings.cbegin(); it != options.outputBackings.cend(); ++it)
         if (it.value())
@@ -138,20 +138,20 @@ std::shared_ptr<FeatureProvider> Model::prediction(const FeatureProvider &inputs
         const auto produced = value ? value->multiArrayValue() : nullptr;
         if (!produced)
             throw ModelError(ModelError::Code::predictionFailed,
-                             QStringLiteral("The model has no array output named %1").arg(it.key()));
+                QStringLiteral("The model has no array output named %1").arg(it.key()));
         if (produced == backing)
             continue;
         if (produced->count() != backing->count())
             throw ModelError(ModelError::Code::predictionFailed,
-                             QStringLiteral("Output %1 has shape %2, its backing array %3")
-                                 .arg(it.key(), produced->shapeDescription(), backing->shapeDescription()));
+                QStringLiteral("Output %1 has shape %2, its backing array %3")
+                    .arg(it.key(), produced->shapeDescription(), backing->shapeDescription()));
         backing->copyFrom(*produced);
     }
     return std::make_shared<BackedOutputs>(std::move(outputs), std::move(backings));
 }
 
-QCoro::Task<std::shared_ptr<FeatureProvider>> Model::predictionAsync(std::shared_ptr<const FeatureProvider> inputs,
-                                                                     PredictionOptions options)
+QCoro::Task<std::shared_ptr<FeatureProvider>> Model::predictionAsync(
+    std::shared_ptr<const FeatureProvider> inputs, PredictionOptions options)
 {
     // Not a coroutine itself: the worker task owns everything the prediction needs.
     auto self = shared_from_this();

@@ -36,8 +36,9 @@ public:
     virtual QStringList outputNames() const = 0;
     // Computes the outputs. The engine may write straight into options'
     // output backings; Model copies into them otherwise.
-    virtual std::shared_ptr<FeatureProvider> predict(const FeatureProvider &inputs,
-                                                     const PredictionOptions &options) = 0;
+    virtual std::shared_ptr<FeatureProvider> predict(
+        const FeatureProvider &inputs, const PredictionOptions &options)
+        = 0;
 };
 
 // Knows how to load one kind of compiled model folder.
@@ -47,8 +48,8 @@ public:
     virtual ~ModelBackend();
     virtual bool canLoad(const QString &modelFolder) const = 0;
     // Throws (ModelError or its own error) when the folder cannot be loaded.
-    virtual std::unique_ptr<ModelEngine> load(const QString &modelFolder,
-                                              const ModelConfiguration &configuration) const = 0;
+    virtual std::unique_ptr<ModelEngine> load(
+        const QString &modelFolder, const ModelConfiguration &configuration) const = 0;
 };
 
 // The process-wide list of backends that Model::load asks, newest first.
@@ -74,11 +75,11 @@ public:
     QStringList outputNames() const;
 
     // Runs the model on the calling thread.
-    std::shared_ptr<FeatureProvider> prediction(const FeatureProvider &inputs,
-                                                const PredictionOptions &options = {});
+    std::shared_ptr<FeatureProvider> prediction(
+        const FeatureProvider &inputs, const PredictionOptions &options = {});
     // Runs the model on a worker thread; the coroutine resumes on the caller's thread.
-    QCoro::Task<std::shared_ptr<FeatureProvider>> predictionAsync(std::shared_ptr<const FeatureProvider> inputs,
-                                                                  PredictionOptions options = {});
+    QCoro::Task<std::shared_ptr<FeatureProvider>> predictionAsync(
+        std::shared_ptr<const FeatureProvider> inputs, PredictionOptions options = {});
 
 private:
     Model(QString path, ModelConfiguration configuration, std::unique_ptr<ModelEngine> engine);

@@ -6,7 +6,6 @@ ModelError::ModelError(Code code, QString description)
     : m_code(code)
     , m_description(std::move(description))
     , m_utf8(m_description.toStdString())
-{
-}
+{ }
 
 } // namespace tovella::ml

@@ -13,11 +13,11 @@ class ModelError : public std::exception
 {
 public:
     enum class Code {
-        noRuntime,        // no registered backend takes the model folder
-        invalidModel,     // the folder is missing or not a compiled model
-        loadFailed,       // a backend refused the model
+        noRuntime, // no registered backend takes the model folder
+        invalidModel, // the folder is missing or not a compiled model
+        loadFailed, // a backend refused the model
         predictionFailed, // the model could not compute its outputs
-        invalidArray,     // a shape, stride or data type the runtime cannot use
+        invalidArray, // a shape, stride or data type the runtime cannot use
         allocationFailed, // memory for an array could not be had
     };
 

@@ -21,8 +21,8 @@ void checkShape(const QList<qint64> &shape)
     for (qint64 d : shape)
         if (d < 0)
             throw ModelError(ModelError::Code::invalidArray,
-                             QStringLiteral("Invalid array shape %1: dimensions must not be negative")
-                                 .arg(MultiArray::describeShape(shape)));
+                QStringLiteral("Invalid array shape %1: dimensions must not be negative")
+                    .arg(MultiArray::describeShape(shape)));
 }
 
 qint64 checkedCount(const QList<qint64> &shape)
@@ -31,7 +31,7 @@ qint64 checkedCount(const QList<qint64> &shape)
     for (qint64 d : shape)
         if (!multiplyChecked(count, d, &count))
             throw ModelError(ModelError::Code::allocationFailed,
-                             QStringLiteral("Array shape %1 is too large").arg(MultiArray::describeShape(shape)));
+                QStringLiteral("Array shape %1 is too large").arg(MultiArray::describeShape(shape)));
     return count;
 }
 
@@ -82,36 +82,39 @@ std::shared_ptr<MultiArray> MultiArray::create(const QList<qint64> &shape, DataT
     checkShape(shape);
     const qint64 count = checkedCount(shape);
     qint64 bytes = 0;
-    if (!multiplyChecked(count, elementSize(type), &bytes) || quint64(bytes) > std::numeric_limits<size_t>::max())
+    if (!multiplyChecked(count, elementSize(type), &bytes)
+        || quint64(bytes) > std::numeric_limits<size_t>::max())
         throw ModelError(ModelError::Code::allocationFailed,
-                         QStringLiteral("Array shape %1 is too large").arg(describeShape(shape)));
+            QStringLiteral("Array shape %1 is too large").arg(describeShape(shape)));
     void *data = std::calloc(size_t(std::max<qint64>(bytes, 1)), 1);
     if (!data)
         throw ModelError(ModelError::Code::allocationFailed,
-                         QStringLiteral("Could not allocate %1 bytes for an array of shape %2")
-                             .arg(bytes)
-                             .arg(describeShape(shape)));
-    return std::shared_ptr<MultiArray>(new MultiArray(data, shape, type, contiguousStrides(shape), &std::free));
+            QStringLiteral("Could not allocate %1 bytes for an array of shape %2")
+                .arg(bytes)
+                .arg(describeShape(shape)));
+    return std::shared_ptr<MultiArray>(
+        new MultiArray(data, shape, type, contiguousStrides(shape), &std::free));
 }
 
 std::shared_ptr<MultiArray> MultiArray::wrap(void *data, const QList<qint64> &shape, DataType type,
-                                             const QList<qint64> &strides, Deallocator deallocator)
+    const QList<qint64> &strides, Deallocator deallocator)
 {
     checkShape(shape);
     if (strides.size() != shape.size())
         throw ModelError(ModelError::Code::invalidArray,
-                         QStringLiteral("Array shape %1 needs %2 strides, got %3")
-                             .arg(describeShape(shape))
-                             .arg(shape.size())
-                             .arg(strides.size()));
+            QStringLiteral("Array shape %1 needs %2 strides, got %3")
+                .arg(describeShape(shape))
+                .arg(shape.size())
+                .arg(strides.size()));
     const qint64 count = checkedCount(shape);
     if (!data && count > 0)
-        throw ModelError(ModelError::Code::invalidArray, QStringLiteral("An array needs memory for its elements"));
+        throw ModelError(
+            ModelError::Code::invalidArray, QStringLiteral("An array needs memory for its elements"));
     return std::shared_ptr<MultiArray>(new MultiArray(data, shape, type, strides, std::move(deallocator)));
 }
 
-MultiArray::MultiArray(void *data, QList<qint64> shape, DataType type, QList<qint64> strides,
-                       Deallocator deallocator)
+MultiArray::MultiArray(
+    void *data, QList<qint64> shape, DataType type, QList<qint64> strides, Deallocator deallocator)
     : m_data(data)
     , m_shape(std::move(shape))
     , m_strides(std::move(strides))
@@ -180,8 +183,8 @@ void MultiArray::copyFrom(const MultiArray &source)
 {
     if (source.count() != count())
         throw ModelError(ModelError::Code::invalidArray,
-                         QStringLiteral("Cannot copy an array of shape %1 into one of shape %2")
-                             .arg(source.shapeDescription(), shapeDescription()));
+            QStringLiteral("Cannot copy an array of shape %1 into one of shape %2")
+                .arg(source.shapeDescription(), shapeDescription()));
     if (&source == this)
         return;
     for (qint64 i = 0; i < m_count; ++i)

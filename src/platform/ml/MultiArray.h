@@ -31,7 +31,7 @@ public:
     // the array is destroyed. Throws ModelError for a shape and strides that do
     // not describe an array.
     static std::shared_ptr<MultiArray> wrap(void *data, const QList<qint64> &shape, DataType type,
-                                            const QList<qint64> &strides, Deallocator deallocator);
+        const QList<qint64> &strides, Deallocator deallocator);
     // Row-major strides of a contiguous array of this shape.
     static QList<qint64> contiguousStrides(const QList<qint64> &shape);
 
@@ -61,7 +61,8 @@ public:
     static QString describeShape(const QList<qint64> &shape);
 
 private:
-    MultiArray(void *data, QList<qint64> shape, DataType type, QList<qint64> strides, Deallocator deallocator);
+    MultiArray(
+        void *data, QList<qint64> shape, DataType type, QList<qint64> strides, Deallocator deallocator);
 
     void *m_data;
     QList<qint64> m_shape;

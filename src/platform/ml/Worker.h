@@ -24,7 +24,7 @@ QCoro::Task<std::invoke_result_t<Fn>> runOnWorker(Fn fn)
     using T = std::invoke_result_t<Fn>;
     struct State
     {
-        std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> value{};
+        std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> value {};
         std::exception_ptr error;
         QPromise<void> promise;
     };

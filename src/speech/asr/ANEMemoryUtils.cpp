@@ -23,7 +23,7 @@ std::optional<QList<qint64>> checkedStrides(const QList<qint64> &shape)
 {
     if (shape.isEmpty())
         return QList<qint64>();
-    QList<qint64> strides{1};
+    QList<qint64> strides {1};
     const qint64 inner = shape.last();
     qint64 running = inner % ANEMemoryUtils::rowMultiple == 0
         ? inner
@@ -55,7 +55,8 @@ std::optional<qint64> ANEMemoryUtils::bufferSize(const QList<qint64> &shape, Dat
         return std::nullopt;
     qint64 bytes = 0;
     if (!shape.isEmpty()) {
-        if (!multiply(strides->first(), shape.first(), &bytes) || !multiply(bytes, tovella::ml::elementSize(dataType), &bytes))
+        if (!multiply(strides->first(), shape.first(), &bytes)
+            || !multiply(bytes, tovella::ml::elementSize(dataType), &bytes))
             return std::nullopt;
     }
     if (bytes < 0 || bytes > std::numeric_limits<qint64>::max() - alignment)
@@ -64,8 +65,8 @@ std::optional<qint64> ANEMemoryUtils::bufferSize(const QList<qint64> &shape, Dat
     return std::max(rounded, alignment);
 }
 
-std::shared_ptr<MultiArray> ANEMemoryUtils::createAlignedArray(const QList<qint64> &shape, DataType dataType,
-                                                               bool zeroClear)
+std::shared_ptr<MultiArray> ANEMemoryUtils::createAlignedArray(
+    const QList<qint64> &shape, DataType dataType, bool zeroClear)
 {
     const auto size = bufferSize(shape, dataType);
     if (!size || quint64(*size) > std::numeric_limits<size_t>::max())

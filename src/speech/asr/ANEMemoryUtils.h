@@ -21,7 +21,10 @@ public:
     enum class Kind { allocationFailed };
     static ANEMemoryError allocationFailed() { return ANEMemoryError(); }
     Kind kind() const { return Kind::allocationFailed; }
-    QString localizedDescription() const override { return QStringLiteral("Aligned memory could not be allocated"); }
+    QString localizedDescription() const override
+    {
+        return QStringLiteral("Aligned memory could not be allocated");
+    }
 };
 
 constexpr qint64 alignment = 64;
@@ -36,8 +39,8 @@ QList<qint64> calculateOptimalStrides(const QList<qint64> &shape);
 std::optional<qint64> bufferSize(const QList<qint64> &shape, tovella::ml::DataType dataType);
 // A new array over an aligned buffer that the array frees. Throws ANEMemoryError
 // when the memory cannot be had, the runtime's error when it refuses the array.
-std::shared_ptr<tovella::ml::MultiArray> createAlignedArray(const QList<qint64> &shape,
-                                                            tovella::ml::DataType dataType, bool zeroClear);
+std::shared_ptr<tovella::ml::MultiArray> createAlignedArray(
+    const QList<qint64> &shape, tovella::ml::DataType dataType, bool zeroClear);
 
 } // namespace ANEMemoryUtils
 
@@ -47,8 +50,8 @@ inline const QString errorDomain = QStringLiteral("ANEOptimizer");
 
 // An aligned array without zero filling; failures become PlatformError of the
 // domain "ANEOptimizer", code -1.
-std::shared_ptr<tovella::ml::MultiArray> createANEAlignedArray(const QList<qint64> &shape,
-                                                               tovella::ml::DataType dataType);
+std::shared_ptr<tovella::ml::MultiArray> createANEAlignedArray(
+    const QList<qint64> &shape, tovella::ml::DataType dataType);
 // The error createANEAlignedArray throws for a failure of createAlignedArray.
 PlatformError translateError(const std::exception &error);
 

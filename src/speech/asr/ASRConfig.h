@@ -9,7 +9,7 @@ struct TdtConfig
 {
     bool includeTokenDuration = true;
     int maxSymbolsPerStep = 10;
-    QList<int> durationBins{0, 1, 2, 3, 4};
+    QList<int> durationBins {0, 1, 2, 3, 4};
     int blankId = 8192;
     int boundarySearchFrames = 20;
     int maxTokensPerChunk = 150;

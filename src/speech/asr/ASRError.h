@@ -10,7 +10,10 @@ class ASRError : public Error
 public:
     enum class Kind { processingFailed, notInitialized, invalidAudioData };
 
-    static ASRError processingFailed(QString message) { return ASRError(Kind::processingFailed, std::move(message)); }
+    static ASRError processingFailed(QString message)
+    {
+        return ASRError(Kind::processingFailed, std::move(message));
+    }
     static ASRError notInitialized() { return ASRError(Kind::notInitialized, {}); }
     static ASRError invalidAudioData() { return ASRError(Kind::invalidAudioData, {}); }
 
@@ -23,8 +26,7 @@ private:
     ASRError(Kind kind, QString message)
         : m_kind(kind)
         , m_message(std::move(message))
-    {
-    }
+    { }
     Kind m_kind;
     QString m_message;
 };

@@ -10,7 +10,7 @@ namespace voxtide {
 // Timing and confidence of one recognised token.
 struct TokenTiming
 {
-    QString token;      // the vocabulary piece, word markers as spaces
+    QString token; // the vocabulary piece, word markers as spaces
     int tokenId = 0;
     double startTime = 0; // seconds from the start of the audio
     double endTime = 0;
@@ -23,8 +23,8 @@ struct TokenTiming
 struct ASRResult
 {
     QString text;
-    float confidence = 0;     // between 0.1 and 1
-    double duration = 0;      // seconds of audio transcribed
+    float confidence = 0; // between 0.1 and 1
+    double duration = 0; // seconds of audio transcribed
     double processingTime = 0; // seconds the transcription took
     std::optional<QList<TokenTiming>> tokenTimings;
 

@@ -49,8 +49,7 @@ class VocabularyReadError : public Error
 public:
     explicit VocabularyReadError(QString text)
         : m_text(std::move(text))
-    {
-    }
+    { }
     QString localizedDescription() const override { return m_text; }
 
 private:
@@ -130,7 +129,8 @@ ModelConfiguration AsrModels::defaultConfiguration()
 QString AsrModels::defaultCacheDirectory(AsrModelVersion version)
 {
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return QDir(dataHome).filePath(QStringLiteral("Voxtide/Models/") + RepoInfo::folderName(repository(version)));
+    return QDir(dataHome).filePath(
+        QStringLiteral("Voxtide/Models/") + RepoInfo::folderName(repository(version)));
 }
 
 QString AsrModels::cacheRoot(const QString &folder)
@@ -147,13 +147,13 @@ bool AsrModels::modelsExist(const QString &folder, AsrModelVersion version)
 {
     const QDir repo(repositoryFolder(folder, version));
     const auto &required = ModelNames::ASR::requiredModels();
-    return std::all_of(required.cbegin(), required.cend(),
-                       [&](const QString &name) { return QFileInfo::exists(repo.filePath(name)); })
-        && QFileInfo::exists(repo.filePath(ModelNames::ASR::vocabularyFile));
+    return std::all_of(required.cbegin(), required.cend(), [&](const QString &name) {
+        return QFileInfo::exists(repo.filePath(name));
+    }) && QFileInfo::exists(repo.filePath(ModelNames::ASR::vocabularyFile));
 }
 
-QCoro::Task<QHash<QString, std::shared_ptr<Model>>> AsrModels::guardedLoad(Repo repository, QStringList names,
-                                                                          QString cacheRoot, ComputeUnits units)
+QCoro::Task<QHash<QString, std::shared_ptr<Model>>> AsrModels::guardedLoad(
+    Repo repository, QStringList names, QString cacheRoot, ComputeUnits units)
 {
     const AppLogger &hubLogger = DownloadUtils::logger();
     SystemInfo::logHostEnvironmentOnce(hubLogger);
@@ -187,7 +187,7 @@ QCoro::Task<QString> AsrModels::download(std::optional<QString> folder, bool for
                                                                    : QFile::remove(modelFolder);
             if (!removed)
                 throw PlatformError(PlatformError::fileDomain, PlatformError::fileWriteUnknown,
-                                    QStringLiteral("Could not remove ") + modelFolder, modelFolder);
+                    QStringLiteral("Could not remove ") + modelFolder, modelFolder);
         }
     } else if (modelsExist(modelFolder, version)) {
         logger().info(QStringLiteral("ASR models already present at: ") + modelFolder);
@@ -204,7 +204,8 @@ QCoro::Task<QString> AsrModels::download(std::optional<QString> folder, bool for
     // are there; a vocabulary lost on its own would otherwise fail every load.
     const QString repoFolder = repositoryFolder(modelFolder, version);
     if (!QFileInfo::exists(QDir(repoFolder).filePath(ModelNames::ASR::vocabularyFile))) {
-        logger().info(QStringLiteral("Vocabulary missing at ") + repoFolder + QStringLiteral(", fetching it"));
+        logger().info(
+            QStringLiteral("Vocabulary missing at ") + repoFolder + QStringLiteral(", fetching it"));
         co_await DownloadUtils::downloadRepo(repo, root);
     }
 
@@ -212,8 +213,8 @@ QCoro::Task<QString> AsrModels::download(std::optional<QString> folder, bool for
     co_return modelFolder;
 }
 
-QCoro::Task<AsrModels> AsrModels::load(QString folder, std::optional<ModelConfiguration> configuration,
-                                       AsrModelVersion version)
+QCoro::Task<AsrModels> AsrModels::load(
+    QString folder, std::optional<ModelConfiguration> configuration, AsrModelVersion version)
 {
     logger().info(QStringLiteral("Loading ASR models from: ") + folder);
     const ModelConfiguration config = configuration.value_or(defaultConfiguration());
@@ -229,7 +230,7 @@ QCoro::Task<AsrModels> AsrModels::load(QString folder, std::optional<ModelConfig
         if (models.contains(spec.fileName) && models.value(spec.fileName)) {
             (i == 0 ? preprocessor : encoder) = models.value(spec.fileName);
             logger().info(QStringLiteral("Loaded ") + spec.fileName + QStringLiteral(" with compute units: ")
-                          + computeUnitsName(spec.computeUnits));
+                + computeUnitsName(spec.computeUnits));
         }
     }
     if (!preprocessor || !encoder)
@@ -257,14 +258,14 @@ QHash<qint64, QString> AsrModels::loadVocabulary(const QString &folder, AsrModel
     const QString path = QDir(repositoryFolder(folder, version)).filePath(ModelNames::ASR::vocabularyFile);
     if (!QFileInfo::exists(path)) {
         logger().warning(QStringLiteral("Vocabulary file not found at ") + path
-                         + QStringLiteral(". Please ensure the vocab file is downloaded with the models."));
+            + QStringLiteral(". Please ensure the vocab file is downloaded with the models."));
         throw AsrModelsError::modelNotFound(ModelNames::ASR::vocabularyFile, path);
     }
     try {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             throw VocabularyReadError(QStringLiteral("Could not read the file: ") + file.errorString());
-        QJsonParseError parseError{};
+        QJsonParseError parseError {};
         const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
         if (parseError.error != QJsonParseError::NoError)
             throw VocabularyReadError(QStringLiteral("Invalid JSON (%1 at offset %2)")
@@ -273,7 +274,8 @@ QHash<qint64, QString> AsrModels::loadVocabulary(const QString &folder, AsrModel
         QHash<qint64, QString> vocabulary;
         const QJsonObject object = document.object();
         const bool allText = document.isObject()
-            && std::all_of(object.constBegin(), object.constEnd(), [](const auto &v) { return v.isString(); });
+            && std::all_of(
+                object.constBegin(), object.constEnd(), [](const auto &v) { return v.isString(); });
         if (allText) {
             for (auto it = object.begin(); it != object.end(); ++it) {
                 const auto id = parseTokenId(it.key());
@@ -284,8 +286,8 @@ QHash<qint64, QString> AsrModels::loadVocabulary(const QString &folder, AsrModel
         logger().info(QStringLiteral("Loaded vocabulary with %1 tokens from ").arg(vocabulary.size()) + path);
         return vocabulary;
     } catch (const VocabularyReadError &error) {
-        logger().error(QStringLiteral("Failed to load or parse vocabulary file at ") + path + QStringLiteral(": ")
-                       + error.localizedDescription());
+        logger().error(QStringLiteral("Failed to load or parse vocabulary file at ") + path
+            + QStringLiteral(": ") + error.localizedDescription());
         throw AsrModelsError::loadingFailed(QStringLiteral("Vocabulary parsing failed"));
     }
 }

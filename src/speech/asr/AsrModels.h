@@ -35,8 +35,7 @@ public:
 private:
     explicit AsrModelsError(Kind kind)
         : m_kind(kind)
-    {
-    }
+    { }
     Kind m_kind;
     QString m_name;
     QString m_location;
@@ -67,10 +66,10 @@ struct AsrModels
 
     // Returns the model folder, complete on disk. folder defaults to defaultCacheDirectory(version).
     static QCoro::Task<QString> download(std::optional<QString> folder = std::nullopt, bool force = false,
-                                         AsrModelVersion version = AsrModelVersion::v3);
+        AsrModelVersion version = AsrModelVersion::v3);
     static QCoro::Task<AsrModels> load(QString folder,
-                                       std::optional<tovella::ml::ModelConfiguration> configuration = std::nullopt,
-                                       AsrModelVersion version = AsrModelVersion::v3);
+        std::optional<tovella::ml::ModelConfiguration> configuration = std::nullopt,
+        AsrModelVersion version = AsrModelVersion::v3);
     // Whether the repository folder holds the four compiled models and the vocabulary.
     static bool modelsExist(const QString &folder, AsrModelVersion version);
     static QHash<qint64, QString> loadVocabulary(const QString &folder, AsrModelVersion version);
@@ -91,8 +90,8 @@ struct AsrModels
     static const AppLogger &logger();
 
 private:
-    static QCoro::Task<QHash<QString, std::shared_ptr<tovella::ml::Model>>>
-    guardedLoad(Repo repository, QStringList names, QString cacheRoot, tovella::ml::ComputeUnits units);
+    static QCoro::Task<QHash<QString, std::shared_ptr<tovella::ml::Model>>> guardedLoad(
+        Repo repository, QStringList names, QString cacheRoot, tovella::ml::ComputeUnits units);
 };
 
 } // namespace voxtide

@@ -35,7 +35,8 @@ public:
 
     // The last cached array of that shape and type, else a new aligned one.
     // Throws the "ANEOptimizer" error when a new array cannot be made.
-    std::shared_ptr<tovella::ml::MultiArray> getArray(const QList<qint64> &shape, tovella::ml::DataType dataType);
+    std::shared_ptr<tovella::ml::MultiArray> getArray(
+        const QList<qint64> &shape, tovella::ml::DataType dataType);
     // Replaces the cached list of each shape with min(5, maxCacheSize / shapes)
     // new arrays; a shape that cannot be made is logged and left as it was.
     void preWarm(const QList<ShapeSpec> &shapes);

@@ -21,8 +21,7 @@ struct AppLogger::Handle
     explicit Handle(const QString &name)
         : utf8Name(name.toUtf8())
         , category(utf8Name.constData(), QtInfoMsg)
-    {
-    }
+    { }
     QByteArray utf8Name;
     QLoggingCategory category;
 };
@@ -33,7 +32,7 @@ class JournalLog : public SystemLog
 {
 public:
     void write(const QString &subsystem, const QString &category, SystemLogType type,
-               const QString &message) override
+        const QString &message) override
     {
         int priority = LOG_INFO;
         switch (type) {
@@ -57,7 +56,7 @@ public:
         const QByteArray sub = subsystem.toUtf8();
         const QByteArray cat = category.toUtf8();
         sd_journal_send("MESSAGE=%s", text.constData(), "PRIORITY=%i", priority, "LOG_SUBSYSTEM=%s",
-                        sub.constData(), "LOG_CATEGORY=%s", cat.constData(), nullptr);
+            sub.constData(), "LOG_CATEGORY=%s", cat.constData(), nullptr);
     }
 };
 

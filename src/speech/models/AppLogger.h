@@ -15,8 +15,9 @@ class SystemLog
 {
 public:
     virtual ~SystemLog();
-    virtual void write(const QString &subsystem, const QString &category, SystemLogType type,
-                       const QString &message) = 0;
+    virtual void write(
+        const QString &subsystem, const QString &category, SystemLogType type, const QString &message)
+        = 0;
 };
 
 // The engine's logger: one per component category. Entries go to the system log

@@ -10,7 +10,7 @@ QString AudioFormat::description() const
         .arg(channelCount)
         .arg(sampleRate, 0, 'g', 17)
         .arg(commonFormat == CommonFormat::pcmFloat32 ? QStringLiteral("Float32") : QStringLiteral("Int16"),
-             interleaved ? QStringLiteral("interleaved") : QStringLiteral("deinterleaved"));
+            interleaved ? QStringLiteral("interleaved") : QStringLiteral("deinterleaved"));
 }
 
 std::optional<AudioPCMBuffer> AudioPCMBuffer::make(const AudioFormat &format, qint64 frameCapacity)

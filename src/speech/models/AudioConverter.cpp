@@ -50,8 +50,7 @@ QString AudioConverterError::localizedDescription() const
 
 AudioConverter::AudioConverter(AudioFormat targetFormat)
     : m_targetFormat(targetFormat)
-{
-}
+{ }
 
 std::vector<float> AudioConverter::resampleFile(const QString &path) const
 {
@@ -70,8 +69,10 @@ std::vector<float> AudioConverter::resampleBuffer(const AudioPCMBuffer &buffer) 
 {
     const AudioFormat &format = buffer.format();
     try {
-        if (format.sampleRate == m_targetFormat.sampleRate && format.channelCount == m_targetFormat.channelCount
-            && format.commonFormat == m_targetFormat.commonFormat && format.interleaved == m_targetFormat.interleaved) {
+        if (format.sampleRate == m_targetFormat.sampleRate
+            && format.channelCount == m_targetFormat.channelCount
+            && format.commonFormat == m_targetFormat.commonFormat
+            && format.interleaved == m_targetFormat.interleaved) {
             const float *data = buffer.floatChannelData(0);
             if (!data || buffer.frameLength() == 0)
                 return {};
@@ -94,7 +95,8 @@ std::vector<float> AudioConverter::convert(const AudioPCMBuffer &buffer) const
 
     soxr_error_t error = nullptr;
     const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
-    Resampler resampler(soxr_create(format.sampleRate, m_targetFormat.sampleRate, 1, &error, &io, nullptr, nullptr));
+    Resampler resampler(
+        soxr_create(format.sampleRate, m_targetFormat.sampleRate, 1, &error, &io, nullptr, nullptr));
     if (!resampler || error)
         throw AudioConverterError::failedToCreateConverter();
 
@@ -128,9 +130,10 @@ std::vector<float> AudioConverter::convert(const AudioPCMBuffer &buffer) const
         size_t used = 0;
         size_t produced = 0;
         const bool inputLeft = consumed < input.size();
-        soxr_error_t e = inputLeft ? soxr_process(resampler.get(), input.data() + consumed, input.size() - consumed,
-                                                  &used, output.data(), room, &produced)
-                                   : soxr_process(resampler.get(), nullptr, 0, nullptr, output.data(), room, &produced);
+        soxr_error_t e = inputLeft
+            ? soxr_process(resampler.get(), input.data() + consumed, input.size() - consumed, &used,
+                output.data(), room, &produced)
+            : soxr_process(resampler.get(), nullptr, 0, nullptr, output.data(), room, &produced);
         if (e)
             throw AudioConverterError::conversionFailed(std::make_exception_ptr(resamplerError(e)));
         consumed += used;
@@ -139,8 +142,7 @@ std::vector<float> AudioConverter::convert(const AudioPCMBuffer &buffer) const
     };
 
     pass(capacity);
-    while (pass(size_t(drainBlockFrames)) != 0) {
-    }
+    while (pass(size_t(drainBlockFrames)) != 0) { }
     return result;
 }
 

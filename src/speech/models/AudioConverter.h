@@ -16,8 +16,14 @@ public:
     enum class Kind { conversionFailed, failedToCreateConverter, failedToCreateBuffer };
 
     static AudioConverterError conversionFailed(std::exception_ptr underlying = nullptr);
-    static AudioConverterError failedToCreateConverter() { return AudioConverterError(Kind::failedToCreateConverter); }
-    static AudioConverterError failedToCreateBuffer() { return AudioConverterError(Kind::failedToCreateBuffer); }
+    static AudioConverterError failedToCreateConverter()
+    {
+        return AudioConverterError(Kind::failedToCreateConverter);
+    }
+    static AudioConverterError failedToCreateBuffer()
+    {
+        return AudioConverterError(Kind::failedToCreateBuffer);
+    }
 
     Kind kind() const { return m_kind; }
     std::exception_ptr underlying() const { return m_underlying; }
@@ -26,8 +32,7 @@ public:
 private:
     explicit AudioConverterError(Kind kind)
         : m_kind(kind)
-    {
-    }
+    { }
     Kind m_kind;
     std::exception_ptr m_underlying;
 };
@@ -39,7 +44,10 @@ private:
 class AudioConverter
 {
 public:
-    static AudioFormat defaultTargetFormat() { return AudioFormat{CommonFormat::pcmFloat32, 16000, 1, false}; }
+    static AudioFormat defaultTargetFormat()
+    {
+        return AudioFormat {CommonFormat::pcmFloat32, 16000, 1, false};
+    }
 
     explicit AudioConverter(AudioFormat targetFormat = defaultTargetFormat());
 

@@ -9,16 +9,16 @@ namespace voxtide {
 AudioFile::AudioFile(const QString &path)
     : m_path(path)
 {
-    SF_INFO info{};
+    SF_INFO info {};
     m_file = sf_open(path.toLocal8Bit().constData(), SFM_READ, &info);
     if (!m_file) {
         const int code = sf_error(nullptr);
         throw PlatformError(PlatformError::audioDomain, code,
-                            QStringLiteral("Could not open the audio file %1: %2")
-                                .arg(path, QString::fromLocal8Bit(sf_strerror(nullptr))),
-                            path);
+            QStringLiteral("Could not open the audio file %1: %2")
+                .arg(path, QString::fromLocal8Bit(sf_strerror(nullptr))),
+            path);
     }
-    m_format = AudioFormat{CommonFormat::pcmFloat32, double(info.samplerate), info.channels, false};
+    m_format = AudioFormat {CommonFormat::pcmFloat32, double(info.samplerate), info.channels, false};
     m_length = info.frames;
 }
 
@@ -43,9 +43,9 @@ void AudioFile::read(AudioPCMBuffer &buffer, qint64 frames)
             if (code != SF_ERR_NO_ERROR) {
                 buffer.setFrameLength(done);
                 throw PlatformError(PlatformError::audioDomain, code,
-                                    QStringLiteral("Could not read the audio file %1: %2")
-                                        .arg(m_path, QString::fromLocal8Bit(sf_strerror(m_file))),
-                                    m_path);
+                    QStringLiteral("Could not read the audio file %1: %2")
+                        .arg(m_path, QString::fromLocal8Bit(sf_strerror(m_file))),
+                    m_path);
             }
             break;
         }

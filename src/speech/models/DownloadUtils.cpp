@@ -34,8 +34,7 @@ public:
         : m_text(QStringLiteral("The data could not be read because it is not valid JSON (%1 at offset %2).")
                      .arg(error.errorString())
                      .arg(error.offset))
-    {
-    }
+    { }
     QString localizedDescription() const override { return m_text; }
 
 private:
@@ -52,7 +51,8 @@ void createFolder(const QString &path)
     std::error_code error;
     std::filesystem::create_directories(fsPath(path), error);
     if (error)
-        throw PlatformError::fromErrno(error.value(), QStringLiteral("Could not create the folder ") + path, path);
+        throw PlatformError::fromErrno(
+            error.value(), QStringLiteral("Could not create the folder ") + path, path);
 }
 
 bool exists(const QString &path)
@@ -78,8 +78,8 @@ QString encodePath(const QString &path)
 
 // --- HuggingFaceDownloadError ---
 
-DownloadUtils::HuggingFaceDownloadError DownloadUtils::HuggingFaceDownloadError::rateLimited(int statusCode,
-                                                                                           QString message)
+DownloadUtils::HuggingFaceDownloadError DownloadUtils::HuggingFaceDownloadError::rateLimited(
+    int statusCode, QString message)
 {
     HuggingFaceDownloadError e(Kind::rateLimited);
     e.m_statusCode = statusCode;
@@ -147,7 +147,7 @@ bool DownloadUtils::isSafeRepoPath(const QString &path)
         return false;
     const QStringList segments = path.split(QLatin1Char('/'));
     return std::none_of(segments.cbegin(), segments.cend(),
-                        [](const QString &s) { return s.isEmpty() || s == QLatin1String(".."); });
+        [](const QString &s) { return s.isEmpty() || s == QLatin1String(".."); });
 }
 
 std::optional<QString> DownloadUtils::containedPath(const QString &folder, const QString &path)
@@ -163,25 +163,25 @@ std::optional<QString> DownloadUtils::containedPath(const QString &folder, const
 
 // --- listing ---
 
-QCoro::Task<QList<DownloadUtils::RepoFile>> DownloadUtils::listRepoFiles(Repo repository, QString path,
-                                                                          QStringList prefixes)
+QCoro::Task<QList<DownloadUtils::RepoFile>> DownloadUtils::listRepoFiles(
+    Repo repository, QString path, QStringList prefixes)
 {
     co_return co_await listRepoFilesAt(repository, std::move(path), std::move(prefixes), 0);
 }
 
-QCoro::Task<QList<DownloadUtils::RepoFile>> DownloadUtils::listRepoFilesAt(Repo repository, QString path,
-                                                                            QStringList prefixes, int depth)
+QCoro::Task<QList<DownloadUtils::RepoFile>> DownloadUtils::listRepoFilesAt(
+    Repo repository, QString path, QStringList prefixes, int depth)
 {
-    const QString apiPath = path.isEmpty() ? QStringLiteral("tree/main")
-                                           : QStringLiteral("tree/main/") + encodePath(path);
+    const QString apiPath
+        = path.isEmpty() ? QStringLiteral("tree/main") : QStringLiteral("tree/main/") + encodePath(path);
     const QUrl url = ModelRegistry::apiModelsURL(RepoInfo::remotePath(repository), apiPath);
     const HubSession::Response response = co_await sharedSession().get(url, authToken());
 
     if (response.isHttp && (response.statusCode == 429 || response.statusCode == 503))
-        throw HuggingFaceDownloadError::rateLimited(response.statusCode,
-                                                    QStringLiteral("Rate limited while listing files"));
+        throw HuggingFaceDownloadError::rateLimited(
+            response.statusCode, QStringLiteral("Rate limited while listing files"));
 
-    QJsonParseError parseError{};
+    QJsonParseError parseError {};
     const QJsonDocument document = QJsonDocument::fromJson(response.body, &parseError);
     if (parseError.error != QJsonParseError::NoError)
         throw JsonParseError(parseError);
@@ -207,7 +207,7 @@ QCoro::Task<QList<DownloadUtils::RepoFile>> DownloadUtils::listRepoFilesAt(Repo 
             continue;
         if (!isSafeRepoPath(itemPath)) {
             logger().warning(QStringLiteral("Skipping unsafe path in the listing of ")
-                             + RepoInfo::remotePath(repository) + QStringLiteral(": ") + itemPath);
+                + RepoInfo::remotePath(repository) + QStringLiteral(": ") + itemPath);
             continue;
         }
 
@@ -219,14 +219,15 @@ QCoro::Task<QList<DownloadUtils::RepoFile>> DownloadUtils::listRepoFilesAt(Repo 
                 continue;
             if (depth + 1 > maxListingDepth) {
                 logger().warning(QStringLiteral("Skipping folder nested too deeply in the listing of ")
-                                 + RepoInfo::remotePath(repository) + QStringLiteral(": ") + itemPath);
+                    + RepoInfo::remotePath(repository) + QStringLiteral(": ") + itemPath);
                 continue;
             }
             files += co_await listRepoFilesAt(repository, itemPath, prefixes, depth + 1);
         } else {
-            const bool wanted = itemPath.endsWith(QLatin1String(".json")) || itemPath.endsWith(QLatin1String(".txt"))
+            const bool wanted = itemPath.endsWith(QLatin1String(".json"))
+                || itemPath.endsWith(QLatin1String(".txt"))
                 || std::any_of(prefixes.cbegin(), prefixes.cend(),
-                               [&](const QString &prefix) { return itemPath.startsWith(prefix); });
+                    [&](const QString &prefix) { return itemPath.startsWith(prefix); });
             if (!wanted)
                 continue;
             const QJsonValue size = object.value(QLatin1String("size"));
@@ -236,7 +237,7 @@ QCoro::Task<QList<DownloadUtils::RepoFile>> DownloadUtils::listRepoFilesAt(Repo 
                 if (d == double(qint64(d)))
                     bytes = qint64(d);
             }
-            files.append(RepoFile{itemPath, bytes});
+            files.append(RepoFile {itemPath, bytes});
         }
     }
     co_return files;
@@ -264,7 +265,7 @@ QCoro::Task<> DownloadUtils::downloadRepo(Repo repository, QString directory)
         const std::optional<QString> destination = containedPath(repoFolder, file.path);
         if (!destination) {
             logger().warning(QStringLiteral("Skipping unsafe path in the listing of ") + remotePath
-                             + QStringLiteral(": ") + file.path);
+                + QStringLiteral(": ") + file.path);
             continue;
         }
         if (exists(*destination))
@@ -286,15 +287,14 @@ QCoro::Task<> DownloadUtils::downloadRepo(Repo repository, QString directory)
             throw HuggingFaceDownloadError::rateLimited(
                 response.statusCode, QStringLiteral("Rate limited while downloading ") + file.path);
         if (response.statusCode < 200 || response.statusCode > 299)
-            throw HuggingFaceDownloadError::downloadFailed(
-                file.path, std::make_exception_ptr(PlatformError(PlatformError::httpDomain, response.statusCode)));
+            throw HuggingFaceDownloadError::downloadFailed(file.path,
+                std::make_exception_ptr(PlatformError(PlatformError::httpDomain, response.statusCode)));
         if (file.size >= 0 && response.bytesReceived != file.size)
-            throw HuggingFaceDownloadError::downloadFailed(
-                file.path, std::make_exception_ptr(PlatformError(
-                               PlatformError::httpDomain, response.statusCode,
-                               QStringLiteral("Received %1 bytes, the listing gives %2")
-                                   .arg(response.bytesReceived)
-                                   .arg(file.size))));
+            throw HuggingFaceDownloadError::downloadFailed(file.path,
+                std::make_exception_ptr(PlatformError(PlatformError::httpDomain, response.statusCode,
+                    QStringLiteral("Received %1 bytes, the listing gives %2")
+                        .arg(response.bytesReceived)
+                        .arg(file.size))));
 
         std::error_code ignored;
         if (exists(*destination) || QFileInfo(*destination).isSymLink())
@@ -302,8 +302,8 @@ QCoro::Task<> DownloadUtils::downloadRepo(Repo repository, QString directory)
         std::error_code error;
         std::filesystem::rename(fsPath(response.file->path()), fsPath(*destination), error);
         if (error)
-            throw PlatformError::fromErrno(error.value(), QStringLiteral("Could not move the download to ") + *destination,
-                                           *destination);
+            throw PlatformError::fromErrno(error.value(),
+                QStringLiteral("Could not move the download to ") + *destination, *destination);
         response.file->release();
 
         if ((i + 1) % 10 == 0 || i + 1 == files.size())
@@ -319,9 +319,8 @@ QCoro::Task<> DownloadUtils::downloadRepo(Repo repository, QString directory)
 
 // --- loading ---
 
-QCoro::Task<QHash<QString, std::shared_ptr<Model>>> DownloadUtils::loadModels(Repo repository, QStringList modelNames,
-                                                                             QString directory,
-                                                                             ComputeUnits computeUnits)
+QCoro::Task<QHash<QString, std::shared_ptr<Model>>> DownloadUtils::loadModels(
+    Repo repository, QStringList modelNames, QString directory, ComputeUnits computeUnits)
 {
     SystemInfo::logHostEnvironmentOnce(logger());
     createFolder(directory);
@@ -330,7 +329,7 @@ QCoro::Task<QHash<QString, std::shared_ptr<Model>>> DownloadUtils::loadModels(Re
     const QString repoFolder = QDir(directory).filePath(folderName);
     const QStringList required = sortedRequiredModels(repository);
     const bool complete = std::all_of(required.cbegin(), required.cend(),
-                                      [&](const QString &name) { return exists(QDir(repoFolder).filePath(name)); });
+        [&](const QString &name) { return exists(QDir(repoFolder).filePath(name)); });
     if (complete) {
         logger().info(QStringLiteral("Found ") + folderName + QStringLiteral(" locally, no download needed"));
     } else {
@@ -348,14 +347,14 @@ QCoro::Task<QHash<QString, std::shared_ptr<Model>>> DownloadUtils::loadModels(Re
         const QFileInfo info(modelPath);
         if (!info.exists())
             throw PlatformError(PlatformError::fileDomain, PlatformError::fileNoSuchFile,
-                                QStringLiteral("Model file not found: ") + name, modelPath);
+                QStringLiteral("Model file not found: ") + name, modelPath);
         if (!info.isDir())
             throw PlatformError(PlatformError::fileDomain, PlatformError::fileReadCorruptFile,
-                                QStringLiteral("Model path is not a directory: ") + name, modelPath);
+                QStringLiteral("Model path is not a directory: ") + name, modelPath);
         if (!exists(QDir(modelPath).filePath(QStringLiteral("coremldata.bin")))) {
             logger().error(QStringLiteral("Missing coremldata.bin in ") + name);
             throw PlatformError(PlatformError::fileDomain, PlatformError::fileReadCorruptFile,
-                                QStringLiteral("Missing coremldata.bin in model: ") + name, modelPath);
+                QStringLiteral("Missing coremldata.bin in model: ") + name, modelPath);
         }
 
         QElapsedTimer timer;
@@ -367,7 +366,7 @@ QCoro::Task<QHash<QString, std::shared_ptr<Model>>> DownloadUtils::loadModels(Re
         const double milliseconds = double(timer.nsecsElapsed()) / 1e6;
         models.insert(name, std::move(model));
         logger().info(QStringLiteral("Compiled model ") + name + QStringLiteral(" in ")
-                      + QString::asprintf("%.2f", milliseconds) + QStringLiteral(" ms :: ") + SystemInfo::summary());
+            + QString::asprintf("%.2f", milliseconds) + QStringLiteral(" ms :: ") + SystemInfo::summary());
     }
     co_return models;
 }

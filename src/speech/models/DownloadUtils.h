@@ -58,8 +58,7 @@ public:
     private:
         explicit HuggingFaceDownloadError(Kind kind)
             : m_kind(kind)
-        {
-        }
+        { }
         Kind m_kind;
         int m_statusCode = 0;
         QString m_message;
@@ -73,8 +72,8 @@ public:
     // Makes sure the repository is complete in its cache folder (downloading it
     // when a required model is missing) and loads the named compiled models in
     // order. Returns them by file name.
-    static QCoro::Task<QHash<QString, std::shared_ptr<tovella::ml::Model>>>
-    loadModels(Repo repository, QStringList modelNames, QString directory, tovella::ml::ComputeUnits computeUnits);
+    static QCoro::Task<QHash<QString, std::shared_ptr<tovella::ml::Model>>> loadModels(
+        Repo repository, QStringList modelNames, QString directory, tovella::ml::ComputeUnits computeUnits);
 
     // Fetches every listed file that is not yet on disk, then checks the required models.
     static QCoro::Task<> downloadRepo(Repo repository, QString directory);
@@ -97,8 +96,8 @@ public:
     static std::optional<QString> containedPath(const QString &folder, const QString &path);
 
 private:
-    static QCoro::Task<QList<RepoFile>> listRepoFilesAt(Repo repository, QString path, QStringList prefixes,
-                                                        int depth);
+    static QCoro::Task<QList<RepoFile>> listRepoFilesAt(
+        Repo repository, QString path, QStringList prefixes, int depth);
 };
 
 } // namespace voxtide

@@ -32,8 +32,7 @@ class EnvironmentProxyFactory : public QNetworkProxyFactory
 public:
     explicit EnvironmentProxyFactory(QList<ModelRegistry::ProxyEntry> entries)
         : m_entries(std::move(entries))
-    {
-    }
+    { }
     QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery &query) override
     {
         const QString scheme = query.protocolTag().toLower();
@@ -79,14 +78,13 @@ class Transfer : public QObject
 {
 public:
     Transfer(QNetworkAccessManager *manager, std::optional<QString> token, QString downloadFolder,
-             std::shared_ptr<Outcome> outcome)
+        std::shared_ptr<Outcome> outcome)
         : m_manager(manager)
         , m_token(std::move(token))
         , m_folder(std::move(downloadFolder))
         , m_outcome(std::move(outcome))
         , m_buffer(1024 * 1024)
-    {
-    }
+    { }
 
     ~Transfer() override
     {
@@ -162,8 +160,8 @@ private:
             } else {
                 if (m_outcome->response.body.size() + n > maxBodyInMemory) {
                     m_reply->abort();
-                    fail(std::make_exception_ptr(PlatformError(PlatformError::networkDomain, 0,
-                                                               QStringLiteral("The hub's answer is too large"))));
+                    fail(std::make_exception_ptr(PlatformError(
+                        PlatformError::networkDomain, 0, QStringLiteral("The hub's answer is too large"))));
                     return;
                 }
                 m_outcome->response.body.append(m_buffer.data(), n);
@@ -211,8 +209,7 @@ private:
         if (m_redirect) {
             if (m_hops >= HubSession::maxRedirects) {
                 fail(std::make_exception_ptr(PlatformError(PlatformError::networkDomain,
-                                                           int(QNetworkReply::TooManyRedirectsError),
-                                                           QStringLiteral("Too many redirects"))));
+                    int(QNetworkReply::TooManyRedirectsError), QStringLiteral("Too many redirects"))));
                 return;
             }
             ++m_hops;
@@ -307,7 +304,8 @@ HubSession::HubSession()
     , m_proxies(ModelRegistry::proxyConfiguration())
 {
     d->manager = new QNetworkAccessManager;
-    d->manager->setProxyFactory(new EnvironmentProxyFactory(m_proxies.value_or(QList<ModelRegistry::ProxyEntry>())));
+    d->manager->setProxyFactory(
+        new EnvironmentProxyFactory(m_proxies.value_or(QList<ModelRegistry::ProxyEntry>())));
     d->thread = new QThread;
     d->thread->setObjectName(QStringLiteral("voxtide-hub"));
     d->manager->moveToThread(d->thread);
@@ -323,13 +321,15 @@ void HubSession::shutdown()
     Private *d = g_session->d;
     QNetworkAccessManager *manager = d->manager;
     if (d->thread->isRunning()) {
-        QMetaObject::invokeMethod(manager, [manager] { delete manager; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            manager, [manager] { delete manager; }, Qt::BlockingQueuedConnection);
         d->thread->quit();
         d->thread->wait();
     }
 }
 
-QCoro::Task<HubSession::Response> HubSession::get(QUrl url, std::optional<QString> bearerToken, QString downloadFolder)
+QCoro::Task<HubSession::Response> HubSession::get(
+    QUrl url, std::optional<QString> bearerToken, QString downloadFolder)
 {
     auto outcome = std::make_shared<Outcome>();
     QFuture<void> future = outcome->promise.future();
@@ -337,7 +337,8 @@ QCoro::Task<HubSession::Response> HubSession::get(QUrl url, std::optional<QStrin
     QNetworkAccessManager *manager = d->manager;
     QMetaObject::invokeMethod(
         manager,
-        [manager, url, token = std::move(bearerToken), folder = std::move(downloadFolder), outcome]() mutable {
+        [manager, url, token = std::move(bearerToken), folder = std::move(downloadFolder),
+            outcome]() mutable {
             auto *transfer = new Transfer(manager, std::move(token), std::move(folder), outcome);
             transfer->start(url);
         },

@@ -22,8 +22,7 @@ class DownloadedFile
 public:
     explicit DownloadedFile(QString path)
         : m_path(std::move(path))
-    {
-    }
+    { }
     ~DownloadedFile();
     DownloadedFile(const DownloadedFile &) = delete;
     DownloadedFile &operator=(const DownloadedFile &) = delete;
@@ -44,12 +43,12 @@ class HubSession
 public:
     struct Response
     {
-        bool isHttp = false;  // false for an answer that is not an HTTP response
+        bool isHttp = false; // false for an answer that is not an HTTP response
         int statusCode = 0;
-        QByteArray body;      // listings: the whole body
+        QByteArray body; // listings: the whole body
         std::shared_ptr<DownloadedFile> file; // downloads: the body on disk
         qint64 bytesReceived = 0;
-        QUrl url;             // after redirects
+        QUrl url; // after redirects
     };
 
     static constexpr int requestTimeoutSeconds = 1800;

@@ -4,7 +4,7 @@ namespace voxtide {
 
 const QSet<QString> &ModelNames::ASR::requiredModels()
 {
-    static const QSet<QString> names{preprocessorFile, encoderFile, decoderFile, jointFile};
+    static const QSet<QString> names {preprocessorFile, encoderFile, decoderFile, jointFile};
     return names;
 }
 

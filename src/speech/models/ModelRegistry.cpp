@@ -54,7 +54,8 @@ QUrl ModelRegistry::apiModelsURL(const QString &repositoryId, const QString &pat
 
 QUrl ModelRegistry::resolveModelURL(const QString &repositoryId, const QString &path)
 {
-    return parseAddress(baseURL() + QLatin1Char('/') + repositoryId + QStringLiteral("/resolve/main/") + path);
+    return parseAddress(
+        baseURL() + QLatin1Char('/') + repositoryId + QStringLiteral("/resolve/main/") + path);
 }
 
 std::optional<QList<ModelRegistry::ProxyEntry>> ModelRegistry::proxyConfiguration()
@@ -77,8 +78,8 @@ QList<ModelRegistry::ProxyEntry> ModelRegistry::parseProxy(const QString &value,
         return {};
     }
     registryLogger().info(QStringLiteral("Configured ") + label + QStringLiteral(" proxy: ") + url.host()
-                          + QLatin1Char(':') + QString::number(url.port()));
-    return {ProxyEntry{label, url.host(), url.port()}};
+        + QLatin1Char(':') + QString::number(url.port()));
+    return {ProxyEntry {label, url.host(), url.port()}};
 }
 
 } // namespace voxtide

@@ -34,8 +34,7 @@ private:
     Error(Kind kind, QString address)
         : m_kind(kind)
         , m_address(std::move(address))
-    {
-    }
+    { }
     Kind m_kind;
     QString m_address;
 };

@@ -8,9 +8,9 @@ const QString publisher = QStringLiteral("Tidewright/");
 
 QList<Repo> RepoInfo::allCases()
 {
-    return {Repo::vad,        Repo::parakeet,       Repo::parakeetV2, Repo::parakeetCtc110m,
-            Repo::parakeetCtc06b, Repo::parakeetEou160, Repo::parakeetEou320, Repo::diarizer,
-            Repo::kokoro,     Repo::sortformer,     Repo::pocketTts};
+    return {Repo::vad, Repo::parakeet, Repo::parakeetV2, Repo::parakeetCtc110m, Repo::parakeetCtc06b,
+        Repo::parakeetEou160, Repo::parakeetEou320, Repo::diarizer, Repo::kokoro, Repo::sortformer,
+        Repo::pocketTts};
 }
 
 QString RepoInfo::rawValue(Repo repo)

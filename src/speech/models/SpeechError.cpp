@@ -39,13 +39,12 @@ PlatformError::PlatformError(QString domain, qint64 code, QString description, Q
     , m_code(code)
     , m_description(std::move(description))
     , m_filePath(std::move(filePath))
-{
-}
+{ }
 
 PlatformError PlatformError::fromErrno(int errnoValue, const QString &what, const QString &filePath)
 {
     return PlatformError(QStringLiteral("POSIX"), errnoValue,
-                         what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errnoValue)), filePath);
+        what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errnoValue)), filePath);
 }
 
 QString PlatformError::localizedDescription() const
@@ -57,7 +56,10 @@ QString PlatformError::localizedDescription() const
 
 QString PlatformError::textForm() const
 {
-    return QStringLiteral("Error Domain=%1 Code=%2 \"%3\"").arg(m_domain).arg(m_code).arg(localizedDescription());
+    return QStringLiteral("Error Domain=%1 Code=%2 \"%3\"")
+        .arg(m_domain)
+        .arg(m_code)
+        .arg(localizedDescription());
 }
 
 } // namespace voxtide

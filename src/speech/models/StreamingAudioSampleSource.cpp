@@ -35,8 +35,8 @@ void ArrayAudioSampleSource::copySamples(float *destination, qint64 start, qint6
     std::memmove(destination, m_samples.data() + start, size_t(count) * sizeof(float));
 }
 
-DiskBackedAudioSampleSource::MappedData::MappedData(const void *data, qint64 size, bool mapped,
-                                                    std::vector<char> copy)
+DiskBackedAudioSampleSource::MappedData::MappedData(
+    const void *data, qint64 size, bool mapped, std::vector<char> copy)
     : m_data(data)
     , m_size(size)
     , m_mapped(mapped)
@@ -52,13 +52,12 @@ DiskBackedAudioSampleSource::MappedData::~MappedData()
         ::munmap(const_cast<void *>(m_data), size_t(m_size));
 }
 
-DiskBackedAudioSampleSource::DiskBackedAudioSampleSource(std::shared_ptr<const MappedData> mappedData,
-                                                         QString fileURL)
+DiskBackedAudioSampleSource::DiskBackedAudioSampleSource(
+    std::shared_ptr<const MappedData> mappedData, QString fileURL)
     : m_mappedData(std::move(mappedData))
     , m_fileURL(std::move(fileURL))
     , m_sampleCount(m_mappedData ? m_mappedData->size() / 4 : 0)
-{
-}
+{ }
 
 void DiskBackedAudioSampleSource::copySamples(float *destination, qint64 start, qint64 count) const
 {
@@ -79,13 +78,16 @@ void DiskBackedAudioSampleSource::cleanup() const
         (void)::rmdir(folder.absoluteFilePath().toLocal8Bit().constData());
 }
 
-std::shared_ptr<const DiskBackedAudioSampleSource::MappedData> DiskBackedAudioSampleSource::mapFile(const QString &path)
+std::shared_ptr<const DiskBackedAudioSampleSource::MappedData> DiskBackedAudioSampleSource::mapFile(
+    const QString &path)
 {
     const QByteArray local = path.toLocal8Bit();
     const int fd = ::open(local.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throw PlatformError::fromErrno(errno, QStringLiteral("Could not open ") + path, path);
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::fstat(fd, &info) != 0) {
         const int error = errno;
         ::close(fd);

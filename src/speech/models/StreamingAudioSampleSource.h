@@ -30,8 +30,7 @@ class ArrayAudioSampleSource : public StreamingAudioSampleSource
 public:
     explicit ArrayAudioSampleSource(std::vector<float> samples)
         : m_samples(std::move(samples))
-    {
-    }
+    { }
     const std::vector<float> &samples() const { return m_samples; }
     qint64 sampleCount() const override { return qint64(m_samples.size()); }
     void copySamples(float *destination, qint64 start, qint64 count) const override;

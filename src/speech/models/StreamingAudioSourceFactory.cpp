@@ -77,23 +77,26 @@ void writeAll(int fd, const float *samples, qint64 count, const QString &path)
 }
 
 // Converts the whole file into fd; returns the number of samples written.
-qint64 streamingConversion(AudioFile &file, soxr *resampler, const AudioFormat &outputFormat, int fd,
-                           const QString &path)
+qint64 streamingConversion(
+    AudioFile &file, soxr *resampler, const AudioFormat &outputFormat, int fd, const QString &path)
 {
     const AudioFormat &inputFormat = file.processingFormat();
     auto input = AudioPCMBuffer::make(inputFormat, StreamingAudioSourceFactory::inputBlockFrames);
     if (!input)
-        throw StreamingAudioError::processingFailed(bufferMessage("input", StreamingAudioSourceFactory::inputBlockFrames));
+        throw StreamingAudioError::processingFailed(
+            bufferMessage("input", StreamingAudioSourceFactory::inputBlockFrames));
 
-    const double estimateValue
-        = std::ceil(outputFormat.sampleRate * double(StreamingAudioSourceFactory::inputBlockFrames) / inputFormat.sampleRate);
-    const quint64 estimate = estimateValue >= 0 && estimateValue <= double(std::numeric_limits<quint32>::max())
+    const double estimateValue = std::ceil(outputFormat.sampleRate
+        * double(StreamingAudioSourceFactory::inputBlockFrames) / inputFormat.sampleRate);
+    const quint64 estimate
+        = estimateValue >= 0 && estimateValue <= double(std::numeric_limits<quint32>::max())
         ? quint64(estimateValue)
         : quint64(std::numeric_limits<quint32>::max());
     std::vector<float> output;
     std::vector<float> mono(static_cast<size_t>(StreamingAudioSourceFactory::inputBlockFrames));
     try {
-        output.resize(std::max<size_t>(size_t(estimate), size_t(StreamingAudioSourceFactory::minimumOutputFrames)));
+        output.resize(
+            std::max<size_t>(size_t(estimate), size_t(StreamingAudioSourceFactory::minimumOutputFrames)));
     } catch (const std::exception &) {
         throw StreamingAudioError::processingFailed(bufferMessage("output", estimate));
     }
@@ -105,13 +108,14 @@ qint64 streamingConversion(AudioFile &file, soxr *resampler, const AudioFormat &
     while (true) {
         qint64 frames = 0;
         if (!finished) {
-            const qint64 n = std::min(file.length() - file.framePosition(), StreamingAudioSourceFactory::inputBlockFrames);
+            const qint64 n = std::min(
+                file.length() - file.framePosition(), StreamingAudioSourceFactory::inputBlockFrames);
             if (n > 0) {
                 try {
                     file.read(*input, n);
                 } catch (const Error &error) {
-                    throw StreamingAudioError::processingFailed(QStringLiteral("Failed while reading audio: ")
-                                                                + error.localizedDescription());
+                    throw StreamingAudioError::processingFailed(
+                        QStringLiteral("Failed while reading audio: ") + error.localizedDescription());
                 }
                 frames = input->frameLength();
             }
@@ -135,10 +139,10 @@ qint64 streamingConversion(AudioFile &file, soxr *resampler, const AudioFormat &
             while (consumed < size_t(frames)) {
                 size_t used = 0;
                 size_t produced = 0;
-                if (soxr_error_t e = soxr_process(resampler, mono.data() + consumed, size_t(frames) - consumed, &used,
-                                                  output.data(), output.size(), &produced))
-                    throw StreamingAudioError::processingFailed(QStringLiteral("Audio conversion failed: ")
-                                                                + QString::fromLatin1(e));
+                if (soxr_error_t e = soxr_process(resampler, mono.data() + consumed,
+                        size_t(frames) - consumed, &used, output.data(), output.size(), &produced))
+                    throw StreamingAudioError::processingFailed(
+                        QStringLiteral("Audio conversion failed: ") + QString::fromLatin1(e));
                 consumed += used;
                 writeAll(fd, output.data(), qint64(produced), path);
                 written += qint64(produced);
@@ -148,9 +152,10 @@ qint64 streamingConversion(AudioFile &file, soxr *resampler, const AudioFormat &
 
         // Input is over: drain the resampler until it yields nothing more.
         size_t produced = 0;
-        if (soxr_error_t e = soxr_process(resampler, nullptr, 0, nullptr, output.data(), output.size(), &produced))
-            throw StreamingAudioError::processingFailed(QStringLiteral("Audio conversion failed: ")
-                                                        + QString::fromLatin1(e));
+        if (soxr_error_t e
+            = soxr_process(resampler, nullptr, 0, nullptr, output.data(), output.size(), &produced))
+            throw StreamingAudioError::processingFailed(
+                QStringLiteral("Audio conversion failed: ") + QString::fromLatin1(e));
         if (produced == 0)
             break;
         writeAll(fd, output.data(), qint64(produced), path);
@@ -169,30 +174,31 @@ QString StreamingAudioError::localizedDescription() const
 StreamingAudioSourceFactory::StreamingAudioSourceFactory(QString temporaryFolder)
     : m_logger(QStringLiteral("StreamingAudioSourceFactory"))
     , m_temporaryFolder(temporaryFolder.isEmpty() ? QDir::tempPath() : std::move(temporaryFolder))
-{
-}
+{ }
 
-DiskBackedAudioSampleSource StreamingAudioSourceFactory::makeDiskBackedSource(const QString &audioFile,
-                                                                              int targetSampleRate) const
+DiskBackedAudioSampleSource StreamingAudioSourceFactory::makeDiskBackedSource(
+    const QString &audioFile, int targetSampleRate) const
 {
     TemporaryFile temporary;
     try {
         AudioFile file(audioFile);
         const AudioFormat inputFormat = file.processingFormat();
-        const AudioFormat outputFormat{CommonFormat::pcmFloat32, double(targetSampleRate), 1, false};
+        const AudioFormat outputFormat {CommonFormat::pcmFloat32, double(targetSampleRate), 1, false};
 
-        QByteArray folderPattern = QDir(m_temporaryFolder).filePath(QStringLiteral("voxtide-XXXXXX")).toLocal8Bit();
+        QByteArray folderPattern
+            = QDir(m_temporaryFolder).filePath(QStringLiteral("voxtide-XXXXXX")).toLocal8Bit();
         if (::mkdtemp(folderPattern.data()))
             temporary.folder = QString::fromLocal8Bit(folderPattern);
-        const QString path
-            = QDir(temporary.folder.isEmpty() ? m_temporaryFolder : temporary.folder)
-                  .filePath(QStringLiteral("voxtide-streaming-")
-                            + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".raw"));
+        const QString path = QDir(temporary.folder.isEmpty() ? m_temporaryFolder : temporary.folder)
+                                 .filePath(QStringLiteral("voxtide-streaming-")
+                                     + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()
+                                     + QStringLiteral(".raw"));
         if (!temporary.folder.isEmpty())
-            temporary.fd = ::open(path.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            temporary.fd
+                = ::open(path.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (temporary.fd < 0)
-            throw StreamingAudioError::processingFailed(QStringLiteral("Failed to create temporary audio buffer at ")
-                                                        + path);
+            throw StreamingAudioError::processingFailed(
+                QStringLiteral("Failed to create temporary audio buffer at ") + path);
         temporary.path = path;
 
         soxr_error_t error = nullptr;
@@ -201,20 +207,18 @@ DiskBackedAudioSampleSource StreamingAudioSourceFactory::makeDiskBackedSource(co
             soxr_create(inputFormat.sampleRate, outputFormat.sampleRate, 1, &error, &io, nullptr, nullptr));
         if (!resampler || error)
             throw StreamingAudioError::processingFailed(QStringLiteral("Unsupported audio format ")
-                                                        + inputFormat.description()
-                                                        + QStringLiteral("; failed to create converter"));
+                + inputFormat.description() + QStringLiteral("; failed to create converter"));
 
         m_logger.debug(QStringLiteral("Streaming conversion ") + formatRate(inputFormat.sampleRate)
-                       + QStringLiteral("Hz×%1ch → ").arg(inputFormat.channelCount)
-                       + formatRate(outputFormat.sampleRate)
-                       + QStringLiteral("Hz×%1ch").arg(outputFormat.channelCount));
+            + QStringLiteral("Hz×%1ch → ").arg(inputFormat.channelCount) + formatRate(outputFormat.sampleRate)
+            + QStringLiteral("Hz×%1ch").arg(outputFormat.channelCount));
 
         qint64 written = 0;
         try {
             written = streamingConversion(file, resampler.get(), outputFormat, temporary.fd, path);
         } catch (const std::exception &conversionError) {
             m_logger.error(QStringLiteral("Streaming conversion failed before file mapping: ")
-                           + localizedDescription(conversionError));
+                + localizedDescription(conversionError));
             throw;
         }
 
@@ -230,9 +234,10 @@ DiskBackedAudioSampleSource StreamingAudioSourceFactory::makeDiskBackedSource(co
 
         DiskBackedAudioSampleSource source(DiskBackedAudioSampleSource::mapFile(path), path);
         if (source.sampleCount() != written)
-            m_logger.warning(QStringLiteral("Mapped sample count mismatch (reported=%1, tracked=%2); continuing")
-                                 .arg(source.sampleCount())
-                                 .arg(written));
+            m_logger.warning(
+                QStringLiteral("Mapped sample count mismatch (reported=%1, tracked=%2); continuing")
+                    .arg(source.sampleCount())
+                    .arg(written));
         temporary.keep = true;
         return source;
     } catch (const StreamingAudioError &) {

@@ -26,8 +26,7 @@ private:
     StreamingAudioError(Kind kind, QString message)
         : m_kind(kind)
         , m_message(std::move(message))
-    {
-    }
+    { }
     Kind m_kind;
     QString m_message;
 };

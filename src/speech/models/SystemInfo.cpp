@@ -79,7 +79,7 @@ QString SystemInfo::summary(const HostSources &sources)
     const bool translated = false;
     return QStringLiteral("Linux %1 (%2), arch=%3, chip=%4, cores=%5/%6, mem=%7, rosetta=%8")
         .arg(QSysInfo::kernelVersion(), QSysInfo::prettyProductName(), QSysInfo::buildCpuArchitecture(),
-             chipName(sources))
+            chipName(sources))
         .arg(active)
         .arg(total)
         .arg(physicalMemory(), translated ? QStringLiteral("true") : QStringLiteral("false"));

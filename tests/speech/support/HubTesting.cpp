@@ -23,7 +23,8 @@ void addRecognitionRepo(tovella::test::HubServer &hub, const std::string &repo)
 void makeCompiledModels(const QString &repositoryFolder, bool withVocabulary)
 {
     for (const char *model : {"Preprocessor", "Encoder", "Decoder", "JointDecision"}) {
-        const QString folder = QDir(repositoryFolder).filePath(QLatin1String(model) + QLatin1String(".mlmodelc"));
+        const QString folder
+            = QDir(repositoryFolder).filePath(QLatin1String(model) + QLatin1String(".mlmodelc"));
         QDir().mkpath(folder);
         QFile data(QDir(folder).filePath(QStringLiteral("coremldata.bin")));
         data.open(QIODevice::WriteOnly);

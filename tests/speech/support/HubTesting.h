@@ -14,8 +14,8 @@ namespace voxtide::test {
 
 inline const std::string parakeetRepo = "Tidewright/parakeet-tdt-0.6b-v3-coreml";
 inline const QString parakeetFolder = QStringLiteral("parakeet-tdt-0.6b-v3-coreml");
-inline const char *const hubVariables[] = {"REGISTRY_URL", "MODEL_REGISTRY_URL", "HF_TOKEN", "HUGGING_FACE_HUB_TOKEN",
-                                           "HUGGINGFACEHUB_API_TOKEN"};
+inline const char *const hubVariables[] = {
+    "REGISTRY_URL", "MODEL_REGISTRY_URL", "HF_TOKEN", "HUGGING_FACE_HUB_TOKEN", "HUGGINGFACEHUB_API_TOKEN"};
 
 // The recognition repository as the hub holds it: the four compiled models
 // (coremldata.bin, model.mil, weights/weight.bin each), the vocabulary and a

@@ -8,8 +8,8 @@
 
 namespace voxtide::test {
 
-void RecordingSystemLog::write(const QString &subsystem, const QString &category, SystemLogType type,
-                               const QString &message)
+void RecordingSystemLog::write(
+    const QString &subsystem, const QString &category, SystemLogType type, const QString &message)
 {
     std::lock_guard lock(m_mutex);
     m_entries.push_back({subsystem, category, type, message});

@@ -23,7 +23,8 @@ public:
         QString message;
     };
 
-    void write(const QString &subsystem, const QString &category, SystemLogType type, const QString &message) override;
+    void write(const QString &subsystem, const QString &category, SystemLogType type,
+        const QString &message) override;
 
     std::vector<Entry> entries() const;
     // Messages of one category (all when empty), in order.

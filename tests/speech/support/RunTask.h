@@ -13,8 +13,8 @@ namespace voxtide::test {
 namespace detail {
 
 template<typename T>
-QCoro::Task<> runInto(QCoro::Task<T> task, std::optional<T> &value, std::exception_ptr &error, bool &done,
-                      QEventLoop &loop)
+QCoro::Task<> runInto(
+    QCoro::Task<T> task, std::optional<T> &value, std::exception_ptr &error, bool &done, QEventLoop &loop)
 {
     try {
         value.emplace(co_await task);

@@ -16,14 +16,15 @@ class ScriptedEngine : public ModelEngine
 public:
     explicit ScriptedEngine(ScriptedModelBackend::Script script)
         : m_script(std::move(script))
-    {
-    }
+    { }
     QStringList inputNames() const override { return m_script.inputs; }
     QStringList outputNames() const override { return m_script.outputs; }
-    std::shared_ptr<FeatureProvider> predict(const FeatureProvider &inputs, const PredictionOptions &options) override
+    std::shared_ptr<FeatureProvider> predict(
+        const FeatureProvider &inputs, const PredictionOptions &options) override
     {
         if (!m_script.predict)
-            throw ModelError(ModelError::Code::predictionFailed, QStringLiteral("This scripted model has no prediction"));
+            throw ModelError(
+                ModelError::Code::predictionFailed, QStringLiteral("This scripted model has no prediction"));
         return m_script.predict(inputs, options);
     }
 
@@ -77,12 +78,13 @@ bool ScriptedModelBackend::canLoad(const QString &modelFolder) const
     return modelFolder.endsWith(QLatin1String(".mlmodelc"));
 }
 
-std::unique_ptr<ModelEngine> ScriptedModelBackend::load(const QString &modelFolder,
-                                                        const ModelConfiguration &configuration) const
+std::unique_ptr<ModelEngine> ScriptedModelBackend::load(
+    const QString &modelFolder, const ModelConfiguration &configuration) const
 {
     const QString name = QFileInfo(modelFolder).fileName();
     std::lock_guard lock(m_mutex);
-    Load record{modelFolder, name, configuration.computeUnits, configuration.allowLowPrecisionAccumulationOnGPU, false};
+    Load record {modelFolder, name, configuration.computeUnits,
+        configuration.allowLowPrecisionAccumulationOnGPU, false};
 
     auto failure = m_failures.find(name);
     if (failure != m_failures.end() && failure->first > 0) {
@@ -94,7 +96,7 @@ std::unique_ptr<ModelEngine> ScriptedModelBackend::load(const QString &modelFold
         if (!QFileInfo::exists(QDir(modelFolder).filePath(*required))) {
             m_loads << record;
             throw ModelError(ModelError::Code::loadFailed,
-                             QStringLiteral("The model at %1 is incomplete").arg(modelFolder));
+                QStringLiteral("The model at %1 is incomplete").arg(modelFolder));
         }
     }
     record.succeeded = true;

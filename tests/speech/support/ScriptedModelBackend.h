@@ -40,7 +40,8 @@ public:
 
     void setScript(const QString &modelName, Script script);
     // The next count loads of that model fail with a load error.
-    void failLoads(const QString &modelName, int count, const QString &text = QStringLiteral("Scripted load failure"));
+    void failLoads(
+        const QString &modelName, int count, const QString &text = QStringLiteral("Scripted load failure"));
     // Loads of that model fail unless check(folder) passes (for example, a file is there).
     void requireFile(const QString &modelName, const QString &relativePath);
 
@@ -49,8 +50,8 @@ public:
     void clearLoads();
 
     bool canLoad(const QString &modelFolder) const override;
-    std::unique_ptr<tovella::ml::ModelEngine> load(const QString &modelFolder,
-                                                   const tovella::ml::ModelConfiguration &configuration) const override;
+    std::unique_ptr<tovella::ml::ModelEngine> load(
+        const QString &modelFolder, const tovella::ml::ModelConfiguration &configuration) const override;
 
 private:
     mutable std::mutex m_mutex;
