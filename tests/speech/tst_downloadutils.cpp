@@ -102,6 +102,7 @@ private slots:
     void accessTokenFromTheEnvironment_data();
     void accessTokenFromTheEnvironment();
     void accessTokenNeverFollowsARedirectToAnotherHost();
+    void redirectToALocalFileIsRefused();
 
     void loadFindsACompleteCacheWithoutNetwork();
     void loadDownloadsAnIncompleteCacheFirst();
@@ -356,7 +357,15 @@ void TestDownloadUtils::emptyFilesAreMadeWithoutARequest()
 {
     addRecognitionRepo(*m_hub);
     m_hub->addFile(parakeetRepo, "Encoder.mlmodelc/analytics/empty.bin", "");
+    // Listed without a size: fetched, and its empty body makes an empty file.
+    m_hub->addFile(parakeetRepo, "Encoder.mlmodelc/analytics/unsized.bin", "");
+    m_hub->setListedSize(parakeetRepo, "Encoder.mlmodelc/analytics/unsized.bin", std::nullopt);
     runTask(DownloadUtils::downloadRepo(Repo::parakeet, m_cache->path()));
+    const QFileInfo unsized(
+        QDir(repoFolder()).filePath(QStringLiteral("Encoder.mlmodelc/analytics/unsized.bin")));
+    QVERIFY(unsized.exists());
+    QCOMPARE(unsized.size(), 0);
+    QCOMPARE(m_hub->fileRequests().size(), size_t(16));
 
     const QFileInfo empty(
         QDir(repoFolder()).filePath(QStringLiteral("Encoder.mlmodelc/analytics/empty.bin")));
@@ -614,6 +623,23 @@ void TestDownloadUtils::accessTokenNeverFollowsARedirectToAnotherHost()
     QVERIFY(!storage.requests()[0].hasAuthorization);
     for (const auto &request : m_hub->requests())
         QCOMPARE(request.authorization, std::string("Bearer hf_secret"));
+}
+
+void TestDownloadUtils::redirectToALocalFileIsRefused()
+{
+    QTemporaryDir elsewhere;
+    QFile secret(elsewhere.filePath(QStringLiteral("secret.txt")));
+    QVERIFY(secret.open(QIODevice::WriteOnly));
+    secret.write("private");
+    secret.close();
+    addRecognitionRepo(*m_hub);
+    m_hub->setRedirect(
+        parakeetRepo, "config.json", QUrl::fromLocalFile(secret.fileName()).toString().toStdString());
+
+    const auto error = failureOf<PlatformError>(DownloadUtils::downloadRepo(Repo::parakeet, m_cache->path()));
+    QVERIFY(error);
+    QCOMPARE(error->domain(), QStringLiteral("Network"));
+    QVERIFY(!QFile::exists(QDir(repoFolder()).filePath(QStringLiteral("config.json"))));
 }
 
 void TestDownloadUtils::loadFindsACompleteCacheWithoutNetwork()

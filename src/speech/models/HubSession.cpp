@@ -131,8 +131,9 @@ private:
         QByteArray pattern = QDir(m_folder).filePath(QStringLiteral(".download-XXXXXX.part")).toLocal8Bit();
         m_fd = ::mkstemps(pattern.data(), 5);
         if (m_fd < 0) {
+            const int error = errno;
             fail(std::make_exception_ptr(PlatformError::fromErrno(
-                errno, QStringLiteral("Could not create a download file in ") + m_folder, m_folder)));
+                error, QStringLiteral("Could not create a download file in ") + m_folder, m_folder)));
             return;
         }
         m_outcome->response.file = std::make_shared<DownloadedFile>(QString::fromLocal8Bit(pattern));
@@ -212,21 +213,28 @@ private:
                     int(QNetworkReply::TooManyRedirectsError), QStringLiteral("Too many redirects"))));
                 return;
             }
+            const QUrl next = reply->url().resolved(QUrl::fromEncoded(reply->rawHeader("Location")));
+            // Redirects lead to other web addresses only, never to local files.
+            if (next.scheme() != QLatin1String("http") && next.scheme() != QLatin1String("https")) {
+                fail(std::make_exception_ptr(PlatformError(PlatformError::networkDomain,
+                    int(QNetworkReply::InsecureRedirectError),
+                    QStringLiteral("Redirected to an address that is not on the web: ") + next.toString())));
+                return;
+            }
             ++m_hops;
-            start(reply->url().resolved(QUrl::fromEncoded(reply->rawHeader("Location"))));
+            start(next);
             return;
         }
         if (m_fd >= 0) {
             if (::close(m_fd) != 0) {
+                const int error = errno;
                 m_fd = -1;
                 const QString path = m_outcome->response.file->path();
                 fail(std::make_exception_ptr(
-                    PlatformError::fromErrno(errno, QStringLiteral("Could not write ") + path, path)));
+                    PlatformError::fromErrno(error, QStringLiteral("Could not write ") + path, path)));
                 return;
             }
             m_fd = -1;
-        } else if (!m_folder.isEmpty() && !m_outcome->response.file) {
-            decide(); // an empty body never signalled readyRead
         }
         m_outcome->response.isHttp = status.isValid();
         m_outcome->response.statusCode = status.isValid() ? status.toInt() : 0;
