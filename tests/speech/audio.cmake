@@ -1,0 +1,4 @@
+tovella_add_test(tst_speech_audio_converter LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_audioconverter.cpp
+                 LIBS voxtide_test_support)
+tovella_add_test(tst_speech_sample_sources LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_samplesources.cpp
+                 LIBS voxtide_test_support)
