@@ -1,0 +1,393 @@
+#include "AppDelegate.h"
+
+#include "agent/AgentOverlayWindowController.h"
+#include "agent/AgentService.h"
+#include "app/ClipboardInsertion.h"
+#include "app/ControlTapMachine.h"
+#include "app/QuickRewrite.h"
+#include "app/SelectionMonitor.h"
+#include "app/Symbols.h"
+#include "app/TextInsertion.h"
+#include "app/Toast.h"
+#include "app/TrayIcon.h"
+#include "model/APIService.h"
+#include "model/AppPresetManager.h"
+#include "model/AuthService.h"
+#include "model/LanguageManager.h"
+#include "model/ModelService.h"
+#include "model/ShortcutSettings.h"
+#include "panel/FloatingPanelController.h"
+#include "platform/Accessibility.h"
+#include "platform/AuthClient.h"
+#include "platform/Clock.h"
+#include "platform/DefaultsStore.h"
+#include "platform/NotificationCenter.h"
+#include "platform/desktop/ScreenGeometry.h"
+#include "popover/RootView.h"
+#include "popover/TovellaViewModel.h"
+#include "voice/ParakeetService.h"
+#include "voice/VoiceOverlayWindowController.h"
+#include "voice/VoiceService.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tovella {
+
+namespace {
+
+// The popover: a frameless window under the tray icon that closes when the
+// user clicks elsewhere.
+class Popover : public QWidget
+{
+public:
+    Popover()
+        : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint)
+    {
+        setAttribute(Qt::WA_DeleteOnClose);
+        setFixedSize(RootView::popoverSize);
+        new QVBoxLayout(this);
+        layout()->setContentsMargins(0, 0, 0, 0);
+    }
+    void setContent(QWidget *content)
+    {
+        while (QLayoutItem *item = layout()->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        layout()->addWidget(content);
+    }
+};
+
+QIcon spinnerFrame(int frame)
+{
+    QPixmap pixmap(22, 22);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(11, 11);
+    p.rotate(frame * 30.0);
+    for (int i = 0; i < 12; ++i) {
+        QColor c(0x3a, 0x6e, 0xe8);
+        c.setAlphaF(0.15 + 0.85 * i / 11.0);
+        p.setPen(QPen(c, 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(0, -5), QPointF(0, -9));
+        p.rotate(30);
+    }
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(Platform platform, QObject *parent)
+    : QObject(parent)
+    , m_platform(platform)
+{
+    if (!m_platform.clock)
+        m_platform.clock = Clock::system();
+    m_textInsertion = std::make_unique<TextInsertion>(m_platform.accessibility);
+    m_selectionMonitor = std::make_unique<SelectionMonitor>(m_platform.accessibility);
+    m_insertion = std::make_unique<ClipboardInsertion>(
+        m_platform.pasteboard, m_platform.keys, m_platform.clock,
+        [this](const QString &text) { return m_textInsertion->insertTextViaAccessibility(text); });
+
+    ControlTapMachine::Actions actions;
+    actions.isAgentIdle = [] { return AgentService::shared()->state().isIdle(); };
+    actions.doubleTap = [this] { m_quickRewrite->handleDoubleTap(); };
+    actions.tripleTap = [this] { m_quickRewrite->handleTripleTap(); };
+    actions.startRecording = [this] { startVoiceRecording(); };
+    actions.stopRecording = [] { VoiceService::shared()->stopRecording(); };
+    actions.cycleVoiceAction = [] { VoiceService::shared()->cycleActionRight(); };
+    actions.startAgent = [] { AgentService::shared()->startConversation(); };
+    actions.endAgent = [] { AgentService::shared()->endConversation(); };
+    m_tapMachine = std::make_unique<ControlTapMachine>(m_platform.clock, ShortcutSettings::shared(), actions);
+
+    QuickRewrite::Shell shell;
+    shell.isFocusedElementEditable = [this] { return isFocusedElementEditable(); };
+    shell.captureWindowContext = [this] { return m_selectionMonitor->captureWindowContext(); };
+    shell.mouseLocation = [] { return ScreenGeometry::mouseLocation(); };
+    shell.showPanelDirectly = [](const QString &text, QPointF point) {
+        FloatingPanelController::shared()->showPanelDirectly(text, point);
+    };
+    shell.showContextModePanel = [](const QString &context, QPointF point) {
+        FloatingPanelController::shared()->showContextModePanel(context, point);
+    };
+    shell.pasteText = [this](const QString &text) { pasteText(text); };
+    shell.showToast = [this](const QString &m, const QString &s, double d) { showToast(m, s, d); };
+    shell.showErrorAlert = [this](const QString &d) { showErrorAlert(d); };
+    shell.showProcessingIndicator = [this] { showProcessingIndicator(); };
+    shell.hideProcessingIndicator = [this] { hideProcessingIndicator(); };
+    shell.showSignInPopover = [this](const QString &text) { showPopoverWith(text, true); };
+    shell.recordRewrite = [](const QString &before, const QString &after) {
+        auto *model = TovellaViewModel::shared();
+        model->setLastBeforeText(before);
+        model->setLastAfterText(after);
+        model->setOutputText(after);
+    };
+    shell.validModelId = [](const QString &model) { return ModelService::shared()->validModelId(model); };
+    QuickRewrite::Services services{m_platform.pasteboard,    m_platform.keys,          m_platform.clock,
+                                    DefaultsStore::shared(),  ShortcutSettings::shared(), APIService::shared(),
+                                    AppPresetManager::shared(), m_platform.running};
+    m_quickRewrite = std::make_unique<QuickRewrite>(services, shell);
+}
+
+AppDelegate::~AppDelegate()
+{
+    delete m_popover;
+}
+
+void AppDelegate::finishLaunching()
+{
+    // The status item: left click toggles the popover, right click the menu.
+    m_statusItem = new QSystemTrayIcon(makeTrayIcon(), this);
+    m_statusItem->setToolTip(QStringLiteral("Tovella"));
+    m_menu = std::make_unique<QMenu>();
+    m_menu->addAction(tr("Check for Updates..."), this, &AppDelegate::checkForUpdates);
+    m_menu->addSeparator();
+    QAction *quit = m_menu->addAction(tr("Quit Tovella"), qApp, &QCoreApplication::quit);
+    quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    m_statusItem->setContextMenu(m_menu.get());
+    connect(m_statusItem, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            togglePopover();
+    });
+    m_statusItem->show();
+    m_originalIcon = m_statusItem->icon();
+
+    installMonitors();
+
+    VoiceOverlayWindowController::shared();
+    AgentOverlayWindowController::shared();
+
+    NotificationCenter::shared()->observe(QStringLiteral("accessibilityPermissionGranted"), this,
+                                          [] { QApplication::beep(); });
+
+    m_wasAuthenticated = hasCurrentUser();
+    auto *auth = AuthService::shared();
+    connect(auth, &AuthService::isAuthenticatedChanged, this,
+            [this, auth] { handleSignInChange(auth->isAuthenticated()); }, Qt::QueuedConnection);
+    handleSignInChange(auth->isAuthenticated());
+
+    m_platform.clock->singleShot(startupDelayMs, this, [this] { performStartupStep(); });
+}
+
+void AppDelegate::installMonitors()
+{
+    if (InputMonitor *monitor = m_platform.inputMonitor) {
+        connect(monitor, &InputMonitor::flagsChanged, m_tapMachine.get(), &ControlTapMachine::handleFlagsChanged);
+        connect(monitor, &InputMonitor::keyDown, this, [this](const KeyEvent &event) {
+            m_tapMachine->handleVoiceSpaceKey(event);
+            m_tapMachine->handleAgentHotkey(event);
+            m_tapMachine->handleEscapeKey(event);
+        });
+        monitor->start();
+    }
+    // The local monitor: Control+Space in Tovella's own windows toggles the
+    // agent and goes no further.
+    qApp->installEventFilter(this);
+}
+
+bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Space && !key->isAutoRepeat()) {
+            quint32 flags = 0;
+            const Qt::KeyboardModifiers mods = key->modifiers();
+            if (mods & Qt::ControlModifier)
+                flags |= ModifierFlag::control;
+            if (mods & Qt::ShiftModifier)
+                flags |= ModifierFlag::shift;
+            if (mods & Qt::AltModifier)
+                flags |= ModifierFlag::option;
+            if (mods & Qt::MetaModifier)
+                flags |= ModifierFlag::command;
+            // The global monitor does not see our own windows' keys, so this
+            // is the only place they are handled.
+            if (m_tapMachine->handleAgentHotkey(KeyEvent{KeyCode::space, flags}))
+                return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void AppDelegate::handleSignInChange(bool authenticated)
+{
+    if (authenticated && !m_wasAuthenticated) {
+        m_platform.clock->singleShot(signInPopoverDelayMs, this, [this] {
+            if (!isPopoverShown())
+                togglePopover();
+        });
+    }
+    m_wasAuthenticated = authenticated;
+}
+
+bool AppDelegate::hasCurrentUser() const
+{
+    return m_platform.authClient ? bool(m_platform.authClient->currentUser())
+                                 : bool(AuthService::shared()->currentUser());
+}
+
+void AppDelegate::performStartupStep()
+{
+    togglePopover();
+    if (!hasCurrentUser())
+        return;
+    prefetchModels();
+}
+
+QCoro::Task<> AppDelegate::prefetchModels()
+{
+    QPointer<AppDelegate> self(this);
+    for (int pauses = 0; !APIService::shared()->idToken(); ++pauses) {
+        if (pauses == prefetchTokenPauses)
+            co_return;
+        co_await m_platform.clock->sleep(prefetchTokenPauseMs);
+        if (!self)
+            co_return;
+    }
+    co_await ModelService::shared()->fetchModels();
+    if (ParakeetService::shared()->isModelDownloaded())
+        co_await ParakeetService::shared()->loadModel();
+}
+
+bool AppDelegate::isPopoverShown() const
+{
+    return m_popover && m_popover->isVisible();
+}
+
+void AppDelegate::togglePopover()
+{
+    if (isPopoverShown()) {
+        m_popover->close();
+        return;
+    }
+    showPopoverWith(QString(), false);
+}
+
+void AppDelegate::handleReopen()
+{
+    togglePopover();
+}
+
+void AppDelegate::showPopoverWith(const QString &initialText, bool autoReplace)
+{
+    if (!m_popover)
+        m_popover = new Popover;
+    auto *auth = AuthService::shared();
+    auto *root = new RootView(initialText, autoReplace, false, std::nullopt, LanguageManager::shared(),
+                              [auth] { return auth->isAuthenticated(); });
+    connect(auth, &AuthService::isAuthenticatedChanged, root, &RootView::updateScreen);
+    static_cast<Popover *>(m_popover.data())->setContent(root);
+
+    // Under the tray icon; where the tray host does not tell, at the top middle
+    // of the screen, 10 points below its top.
+    QRect anchor = m_statusItem ? m_statusItem->geometry() : QRect();
+    QPoint topLeft;
+    const QScreen *screen = QGuiApplication::screenAt(anchor.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
+    const QSize size = RootView::popoverSize;
+    if (anchor.isValid() && anchor.width() > 0) {
+        const bool below = anchor.center().y() < available.center().y();
+        topLeft = QPoint(anchor.center().x() - size.width() / 2,
+                         below ? anchor.bottom() + 1 : anchor.top() - size.height());
+    } else {
+        topLeft = QPoint(available.center().x() - size.width() / 2, available.top() + 10);
+    }
+    topLeft.setX(std::clamp(topLeft.x(), available.left(), available.right() - size.width()));
+    m_popover->move(topLeft);
+    m_popover->show();
+    m_popover->activateWindow();
+}
+
+void AppDelegate::tearDown()
+{
+    if (m_platform.inputMonitor)
+        m_platform.inputMonitor->stop();
+    FloatingPanelController::shared()->hideAll();
+}
+
+void AppDelegate::pasteText(const QString &text)
+{
+    m_insertion->pasteText(text);
+}
+
+void AppDelegate::insertTranscript(const QString &text)
+{
+    m_insertion->insertTranscript(text);
+}
+
+bool AppDelegate::isFocusedElementEditable() const
+{
+    return m_textInsertion->isFocusedElementEditable();
+}
+
+void AppDelegate::showToast(const QString &message, const QString &symbolName, double seconds)
+{
+    Toast::show(message, symbolName, seconds, QCursor::pos(), m_platform.clock);
+}
+
+void AppDelegate::startVoiceRecording()
+{
+    VoiceOverlayWindowController::shared();
+    QPointer<AppDelegate> self(this);
+    auto *voice = VoiceService::shared();
+    voice->onTranscriptReady = [self](const QString &text) {
+        if (self)
+            self->insertTranscript(text);
+    };
+    voice->onError = [](const QString &) {};
+    voice->startRecording();
+}
+
+void AppDelegate::showErrorAlert(const QString &description)
+{
+    QApplication::beep();
+    QMessageBox alert(QMessageBox::Warning, tr("Tovella Error"), tr("Tovella Error"), QMessageBox::Ok);
+    alert.setTextFormat(Qt::PlainText);
+    alert.setInformativeText(description);
+    alert.button(QMessageBox::Ok)->setText(tr("OK"));
+    alert.activateWindow();
+    alert.exec();
+}
+
+void AppDelegate::showProcessingIndicator()
+{
+    if (!m_statusItem)
+        return;
+    m_originalIcon = m_statusItem->icon();
+    if (!m_spinner) {
+        m_spinner = new QTimer(this);
+        m_spinner->setInterval(80);
+        connect(m_spinner, &QTimer::timeout, this, [this] { m_statusItem->setIcon(spinnerFrame(++m_spinnerFrame)); });
+    }
+    m_statusItem->setIcon(spinnerFrame(m_spinnerFrame));
+    m_spinner->start();
+}
+
+void AppDelegate::hideProcessingIndicator()
+{
+    if (!m_statusItem)
+        return;
+    if (m_spinner)
+        m_spinner->stop();
+    m_statusItem->setIcon(m_originalIcon.isNull() ? makeTrayIcon() : m_originalIcon);
+}
+
+void AppDelegate::checkForUpdates()
+{
+    QMessageBox::information(nullptr, tr("Check for Updates..."),
+                             tr("Tovella is updated through your system's package manager."));
+}
+
+} // namespace tovella

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "platform/InputMonitor.h"
+
+#include <QIcon>
+#include <QObject>
+#include <QPointer>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+
+class QMenu;
+class QSystemTrayIcon;
+class QTimer;
+class QWidget;
+
+namespace tovella {
+
+class Accessibility;
+class AuthClient;
+class ClipboardInsertion;
+class Clock;
+class ControlTapMachine;
+class KeySynthesizer;
+class Pasteboard;
+class QuickRewrite;
+class RunningApplications;
+class SelectionMonitor;
+class TextInsertion;
+
+// The application shell: the tray icon and its popover, the keyboard monitors
+// and the roads from a Control tap to the other applications. It calls into
+// every other part; nothing calls into it.
+class AppDelegate : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int startupDelayMs = 500;
+    static constexpr int signInPopoverDelayMs = 300;
+    static constexpr int prefetchTokenPauseMs = 100;
+    static constexpr int prefetchTokenPauses = 30;
+
+    // The desktop the shell works on; the application passes the Linux
+    // implementations, tests their fakes.
+    struct Platform
+    {
+        InputMonitor *inputMonitor = nullptr;
+        KeySynthesizer *keys = nullptr;
+        Pasteboard *pasteboard = nullptr;
+        Accessibility *accessibility = nullptr;
+        RunningApplications *running = nullptr;
+        AuthClient *authClient = nullptr;
+        Clock *clock = nullptr;
+    };
+
+    explicit AppDelegate(Platform platform, QObject *parent = nullptr);
+    ~AppDelegate() override;
+
+    void finishLaunching();
+    void tearDown();
+    void togglePopover();
+    void handleReopen();
+    bool isPopoverShown() const;
+
+    // Text into the frontmost application.
+    void pasteText(const QString &text);
+    void insertTranscript(const QString &text);
+    bool isFocusedElementEditable() const;
+    void showToast(const QString &message, const QString &symbolName, double seconds);
+
+    ControlTapMachine *tapMachine() const { return m_tapMachine.get(); }
+    QuickRewrite *quickRewrite() const { return m_quickRewrite.get(); }
+    QSystemTrayIcon *statusItem() const { return m_statusItem; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void installMonitors();
+    void handleSignInChange(bool authenticated);
+    void performStartupStep();
+    QCoro::Task<> prefetchModels();
+    void startVoiceRecording();
+    void showPopoverWith(const QString &initialText, bool autoReplace);
+    void showErrorAlert(const QString &description);
+    void showProcessingIndicator();
+    void hideProcessingIndicator();
+    void checkForUpdates();
+    bool hasCurrentUser() const;
+
+    Platform m_platform;
+    QSystemTrayIcon *m_statusItem = nullptr;
+    std::unique_ptr<QMenu> m_menu;
+    QPointer<QWidget> m_popover;
+    QIcon m_originalIcon;
+    QTimer *m_spinner = nullptr;
+    int m_spinnerFrame = 0;
+    bool m_wasAuthenticated = false;
+    std::unique_ptr<TextInsertion> m_textInsertion;
+    std::unique_ptr<SelectionMonitor> m_selectionMonitor;
+    std::unique_ptr<ClipboardInsertion> m_insertion;
+    std::unique_ptr<ControlTapMachine> m_tapMachine;
+    std::unique_ptr<QuickRewrite> m_quickRewrite;
+};
+
+} // namespace tovella
