@@ -23,6 +23,19 @@ bool isWhitespaceOrNewline(char32_t c)
     }
 }
 
+QString trimmedWhitespaceAndNewlines(QStringView text)
+{
+    // Every white-space and line-break character lies in the BMP, so UTF-16
+    // units suffice.
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isWhitespaceOrNewline(text[begin].unicode()))
+        ++begin;
+    while (end > begin && isWhitespaceOrNewline(text[end - 1].unicode()))
+        --end;
+    return text.sliced(begin, end - begin).toString();
+}
+
 bool isHorizontalWhitespace(char32_t c)
 {
     return c == 0x09 || QChar::category(c) == QChar::Separator_Space;
@@ -77,6 +90,25 @@ qsizetype graphemeCount(QStringView text, qsizetype limit)
             break;
     }
     return count;
+}
+
+QString leftGraphemes(QStringView text, qsizetype count)
+{
+    if (count <= 0)
+        return QString();
+    // A cluster is at least one UTF-16 unit, so a text this short is whole.
+    if (text.size() <= count)
+        return text.toString();
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    qsizetype clusters = 0;
+    qsizetype boundary = 0;
+    while (clusters < count) {
+        boundary = finder.toNextBoundary();
+        if (boundary == -1)
+            return text.toString();
+        ++clusters;
+    }
+    return text.left(boundary).toString();
 }
 
 bool isValidUtf8(QByteArrayView bytes)

@@ -14,6 +14,9 @@ namespace tovella::unicode {
 // White space and line breaks: general category Z plus U+0009..U+000D and U+0085.
 bool isWhitespaceOrNewline(char32_t c);
 
+// The text without white space or line breaks at either end.
+QString trimmedWhitespaceAndNewlines(QStringView text);
+
 // Space separators (general category Zs) and the tab; not line breaks.
 bool isHorizontalWhitespace(char32_t c);
 
@@ -30,6 +33,10 @@ qsizetype wordCount(QStringView text, qsizetype limit = -1);
 
 // Number of extended grapheme clusters. Stops counting once it passes limit.
 qsizetype graphemeCount(QStringView text, qsizetype limit = -1);
+
+// The first count extended grapheme clusters of the text (all of it when it has
+// fewer); never cuts inside a cluster.
+QString leftGraphemes(QStringView text, qsizetype count);
 
 // True when the bytes are well-formed UTF-8: no overlong forms, no surrogates,
 // nothing above U+10FFFF, no truncated sequence.
