@@ -29,6 +29,7 @@
 #include "voice/VoiceOverlayWindowController.h"
 #include "voice/VoiceService.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
@@ -93,8 +94,8 @@ AppDelegate::AppDelegate(Platform platform, QObject *parent)
 {
     if (!m_platform.clock)
         m_platform.clock = Clock::system();
-    m_textInsertion = std::make_unique<TextInsertion>(m_platform.accessibility);
-    m_selectionMonitor = std::make_unique<SelectionMonitor>(m_platform.accessibility);
+    m_textInsertion = std::make_unique<TextInsertion>(*m_platform.accessibility);
+    m_selectionMonitor = std::make_unique<SelectionMonitor>(*m_platform.accessibility);
     m_insertion = std::make_unique<ClipboardInsertion>(
         m_platform.pasteboard, m_platform.keys, m_platform.clock,
         [this](const QString &text) { return m_textInsertion->insertTextViaAccessibility(text); });

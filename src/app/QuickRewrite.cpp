@@ -14,20 +14,6 @@
 
 namespace tovella {
 
-namespace {
-
-QString trimmedWhitespace(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && unicode::isWhitespaceOrNewline(text.at(begin).unicode()))
-        ++begin;
-    while (end > begin && unicode::isWhitespaceOrNewline(text.at(end - 1).unicode()))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
-} // namespace
 
 QuickRewrite::QuickRewrite(Services services, Shell shell, QObject *parent)
     : QObject(parent)
@@ -164,8 +150,8 @@ void QuickRewrite::finishQuickRewrite(const QString &result, const QString &text
         m_shell.hideProcessingIndicator();
     m_isProcessingQuickMode = false;
 
-    const QString trimmed = trimmedWhitespace(result);
-    const bool noChange = trimmed.toUpper() == noChangeSentinel || trimmed == trimmedWhitespace(text);
+    const QString trimmed = unicode::trimmedWhitespaceAndNewlines(result);
+    const bool noChange = trimmed.toUpper() == noChangeSentinel || trimmed == unicode::trimmedWhitespaceAndNewlines(text);
     if (action == u"grammar" && noChange) {
         if (m_shell.showToast)
             m_shell.showToast(QStringLiteral("No changes needed"), QStringLiteral("checkmark.circle.fill"), 1.5);
