@@ -1,5 +1,7 @@
 #include "AppPreset.h"
 
+#include "model/StrictJson.h"
+
 #include "model/Errors.h"
 
 #include <QHashFunctions>
@@ -17,38 +19,9 @@ const QString kModelId = QStringLiteral("modelId");
 const QString kAction = QStringLiteral("action");
 const QString kTone = QStringLiteral("tone");
 
-[[noreturn]] void fail(const QString &key, const char *what)
-{
-    throw JsonDecodeError(QStringLiteral("\"%1\" %2").arg(key, QLatin1String(what)));
-}
-
-QString requiredString(const QJsonObject &o, const QString &key)
-{
-    const QJsonValue v = o.value(key);
-    if (v.isUndefined() || v.isNull())
-        fail(key, "is missing");
-    if (!v.isString())
-        fail(key, "is not a string");
-    return v.toString();
-}
-
-std::optional<QString> optionalString(const QJsonObject &o, const QString &key)
-{
-    const QJsonValue v = o.value(key);
-    if (v.isUndefined() || v.isNull())
-        return std::nullopt;
-    if (!v.isString())
-        fail(key, "is not a string");
-    return v.toString();
-}
-
-void put(QJsonObject &o, const QString &key, const std::optional<QString> &value)
-{
-    if (value)
-        o.insert(key, *value);
-}
-
 } // namespace
+
+using namespace json;
 
 AppPreset AppPreset::makeNew(const QString &bundleIdentifier, const QString &appName)
 {
@@ -62,9 +35,9 @@ QJsonObject AppPreset::toJson() const
     o.insert(kId, id.toString(QUuid::WithoutBraces).toUpper());
     o.insert(kBundleIdentifier, bundleIdentifier);
     o.insert(kAppName, appName);
-    put(o, kModelId, modelId);
-    put(o, kAction, action);
-    put(o, kTone, tone);
+    putOptional(o, kModelId, modelId);
+    putOptional(o, kAction, action);
+    putOptional(o, kTone, tone);
     return o;
 }
 

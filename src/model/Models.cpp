@@ -1,6 +1,7 @@
 #include "Models.h"
 
 #include "model/Errors.h"
+#include "model/StrictJson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,73 +24,7 @@ QString displayName(TargetLanguage language)
     return raw;
 }
 
-namespace {
-
-// Strict readers: a missing or null required key, or a value of the wrong JSON
-// type, fails the whole decode; unknown keys are ignored.
-[[noreturn]] void fail(const QString &key, const char *what)
-{
-    throw JsonDecodeError(QStringLiteral("\"%1\" %2").arg(key, QLatin1String(what)));
-}
-
-QString requiredString(const QJsonObject &o, const QString &key)
-{
-    const QJsonValue v = o.value(key);
-    if (v.isUndefined() || v.isNull())
-        fail(key, "is missing");
-    if (!v.isString())
-        fail(key, "is not a string");
-    return v.toString();
-}
-
-std::optional<QString> optionalString(const QJsonObject &o, const QString &key)
-{
-    const QJsonValue v = o.value(key);
-    if (v.isUndefined() || v.isNull())
-        return std::nullopt;
-    if (!v.isString())
-        fail(key, "is not a string");
-    return v.toString();
-}
-
-bool requiredBool(const QJsonObject &o, const QString &key)
-{
-    const QJsonValue v = o.value(key);
-    if (v.isUndefined() || v.isNull())
-        fail(key, "is missing");
-    if (!v.isBool())
-        fail(key, "is not a boolean");
-    return v.toBool();
-}
-
-std::optional<bool> optionalBool(const QJsonObject &o, const QString &key)
-{
-    const QJsonValue v = o.value(key);
-    if (v.isUndefined() || v.isNull())
-        return std::nullopt;
-    if (!v.isBool())
-        fail(key, "is not a boolean");
-    return v.toBool();
-}
-
-std::optional<QJsonObject> optionalObject(const QJsonObject &o, const QString &key)
-{
-    const QJsonValue v = o.value(key);
-    if (v.isUndefined() || v.isNull())
-        return std::nullopt;
-    if (!v.isObject())
-        fail(key, "is not an object");
-    return v.toObject();
-}
-
-template<typename T>
-void put(QJsonObject &o, const QString &key, const std::optional<T> &value)
-{
-    if (value)
-        o.insert(key, *value);
-}
-
-} // namespace
+using namespace json;
 
 QJsonObject parseJsonObject(const QByteArray &body)
 {
@@ -114,9 +49,9 @@ UserSettings UserSettings::fromJson(const QJsonObject &o)
 QJsonObject UserSettings::toJson() const
 {
     QJsonObject o;
-    put(o, QStringLiteral("defaultModel"), defaultModel);
-    put(o, QStringLiteral("defaultAction"), defaultAction);
-    put(o, QStringLiteral("hotkeyEnabled"), hotkeyEnabled);
+    putOptional(o, QStringLiteral("defaultModel"), defaultModel);
+    putOptional(o, QStringLiteral("defaultAction"), defaultAction);
+    putOptional(o, QStringLiteral("hotkeyEnabled"), hotkeyEnabled);
     return o;
 }
 
@@ -134,7 +69,7 @@ QJsonObject UserInfo::toJson() const
     QJsonObject o;
     if (settings)
         o.insert(QStringLiteral("settings"), settings->toJson());
-    put(o, QStringLiteral("timezone"), timezone);
+    putOptional(o, QStringLiteral("timezone"), timezone);
     return o;
 }
 
@@ -150,7 +85,7 @@ QJsonObject InitResponse::toJson() const
 {
     QJsonObject o;
     o.insert(QStringLiteral("status"), status);
-    put(o, QStringLiteral("timezone"), timezone);
+    putOptional(o, QStringLiteral("timezone"), timezone);
     return o;
 }
 
@@ -176,11 +111,11 @@ QJsonObject RemoteModel::toJson() const
     o.insert(QStringLiteral("displayName"), displayName);
     o.insert(QStringLiteral("provider"), provider);
     o.insert(QStringLiteral("category"), category);
-    put(o, QStringLiteral("tier"), tier);
+    putOptional(o, QStringLiteral("tier"), tier);
     o.insert(QStringLiteral("isDefault"), isDefault);
     o.insert(QStringLiteral("isDeprecated"), isDeprecated);
-    put(o, QStringLiteral("deprecationMessage"), deprecationMessage);
-    put(o, QStringLiteral("description"), description);
+    putOptional(o, QStringLiteral("deprecationMessage"), deprecationMessage);
+    putOptional(o, QStringLiteral("description"), description);
     return o;
 }
 
@@ -209,8 +144,8 @@ QJsonObject ModelsResponse::toJson() const
     for (const RemoteModel &m : models)
         list.append(m.toJson());
     o.insert(QStringLiteral("models"), list);
-    put(o, QStringLiteral("defaultModelId"), defaultModelId);
-    put(o, QStringLiteral("byokEnabled"), byokEnabled);
+    putOptional(o, QStringLiteral("defaultModelId"), defaultModelId);
+    putOptional(o, QStringLiteral("byokEnabled"), byokEnabled);
     return o;
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+// Strict readers for the records the backend answers with and the defaults
+// keep: a required key that is missing or null, or any value of the wrong JSON
+// type, fails the whole decode with JsonDecodeError; unknown keys are ignored.
+namespace tovella::json {
+
+[[noreturn]] void fail(const QString &key, const char *what);
+
+QString requiredString(const QJsonObject &o, const QString &key);
+std::optional<QString> optionalString(const QJsonObject &o, const QString &key);
+bool requiredBool(const QJsonObject &o, const QString &key);
+std::optional<bool> optionalBool(const QJsonObject &o, const QString &key);
+// A whole number that a double holds exactly.
+std::optional<qint64> optionalInteger(const QJsonObject &o, const QString &key);
+std::optional<QJsonObject> optionalObject(const QJsonObject &o, const QString &key);
+
+// Writes the key only when the value is present: no null is ever written.
+template<typename T>
+void putOptional(QJsonObject &o, const QString &key, const std::optional<T> &value)
+{
+    if (value)
+        o.insert(key, *value);
+}
+
+} // namespace tovella::json
