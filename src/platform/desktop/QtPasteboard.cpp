@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHash>
@@ -67,6 +68,14 @@ QByteArray QtPasteboard::read(const QMimeData *data, const QString &format) cons
     QByteArray bytes = data->data(format);
     if (bytes.isEmpty() && clock->elapsedMs() - started >= kSilentMs)
         m_ownerSilent = true;
+    // A picture we put there ourselves is held as an image, not as bytes.
+    if (bytes.isEmpty() && format == kQtImage && m_clipboard->ownsClipboard()) {
+        if (const QImage image = qvariant_cast<QImage>(data->imageData()); !image.isNull()) {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+        }
+    }
     return bytes;
 }
 
