@@ -177,12 +177,16 @@ private:
     // (exactly these when exact), once it has noticed the clipboard's new owner.
     bool targetSees(const Formats &formats, bool exact = false)
     {
-        return QTest::qWaitFor(
+        std::optional<Formats> seen;
+        const bool ok = QTest::qWaitFor(
             [&] {
-                const auto seen = m_target.clipboard();
+                seen = m_target.clipboard();
                 return seen && holdsAll(formats, *seen) && (!exact || seen->size() == formats.size());
             },
             10'000);
+        if (!ok)
+            qWarning() << "the target sees" << (seen ? *seen : Formats {});
+        return ok;
     }
 
 private Q_SLOTS:

@@ -1,5 +1,6 @@
 #include "QtPasteboard.h"
 
+#include "X11Display.h"
 #include "platform/Clock.h"
 
 #include <QBuffer>
@@ -9,6 +10,8 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QMimeData>
+
+#include <xcb/xcb.h>
 
 namespace tovella {
 
@@ -79,6 +82,45 @@ QByteArray QtPasteboard::read(const QMimeData *data, const QString &format) cons
     return bytes;
 }
 
+QtPasteboard::~QtPasteboard() = default;
+
+void QtPasteboard::restamp(bool owned)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return;
+    if (!m_clock) {
+        m_clock = std::make_unique<X11Display>();
+        if (!m_clock->open()) {
+            m_clock.reset();
+            return;
+        }
+    }
+    xcb_connection_t *c = x11->connection();
+    static const QByteArray name = QByteArrayLiteral("CLIPBOARD");
+    xcb_intern_atom_reply_t *atom
+        = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.constData()), nullptr);
+    if (!atom)
+        return;
+    const xcb_atom_t clipboard = atom->atom;
+    free(atom);
+    if (owned) {
+        // Qt's own selection window: made by Qt's connection, so its id lies in that connection's range.
+        xcb_get_selection_owner_reply_t *owner
+            = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, clipboard), nullptr);
+        const xcb_window_t window = owner ? owner->owner : xcb_window_t(XCB_NONE);
+        free(owner);
+        const xcb_setup_t *setup = xcb_get_setup(c);
+        if (window != XCB_NONE && (window & ~setup->resource_id_mask) == setup->resource_id_base)
+            m_ownerWindow = window;
+        if (!m_ownerWindow)
+            return;
+    }
+    xcb_set_selection_owner(
+        c, owned ? m_ownerWindow : xcb_window_t(XCB_NONE), clipboard, xcb_timestamp_t(m_clock->serverTime()));
+    xcb_flush(c);
+}
+
 std::optional<QString> QtPasteboard::string() const
 {
     QStringList formats;
@@ -94,11 +136,13 @@ std::optional<QString> QtPasteboard::string() const
 void QtPasteboard::clearContents()
 {
     m_clipboard->clear(QClipboard::Clipboard);
+    restamp(false);
 }
 
 void QtPasteboard::setString(const QString &text)
 {
     m_clipboard->setText(text, QClipboard::Clipboard);
+    restamp(true);
 }
 
 Pasteboard::Snapshot QtPasteboard::save() const
@@ -180,6 +224,7 @@ void QtPasteboard::restore(const Snapshot &snapshot)
         data->setData(format, bytes);
     }
     m_clipboard->setMimeData(data, QClipboard::Clipboard);
+    restamp(true);
 }
 
 } // namespace tovella

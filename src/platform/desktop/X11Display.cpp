@@ -120,4 +120,23 @@ std::optional<QByteArray> X11Display::bytes(unsigned long window, const char *pr
     return out;
 }
 
+unsigned long X11Display::serverTime()
+{
+    // A property change is stamped with the server's time and reported to
+    // whoever watches the window: ours, made for that alone.
+    if (!m_clockWindow) {
+        XSetWindowAttributes attributes {};
+        attributes.event_mask = PropertyChangeMask;
+        m_clockWindow = XCreateWindow(m_display, DefaultRootWindow(m_display), 0, 0, 1, 1, 0, 0, InputOnly,
+            CopyFromParent, CWEventMask, &attributes);
+    }
+    const Atom property = atom("_TOVELLA_CLOCK");
+    XChangeProperty(m_display, m_clockWindow, property, XA_STRING, 8, PropModeAppend, nullptr, 0);
+    XEvent event;
+    do
+        XWindowEvent(m_display, m_clockWindow, PropertyChangeMask, &event);
+    while (event.xproperty.atom != property);
+    return event.xproperty.time;
+}
+
 } // namespace tovella
