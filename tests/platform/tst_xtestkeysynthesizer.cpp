@@ -3,7 +3,11 @@
 #include "platform/desktop/XTestKeySynthesizer.h"
 
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 using namespace tovella;
 using tovella::test::TestTargetApp;
@@ -66,6 +70,44 @@ private Q_SLOTS:
         QVERIFY(m_synthesizer.post(KeySynthesizer::Key::Return, false));
         QVERIFY(m_target.waitForState(
             [](const QJsonObject &s) { return s.value(QStringLiteral("returns")).toInt() == 1; }));
+    }
+
+    void followsTheKeyboardMapping()
+    {
+        // Move "v" to another key, as a different layout would.
+        Display *dpy = XOpenDisplay(nullptr);
+        QVERIFY(dpy);
+        const auto close = qScopeGuard([&] { XCloseDisplay(dpy); });
+        const int usual = XKeysymToKeycode(dpy, XK_v);
+        int first = 0;
+        int last = 0;
+        XDisplayKeycodes(dpy, &first, &last);
+        int perKeycode = 0;
+        KeySym *map = XGetKeyboardMapping(dpy, ::KeyCode(first), last - first + 1, &perKeycode);
+        int spare = 0;
+        for (int code = last; code >= first && !spare; --code) {
+            bool empty = true;
+            for (int i = 0; i < perKeycode; ++i)
+                empty = empty && map[(code - first) * perKeycode + i] == NoSymbol;
+            spare = empty ? code : 0;
+        }
+        QList<KeySym> original(map + (usual - first) * perKeycode, map + (usual - first + 1) * perKeycode);
+        XFree(map);
+        QVERIFY(usual && spare);
+        KeySym v[2] = {XK_v, XK_V};
+        KeySym none[2] = {NoSymbol, NoSymbol};
+        XChangeKeyboardMapping(dpy, spare, 2, v, 1);
+        XChangeKeyboardMapping(dpy, usual, 2, none, 1);
+        XSync(dpy, False);
+        const auto restore = qScopeGuard([&] {
+            XChangeKeyboardMapping(dpy, usual, perKeycode, original.data(), 1);
+            XChangeKeyboardMapping(dpy, spare, 2, none, 1);
+            XSync(dpy, False);
+        });
+
+        m_pasteboard.setString(QStringLiteral("found the moved key"));
+        QVERIFY(m_synthesizer.post(KeySynthesizer::Key::V, true));
+        QVERIFY(targetHolds(QStringLiteral("found the moved key")));
     }
 
     void keysWithoutControlTypeNoShortcut()
