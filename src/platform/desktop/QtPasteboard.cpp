@@ -1,0 +1,230 @@
+#include "QtPasteboard.h"
+
+#include "X11Display.h"
+#include "platform/Clock.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHash>
+#include <QImage>
+#include <QImageWriter>
+#include <QMimeData>
+
+#include <xcb/xcb.h>
+
+namespace tovella {
+
+namespace {
+
+// A request that takes this long and brings nothing back ran into Qt's own
+// time-out (a quick "nothing" comes back at once).
+constexpr qint64 kSilentMs = 1000;
+
+const QString kPlainText = QStringLiteral("text/plain");
+const QString kPng = QStringLiteral("image/png");
+const QString kQtImage = QStringLiteral("application/x-qt-image");
+
+bool isImageFormat(const QString &format)
+{
+    return format == kQtImage || format.startsWith(QLatin1String("image/"));
+}
+
+// Image formats Qt produces by itself from a picture it holds.
+bool isRenderedByQt(const QString &format)
+{
+    static const QList<QByteArray> writable = QImageWriter::supportedMimeTypes();
+    return format == kQtImage || writable.contains(format.toLatin1());
+}
+
+} // namespace
+
+QtPasteboard::QtPasteboard(QObject *parent)
+    : Pasteboard(parent)
+    , m_clipboard(QGuiApplication::clipboard())
+{
+    connect(m_clipboard, &QClipboard::dataChanged, this, [this] {
+        m_ownerSilent = false;
+        Q_EMIT changed();
+    });
+}
+
+const QMimeData *QtPasteboard::readable(QStringList &formats) const
+{
+    if (m_ownerSilent)
+        return nullptr;
+    const QMimeData *data = m_clipboard->mimeData(QClipboard::Clipboard);
+    if (!data)
+        return nullptr;
+    Clock *clock = Clock::system();
+    const qint64 started = clock->elapsedMs();
+    formats = data->formats();
+    if (formats.isEmpty() && clock->elapsedMs() - started >= kSilentMs)
+        m_ownerSilent = true;
+    return formats.isEmpty() ? nullptr : data;
+}
+
+QByteArray QtPasteboard::read(const QMimeData *data, const QString &format) const
+{
+    Clock *clock = Clock::system();
+    const qint64 started = clock->elapsedMs();
+    QByteArray bytes = data->data(format);
+    if (bytes.isEmpty() && clock->elapsedMs() - started >= kSilentMs)
+        m_ownerSilent = true;
+    // A picture we put there ourselves is held as an image, not as bytes.
+    if (bytes.isEmpty() && format == kQtImage && m_clipboard->ownsClipboard()) {
+        if (const QImage image = qvariant_cast<QImage>(data->imageData()); !image.isNull()) {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+        }
+    }
+    return bytes;
+}
+
+QtPasteboard::~QtPasteboard() = default;
+
+void QtPasteboard::restamp(bool owned)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return;
+    if (!m_clock) {
+        m_clock = std::make_unique<X11Display>();
+        if (!m_clock->open()) {
+            m_clock.reset();
+            return;
+        }
+    }
+    xcb_connection_t *c = x11->connection();
+    static const QByteArray name = QByteArrayLiteral("CLIPBOARD");
+    xcb_intern_atom_reply_t *atom
+        = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.constData()), nullptr);
+    if (!atom)
+        return;
+    const xcb_atom_t clipboard = atom->atom;
+    free(atom);
+    if (owned) {
+        // Qt's own selection window: made by Qt's connection, so its id lies in that connection's range.
+        xcb_get_selection_owner_reply_t *owner
+            = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, clipboard), nullptr);
+        const xcb_window_t window = owner ? owner->owner : xcb_window_t(XCB_NONE);
+        free(owner);
+        const xcb_setup_t *setup = xcb_get_setup(c);
+        if (window != XCB_NONE && (window & ~setup->resource_id_mask) == setup->resource_id_base)
+            m_ownerWindow = window;
+        if (!m_ownerWindow)
+            return;
+    }
+    xcb_set_selection_owner(
+        c, owned ? m_ownerWindow : xcb_window_t(XCB_NONE), clipboard, xcb_timestamp_t(m_clock->serverTime()));
+    xcb_flush(c);
+}
+
+std::optional<QString> QtPasteboard::string() const
+{
+    QStringList formats;
+    const QMimeData *data = readable(formats);
+    if (!data || !formats.contains(kPlainText))
+        return std::nullopt;
+    const QByteArray bytes = read(data, kPlainText);
+    if (m_ownerSilent)
+        return std::nullopt;
+    return QString::fromUtf8(bytes);
+}
+
+void QtPasteboard::clearContents()
+{
+    m_clipboard->clear(QClipboard::Clipboard);
+    restamp(false);
+}
+
+void QtPasteboard::setString(const QString &text)
+{
+    m_clipboard->setText(text, QClipboard::Clipboard);
+    restamp(true);
+}
+
+Pasteboard::Snapshot QtPasteboard::save() const
+{
+    Snapshot snapshot;
+    QStringList formats;
+    const QMimeData *data = readable(formats);
+    if (!data)
+        return snapshot;
+    // Targets of the selection protocol itself (TARGETS, TIMESTAMP, MULTIPLE,
+    // SAVE_TARGETS, BITMAP) are no content; every MIME type names a format.
+    formats.removeIf([](const QString &format) { return !format.contains(u'/'); });
+
+    QHash<QString, QByteArray> fetched;
+    const auto fetch = [&](const QString &format) -> std::optional<QByteArray> {
+        if (const auto it = fetched.constFind(format); it != fetched.cend())
+            return *it;
+        if (m_ownerSilent)
+            return std::nullopt;
+        const QByteArray bytes = read(data, format);
+        if (m_ownerSilent)
+            return std::nullopt;
+        fetched.insert(format, bytes);
+        return bytes;
+    };
+
+    // The picture behind the image formats: the first one that decodes, PNG first.
+    QStringList imageFormats;
+    for (const QString &format : std::as_const(formats))
+        if (isImageFormat(format) && format != kQtImage)
+            imageFormats << format;
+    if (const qsizetype png = imageFormats.indexOf(kPng); png > 0)
+        imageFormats.move(png, 0);
+    if (formats.contains(kQtImage))
+        imageFormats << kQtImage;
+    QString pictureFormat;
+    for (const QString &format : std::as_const(imageFormats)) {
+        const auto bytes = fetch(format);
+        if (!bytes)
+            break;
+        if (!QImage::fromData(*bytes).isNull()) {
+            pictureFormat = format;
+            break;
+        }
+    }
+
+    for (const QString &format : std::as_const(formats)) {
+        if (format != pictureFormat && !pictureFormat.isEmpty() && isRenderedByQt(format)) {
+            snapshot.formats.append({format, QByteArray()});
+            continue;
+        }
+        const auto bytes = fetch(format);
+        if (!bytes)
+            break; // keep what the owner gave before it fell silent
+        snapshot.formats.append({format, *bytes});
+    }
+    return snapshot;
+}
+
+void QtPasteboard::restore(const Snapshot &snapshot)
+{
+    if (snapshot.isEmpty()) {
+        clearContents();
+        return;
+    }
+    auto *data = new QMimeData;
+    bool hasPicture = false;
+    for (const auto &[format, bytes] : snapshot.formats) {
+        if (isImageFormat(format) && bytes.isEmpty() && isRenderedByQt(format))
+            continue; // offered again from the picture
+        if (!hasPicture && isImageFormat(format)) {
+            if (const QImage image = QImage::fromData(bytes); !image.isNull()) {
+                data->setImageData(image);
+                hasPicture = true;
+                if (format == kQtImage)
+                    continue;
+            }
+        }
+        data->setData(format, bytes);
+    }
+    m_clipboard->setMimeData(data, QClipboard::Clipboard);
+    restamp(true);
+}
+
+} // namespace tovella

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/Pasteboard.h"
+
+namespace tovella::test {
+
+// A clipboard in memory, holding formats as a snapshot does. Every change
+// announces itself, as the desktop's clipboard does.
+class FakePasteboard final : public Pasteboard
+{
+    Q_OBJECT
+public:
+    using Pasteboard::Pasteboard;
+
+    std::optional<QString> string() const override;
+    void clearContents() override;
+    void setString(const QString &text) override;
+    Snapshot save() const override;
+    void restore(const Snapshot &snapshot) override;
+
+    // The formats held now, and a way to put some there as another application would.
+    QList<QPair<QString, QByteArray>> formats() const { return m_content.formats; }
+    void setFormats(const QList<QPair<QString, QByteArray>> &formats);
+    // How many times the content was replaced or cleared.
+    int changeCount() const { return m_changes; }
+
+private:
+    void replace(Snapshot content);
+    Snapshot m_content;
+    int m_changes = 0;
+};
+
+} // namespace tovella::test

@@ -1,0 +1,13 @@
+#include "FakeRunningApplications.h"
+
+namespace tovella::test {
+
+bool FakeRunningApplications::activate(const FrontmostApplication &application)
+{
+    activations.append(application);
+    if (acceptsActivation)
+        frontmost = application;
+    return acceptsActivation;
+}
+
+} // namespace tovella::test
