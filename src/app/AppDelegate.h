@@ -59,6 +59,8 @@ public:
     ~AppDelegate() override;
 
     void finishLaunching();
+    // The keyboard monitors alone (finishLaunching installs them too).
+    void installMonitors();
     void tearDown();
     void togglePopover();
     void handleReopen();
@@ -78,7 +80,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void installMonitors();
     void handleSignInChange(bool authenticated);
     void performStartupStep();
     QCoro::Task<> prefetchModels();

@@ -10,6 +10,9 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QMimeData>
+#include <QScreen>
+
+#include <qpa/qplatformnativeinterface.h>
 
 #include <xcb/xcb.h>
 
@@ -84,18 +87,38 @@ QByteArray QtPasteboard::read(const QMimeData *data, const QString &format) cons
 
 QtPasteboard::~QtPasteboard() = default;
 
+X11Display *QtPasteboard::serverClock()
+{
+    if (!m_clock) {
+        m_clock = std::make_unique<X11Display>();
+        if (!m_clock->open())
+            m_clock.reset();
+    }
+    return m_clock.get();
+}
+
+void QtPasteboard::takeServerTime()
+{
+    // Qt claims the clipboard with the time of the last X event this process
+    // saw. When another application copied more recently, the server refuses
+    // that claim and the clipboard keeps the other content: so bring Qt's
+    // notion of the time up to the server's before every claim.
+    X11Display *clock = serverClock();
+    QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
+    if (!clock || !native)
+        return;
+    // The xcb platform plugin's per-screen "setapptime" function.
+    using SetAppTime = void (*)(QScreen *, xcb_timestamp_t);
+    auto setAppTime = reinterpret_cast<SetAppTime>(native->nativeResourceFunctionForScreen("setapptime"));
+    if (setAppTime && QGuiApplication::primaryScreen())
+        setAppTime(QGuiApplication::primaryScreen(), xcb_timestamp_t(clock->serverTime()));
+}
+
 void QtPasteboard::restamp(bool owned)
 {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    if (!x11 || !serverClock())
         return;
-    if (!m_clock) {
-        m_clock = std::make_unique<X11Display>();
-        if (!m_clock->open()) {
-            m_clock.reset();
-            return;
-        }
-    }
     xcb_connection_t *c = x11->connection();
     static const QByteArray name = QByteArrayLiteral("CLIPBOARD");
     xcb_intern_atom_reply_t *atom
@@ -135,12 +158,14 @@ std::optional<QString> QtPasteboard::string() const
 
 void QtPasteboard::clearContents()
 {
+    takeServerTime();
     m_clipboard->clear(QClipboard::Clipboard);
     restamp(false);
 }
 
 void QtPasteboard::setString(const QString &text)
 {
+    takeServerTime();
     m_clipboard->setText(text, QClipboard::Clipboard);
     restamp(true);
 }
@@ -223,6 +248,7 @@ void QtPasteboard::restore(const Snapshot &snapshot)
         }
         data->setData(format, bytes);
     }
+    takeServerTime();
     m_clipboard->setMimeData(data, QClipboard::Clipboard);
     restamp(true);
 }

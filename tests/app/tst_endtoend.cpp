@@ -1,0 +1,120 @@
+// The main road on a real X display: another application holds selected text,
+// Control is tapped twice, the backend on loopback streams its answer, and the
+// field ends up holding the rewrite. The clipboard keeps the result.
+
+#include "TestBackendServer.h"
+#include "TestTargetApp.h"
+#include "app/AppDelegate.h"
+#include "app/QuickRewrite.h"
+#include "app/SelectionMonitor.h"
+#include "model/APIService.h"
+#include "platform/Workspace.h"
+#include "platform/desktop/AtspiAccessibility.h"
+#include "platform/desktop/QtPasteboard.h"
+#include "platform/desktop/X11InputMonitor.h"
+#include "platform/desktop/X11RunningApplications.h"
+#include "platform/desktop/XTestKeySynthesizer.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+using namespace tovella;
+using namespace tovella::test;
+
+namespace {
+
+// Taps Control the way a person would, from a client of its own: XTest's
+// per-event delay spaces the presses without this process sleeping.
+void tapControlTwice()
+{
+    Display *display = XOpenDisplay(nullptr);
+    QVERIFY(display);
+    const ::KeyCode control = XKeysymToKeycode(display, XK_Control_L);
+    XTestFakeKeyEvent(display, control, True, CurrentTime);
+    XTestFakeKeyEvent(display, control, False, 40);
+    XTestFakeKeyEvent(display, control, True, 80);
+    XTestFakeKeyEvent(display, control, False, 40);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
+} // namespace
+
+class TestEndToEnd : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    TestBackendServer m_server;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // The shell's services read their configuration on first use.
+        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+        qputenv("TOVELLA_BACKEND_URL", m_server.url(QStringLiteral("/api")).toLocal8Bit());
+        QVERIFY(AtspiAccessibility::shared()->isTrusted());
+    }
+
+    void doubleTapRewritesTheSelectionInPlace()
+    {
+        m_server.script("POST", "/api/rewrite",
+                        {ScriptedResponse::events({"data: {\"content\":\"The quick \"}\n\n",
+                                                   "data: {\"content\":\"brown fox.\"}\n\n"},
+                                                  100)});
+        APIService::shared()->setIdToken(QStringLiteral("token"));
+
+        X11InputMonitor monitor;
+        XTestKeySynthesizer keys;
+        QtPasteboard pasteboard;
+        X11RunningApplications running(Workspace::shared());
+        AppDelegate::Platform platform;
+        platform.inputMonitor = &monitor;
+        platform.keys = &keys;
+        platform.pasteboard = &pasteboard;
+        platform.accessibility = AtspiAccessibility::shared();
+        platform.running = &running;
+        AppDelegate delegate(platform);
+        delegate.installMonitors();
+
+        TestTargetApp target;
+        TestTargetOptions options;
+        options.text = QStringLiteral("teh quick brwn fox");
+        options.select = true;
+        options.password = QStringLiteral("hunter2-secret");
+        QVERIFY(target.start(options));
+        QVERIFY(target.activateAndWait());
+
+        tapControlTwice();
+
+        const bool rewritten = target.waitForState(
+            [](const QJsonObject &state) {
+                return state.value(QStringLiteral("text")).toString() == QStringLiteral("The quick brown fox.");
+            },
+            20'000);
+        if (!rewritten)
+            qDebug() << "requests" << m_server.requests("/api/rewrite").size() << "target" << target.text()
+                 << "clipboard" << pasteboard.string().value_or("<none>") << "processing"
+                 << delegate.quickRewrite()->isProcessingQuickMode();
+        QVERIFY(rewritten);
+        const auto sent = m_server.requests("/api/rewrite");
+        QCOMPARE(sent.size(), size_t(1));
+        QVERIFY(QByteArray::fromStdString(sent[0].body).contains("teh quick brwn fox"));
+        QCOMPARE(pasteboard.string(), std::optional<QString>(QStringLiteral("The quick brown fox.")));
+
+        // The window's text as context: the fields, never the password.
+        SelectionMonitor selection(*AtspiAccessibility::shared());
+        const auto context = selection.captureWindowContext();
+        QVERIFY(context);
+        QVERIFY(context->contains(QStringLiteral("The quick brown fox.")));
+        QVERIFY(!context->contains(QStringLiteral("hunter2")));
+        target.quit();
+    }
+};
+
+QTEST_MAIN(TestEndToEnd)
+#include "tst_endtoend.moc"
