@@ -61,6 +61,7 @@ TestBackendServer::TestBackendServer()
     : m_server(std::make_unique<httplib::Server>())
 {
     m_server->new_task_queue = [] { return new httplib::ThreadPool(8); };
+    m_server->set_tcp_nodelay(true); // no Nagle delay between an answer's pieces
     auto handler = [this](const httplib::Request &req, httplib::Response &res) { handle(&req, &res); };
     m_server->Get(".*", handler);
     m_server->Post(".*", handler);
