@@ -45,16 +45,7 @@ void AgentOverlayWindowController::updateVisibility(const AgentState &state)
         m_overlayWindow->hide();
         return;
     }
-    // Every other state places the panel at the top of the screen the user
-    // works on.
-    const ScreenGeometry screens = ScreenGeometry::current();
-    if (const auto screen = screens.mainScreen(ScreenGeometry::mouseLocation())) {
-        const QSizeF size = m_overlayWindow->size();
-        m_overlayWindow->move(
-            screens.windowPositionToQt(overlayOrigin(screen->visibleFrame, size), size).toPoint());
-    }
-    m_overlayWindow->show();
-    m_overlayWindow->raise();
+    ScreenGeometry::showOverlay(m_overlayWindow, &overlayOrigin);
 }
 
 } // namespace tovella

@@ -41,19 +41,6 @@ QString codeChallenge(const QString &verifier)
 }
 
 // HTTPS anywhere, plain HTTP only on this machine.
-bool isAcceptableEndpoint(const QUrl &url)
-{
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    if (url.scheme() == u"https")
-        return true;
-    if (url.scheme() != u"http")
-        return false;
-    if (url.host() == u"localhost")
-        return true;
-    const QHostAddress address(url.host());
-    return !address.isNull() && address.isLoopback();
-}
 
 QByteArray page(int status, const char *reason, const QString &message)
 {
@@ -229,7 +216,7 @@ QCoro::Task<GoogleSignInResult> OAuthGoogleSignIn::signIn()
     if (!m_opener)
         throw GoogleSignInError(
             GoogleSignInErrorCode::unknown, QStringLiteral("No web browser is available."));
-    if (!isAcceptableEndpoint(m_endpoints.authorization) || !isAcceptableEndpoint(m_endpoints.token))
+    if (!AppConfig::isAcceptableServiceUrl(m_endpoints.authorization) || !AppConfig::isAcceptableServiceUrl(m_endpoints.token))
         throw GoogleSignInError(
             GoogleSignInErrorCode::unknown, QStringLiteral("The Google sign-in addresses must use HTTPS."));
     cancel();

@@ -49,16 +49,7 @@ void VoiceOverlayWindowController::updateVisibility()
         m_overlayWindow->hide();
         return;
     }
-    const ScreenGeometry screens = ScreenGeometry::current();
-    if (const auto screen = screens.mainScreen(ScreenGeometry::mouseLocation())) {
-        const QSizeF size = m_overlayWindow->size();
-        m_overlayWindow->move(
-            screens.windowPositionToQt(overlayOrigin(screen->visibleFrame, size), size).toPoint());
-    }
-    // Shown without activation: the application being dictated into keeps
-    // the keyboard.
-    m_overlayWindow->show();
-    m_overlayWindow->raise();
+    ScreenGeometry::showOverlay(m_overlayWindow, &overlayOrigin);
 }
 
 } // namespace tovella

@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 namespace tovella {
 
@@ -83,6 +84,18 @@ std::optional<ScreenGeometry::Screen> ScreenGeometry::mainScreen(QPointF mouse) 
     if (m_screens.isEmpty())
         return std::nullopt;
     return m_screens.first();
+}
+
+void ScreenGeometry::showOverlay(QWidget *window, QPointF (*origin)(const QRectF &visibleFrame, QSizeF size))
+{
+    const ScreenGeometry screens = current();
+    if (const auto screen = screens.mainScreen(mouseLocation())) {
+        const QSizeF size = window->size();
+        window->move(screens.windowPositionToQt(origin(screen->visibleFrame, size), size).toPoint());
+    }
+    // Shown without activation: the application in front keeps the keyboard.
+    window->show();
+    window->raise();
 }
 
 } // namespace tovella
