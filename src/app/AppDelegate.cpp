@@ -32,11 +32,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
+#include <QSoundEffect>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -127,6 +129,10 @@ AppDelegate::AppDelegate(Platform platform, QObject *parent)
     shell.showProcessingIndicator = [this] { showProcessingIndicator(); };
     shell.hideProcessingIndicator = [this] { hideProcessingIndicator(); };
     shell.showSignInPopover = [this](const QString &text) { showPopoverWith(text, true); };
+    shell.playStartSound = [this] {
+        if (m_notificationSound)
+            m_notificationSound->play();
+    };
     shell.recordRewrite = [](const QString &before, const QString &after) {
         auto *model = TovellaViewModel::shared();
         model->setLastBeforeText(before);
@@ -164,6 +170,12 @@ void AppDelegate::finishLaunching()
     m_originalIcon = m_statusItem->icon();
 
     installMonitors();
+
+    // The sound a quick rewrite starts with; without the file there is none.
+    if (QFile::exists(QStringLiteral(":/sounds/notification.wav"))) {
+        m_notificationSound = new QSoundEffect(this);
+        m_notificationSound->setSource(QUrl(QStringLiteral("qrc:/sounds/notification.wav")));
+    }
 
     VoiceOverlayWindowController::shared();
     AgentOverlayWindowController::shared();

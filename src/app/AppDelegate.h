@@ -12,6 +12,7 @@
 #include <memory>
 
 class QMenu;
+class QSoundEffect;
 class QSystemTrayIcon;
 class QTimer;
 class QWidget;
@@ -97,6 +98,7 @@ private:
     QPointer<QWidget> m_popover;
     QIcon m_originalIcon;
     QTimer *m_spinner = nullptr;
+    QSoundEffect *m_notificationSound = nullptr;
     int m_spinnerFrame = 0;
     bool m_wasAuthenticated = false;
     std::unique_ptr<TextInsertion> m_textInsertion;

@@ -11,6 +11,7 @@
 #include "app/AppDelegate.h"
 #include "app/ControlTapMachine.h"
 
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -46,6 +47,7 @@ private Q_SLOTS:
         AppDelegate::Platform platform{&monitor, &keys, &pasteboard, &accessibility, &running, nullptr, &clock};
         AppDelegate delegate(platform);
         delegate.finishLaunching();
+        QVERIFY(QFile::exists(QStringLiteral(":/sounds/notification.wav"))); // the start sound is built in
         QVERIFY(!delegate.isPopoverShown());
         clock.advance(AppDelegate::startupDelayMs);
         QVERIFY(delegate.isPopoverShown());
