@@ -3,7 +3,7 @@
 // curl's speed; memory that does not grow with the file's size.
 
 #include "HubServer.h"
-#include "RunTask.h"
+#include "AwaitTask.h"
 #include "speech_bench_memory.h"
 
 #include "speech/models/DownloadUtils.h"
@@ -65,7 +65,7 @@ void BM_ModelFileDownload(benchmark::State &state)
         resetPeakMemory();
         QElapsedTimer timer;
         timer.start();
-        voxtide::test::runTask(voxtide::DownloadUtils::downloadRepo(voxtide::Repo::parakeet, cache.path()));
+        tovella::test::awaitTask(voxtide::DownloadUtils::downloadRepo(voxtide::Repo::parakeet, cache.path()));
         ours += double(timer.nsecsElapsed()) / 1e9;
         peakGrowth = std::max(peakGrowth, peakMemoryMB() - before);
 

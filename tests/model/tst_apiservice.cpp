@@ -2,7 +2,7 @@
 // retry after a 401, headers, transport failures and the error texts.
 
 #include "TestBackendServer.h"
-#include "WaitFor.h"
+#include "AwaitTask.h"
 #include "model/APIService.h"
 
 #include <QTest>
@@ -39,7 +39,7 @@ template<typename F>
 std::exception_ptr failureOf(F &&task)
 {
     try {
-        waitForTask(task());
+        awaitTask(task());
     } catch (...) {
         return std::current_exception();
     }
@@ -124,9 +124,9 @@ private Q_SLOTS:
         server.script("POST", "/api/user/init", {ScriptedResponse::json(201, "{}")});
         APIService api(server.url("/api"));
         api.setIdToken(QStringLiteral("t"));
-        waitForTask(api.sendAuthorized(APIService::Method::Get, "/user"));
+        awaitTask(api.sendAuthorized(APIService::Method::Get, "/user"));
         // A POST without a body still says it is JSON; a 201 is handed back for the call to judge.
-        const auto reply = waitForTask(api.sendAuthorized(APIService::Method::Post, "/user/init"));
+        const auto reply = awaitTask(api.sendAuthorized(APIService::Method::Post, "/user/init"));
         QCOMPARE(reply.status, std::optional(201));
         const auto sent = server.requests();
         QCOMPARE(sent.size(), size_t(2));

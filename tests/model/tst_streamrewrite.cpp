@@ -2,7 +2,7 @@
 // and the one refresh, status handling, the event reader, transport failures.
 
 #include "TestBackendServer.h"
-#include "WaitFor.h"
+#include "AwaitTask.h"
 #include "model/APIService.h"
 
 #include <QJsonDocument>
@@ -216,7 +216,7 @@ private Q_SLOTS:
         if (c.hasToken)
             api.setIdToken(QStringLiteral("old-token"));
 
-        const Outcome out = waitForTask(readAll(api.streamRewrite(c.text, QStringLiteral("rewrite"),
+        const Outcome out = awaitTask(readAll(api.streamRewrite(c.text, QStringLiteral("rewrite"),
                                                                      QStringLiteral("m1"), {}, {}, c.context)));
         QCOMPARE(out.chunks, c.chunks);
         QCOMPARE(out.error, c.error);
@@ -256,7 +256,7 @@ private Q_SLOTS:
         APIService api(server.url(QStringLiteral("/api")));
         api.setIdToken(QString()); // an empty token is still a token
         const QString text = QStringLiteral("  Keep  my spacing\n");
-        waitForTask(readAll(api.streamRewrite(text, QStringLiteral("translate"), QStringLiteral("fast-1"), opt(tone),
+        awaitTask(readAll(api.streamRewrite(text, QStringLiteral("translate"), QStringLiteral("fast-1"), opt(tone),
                                                  opt(language), opt(context))));
         const auto sent = server.requests("/api/rewrite");
         QCOMPARE(sent.size(), size_t(1));
@@ -285,7 +285,7 @@ private Q_SLOTS:
         // The first chunk is there while the second is still being held back by the server.
         QTRY_COMPARE_WITH_TIMEOUT(int(stream.pending()), 1, 5000);
         QVERIFY(!stream.isFinished());
-        const Outcome out = waitForTask(readAll(stream));
+        const Outcome out = awaitTask(readAll(stream));
         QCOMPARE(out.chunks, (QStringList{"early", "late"}));
     }
 
@@ -297,7 +297,7 @@ private Q_SLOTS:
         APIService api(server.url(QStringLiteral("/api")));
         api.setStreamTimeoutMs(300);
         api.setIdToken(QStringLiteral("t"));
-        const Outcome out = waitForTask(
+        const Outcome out = awaitTask(
             readAll(api.streamRewrite(QStringLiteral("x"), QStringLiteral("rewrite"), QStringLiteral("m"))));
         QCOMPARE(out.chunks, QStringList{"a"});
         QCOMPARE(out.transportKind, std::optional(TransportError::Kind::Timeout));
@@ -320,7 +320,7 @@ private Q_SLOTS:
         RawSocketServer raw(answer);
         APIService api(raw.url(QStringLiteral("/api")));
         api.setIdToken(QStringLiteral("t"));
-        const Outcome out = waitForTask(
+        const Outcome out = awaitTask(
             readAll(api.streamRewrite(QStringLiteral("x"), QStringLiteral("rewrite"), QStringLiteral("m"))));
         QVERIFY(out.chunks.isEmpty());
         QCOMPARE(out.transportKind, std::optional(TransportError::Kind::ConnectionLost));
@@ -335,7 +335,7 @@ private Q_SLOTS:
         }
         APIService api(QStringLiteral("http://127.0.0.1:%1/api").arg(port));
         api.setIdToken(QStringLiteral("t"));
-        const Outcome out = waitForTask(
+        const Outcome out = awaitTask(
             readAll(api.streamRewrite(QStringLiteral("x"), QStringLiteral("rewrite"), QStringLiteral("m"))));
         QCOMPARE(out.transportKind, std::optional(TransportError::Kind::ConnectionRefused));
     }
@@ -351,7 +351,7 @@ private Q_SLOTS:
         {
             RewriteStream stream
                 = api.streamRewrite(QStringLiteral("x"), QStringLiteral("rewrite"), QStringLiteral("m"));
-            const auto first = waitForTask(stream.next());
+            const auto first = awaitTask(stream.next());
             QCOMPARE(first, std::optional<QString>(QStringLiteral("1")));
         } // the consumer lets go
         QTRY_COMPARE_WITH_TIMEOUT(server.completedAnswers(), 1, 5000);

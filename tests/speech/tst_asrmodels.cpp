@@ -118,7 +118,7 @@ void TestAsrModels::modelFolderLivesInTheDataFolder()
 void TestAsrModels::downloadFetchesAndLoadsEachModel()
 {
     QVERIFY(!AsrModels::modelsExist(modelFolder(), AsrModelVersion::v3));
-    const QString folder = runTask(AsrModels::download());
+    const QString folder = tovella::test::awaitTask(AsrModels::download());
     QCOMPARE(folder, modelFolder());
     QVERIFY(AsrModels::modelsExist(folder, AsrModelVersion::v3));
     QVERIFY(
@@ -139,7 +139,7 @@ void TestAsrModels::downloadFetchesAndLoadsEachModel()
 void TestAsrModels::completeFolderIsNotFetchedAgain()
 {
     makeCompiledModels(modelFolder(), true);
-    QCOMPARE(runTask(AsrModels::download()), modelFolder());
+    QCOMPARE(tovella::test::awaitTask(AsrModels::download()), modelFolder());
     QCOMPARE((*m_log)->messages(QStringLiteral("AsrModels")),
         (QStringList {QStringLiteral("Downloading ASR models to: ") + modelFolder(),
             QStringLiteral("ASR models already present at: ") + modelFolder()}));
@@ -151,7 +151,7 @@ void TestAsrModels::forcedDownloadFetchesAgain()
 {
     makeCompiledModels(modelFolder(), true);
     writeFile(QDir(modelFolder()).filePath(QStringLiteral("stale.bin")), "old");
-    runTask(AsrModels::download(std::nullopt, true));
+    tovella::test::awaitTask(AsrModels::download(std::nullopt, true));
     QVERIFY(!QFile::exists(QDir(modelFolder()).filePath(QStringLiteral("stale.bin"))));
     QVERIFY(
         QFile::exists(QDir(modelFolder()).filePath(QStringLiteral("Encoder.mlmodelc/weights/weight.bin"))));
@@ -160,18 +160,18 @@ void TestAsrModels::forcedDownloadFetchesAgain()
 
 void TestAsrModels::lostVocabularyIsFetchedAlone()
 {
-    runTask(AsrModels::download());
+    tovella::test::awaitTask(AsrModels::download());
     QVERIFY(QFile::remove(QDir(modelFolder()).filePath(QStringLiteral("parakeet_vocab.json"))));
     m_hub->clearRequests();
     m_backend->backend().clearLoads();
 
-    runTask(AsrModels::download());
+    tovella::test::awaitTask(AsrModels::download());
     QCOMPARE(m_hub->fileRequests().size(), size_t(1));
     QCOMPARE(m_hub->fileRequests()[0].path,
         std::string("/Tidewright/parakeet-tdt-0.6b-v3-coreml/resolve/main/parakeet_vocab.json"));
     QCOMPARE(m_backend->backend().loads().size(), 4);
 
-    const AsrModels models = runTask(AsrModels::load(modelFolder()));
+    const AsrModels models = tovella::test::awaitTask(AsrModels::load(modelFolder()));
     QCOMPARE(models.vocabulary.value(1), QStringLiteral("\u2581world"));
 }
 
@@ -182,7 +182,7 @@ void TestAsrModels::vocabularyMissingOnTheHubFailsTheLoad()
         bare.addFile(parakeetRepo, std::string(model) + ".mlmodelc/coremldata.bin", "compiled");
     qputenv("REGISTRY_URL", bare.url().toUtf8());
 
-    runTask(AsrModels::download());
+    tovella::test::awaitTask(AsrModels::download());
     const auto error = failureOf<AsrModelsError>(AsrModels::load(modelFolder()));
     QVERIFY(error);
     const QString path = QDir(modelFolder()).filePath(QStringLiteral("parakeet_vocab.json"));
@@ -198,7 +198,7 @@ void TestAsrModels::failedLoadIsRetriedOnceAfterAFreshDownload()
     writeFile(QDir(modelFolder()).filePath(QStringLiteral("stale.bin")), "old");
     m_backend->backend().failLoads(QStringLiteral("Encoder.mlmodelc"), 1, QStringLiteral("Corrupt weights"));
 
-    runTask(AsrModels::download());
+    tovella::test::awaitTask(AsrModels::download());
     const QStringList hub = (*m_log)->messages(QStringLiteral("DownloadUtils"));
     QCOMPARE(hub.count(QStringLiteral("First load failed: Corrupt weights")), 1);
     QCOMPARE(hub.count(QStringLiteral("Deleting cache and re-downloading…")), 1);
@@ -214,7 +214,7 @@ void TestAsrModels::failedLoadIsRetriedOnceAfterAFreshDownload()
 
 void TestAsrModels::secondFailureEndsTheDownload()
 {
-    runTask(AsrModels::download());
+    tovella::test::awaitTask(AsrModels::download());
     m_hub->clearRequests();
     m_backend->backend().clearLoads();
     m_backend->backend().failLoads(QStringLiteral("Encoder.mlmodelc"), 2, QStringLiteral("Corrupt weights"));
@@ -273,7 +273,7 @@ void TestAsrModels::loadUsesTheComputeUnitsOfEachModel()
     QFETCH(QString, loads);
     QFETCH(QStringList, loadedLines);
 
-    runTask(AsrModels::download());
+    tovella::test::awaitTask(AsrModels::download());
     m_hub->clearRequests();
     m_backend->backend().clearLoads();
     (*m_log)->clear();
@@ -281,7 +281,7 @@ void TestAsrModels::loadUsesTheComputeUnitsOfEachModel()
     std::optional<tovella::ml::ModelConfiguration> configuration;
     if (!defaultConfiguration)
         configuration = tovella::ml::ModelConfiguration {ComputeUnits::cpuOnly, false};
-    const AsrModels models = runTask(AsrModels::load(modelFolder(), configuration));
+    const AsrModels models = tovella::test::awaitTask(AsrModels::load(modelFolder(), configuration));
 
     QCOMPARE(names(m_backend->backend().loads()), loads);
     QVERIFY(models.preprocessor && models.encoder && models.decoder && models.joint);
@@ -378,12 +378,12 @@ void TestAsrModels::folderNotNamedAfterTheRepository()
     const QString sibling = m_data->filePath(QStringLiteral("Voxtide/Models/parakeet-tdt-0.6b-v3-coreml"));
     QCOMPARE(AsrModels::repositoryFolder(custom, AsrModelVersion::v3), sibling);
 
-    QCOMPARE(runTask(AsrModels::download(custom)), custom);
+    QCOMPARE(tovella::test::awaitTask(AsrModels::download(custom)), custom);
     QVERIFY(AsrModels::modelsExist(custom, AsrModelVersion::v3));
     QVERIFY(!QFileInfo::exists(custom));
     QVERIFY((*m_log)->contains(QStringLiteral("Downloading ASR models to: ") + custom));
 
-    const AsrModels models = runTask(AsrModels::load(custom));
+    const AsrModels models = tovella::test::awaitTask(AsrModels::load(custom));
     QCOMPARE(models.joint->path(), QDir(sibling).filePath(QStringLiteral("JointDecision.mlmodelc")));
     QVERIFY((*m_log)->contains(QStringLiteral("Loading ASR models from: ") + custom));
 }

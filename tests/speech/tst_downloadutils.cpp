@@ -40,7 +40,7 @@ QStringList prefixes()
 
 QList<RepoFile> list(const QString &path = QString())
 {
-    return runTask(DownloadUtils::listRepoFiles(Repo::parakeet, path, prefixes()));
+    return tovella::test::awaitTask(DownloadUtils::listRepoFiles(Repo::parakeet, path, prefixes()));
 }
 
 QByteArray readFile(const QString &path)
@@ -267,7 +267,7 @@ void TestDownloadUtils::listingErrors()
 
     m_hub->setListing(parakeetRepo, "", status, body.toStdString());
     try {
-        runTask(DownloadUtils::downloadRepo(Repo::parakeet, m_cache->path()));
+        tovella::test::awaitTask(DownloadUtils::downloadRepo(Repo::parakeet, m_cache->path()));
         QFAIL("the download succeeded");
     } catch (const HubError &error) {
         QCOMPARE(error.localizedDescription(), description);
@@ -286,7 +286,7 @@ void TestDownloadUtils::listingErrors()
 void TestDownloadUtils::downloadFetchesTheRepository()
 {
     addRecognitionRepo(*m_hub);
-    runTask(DownloadUtils::downloadRepo(Repo::parakeet, m_cache->path()));
+    tovella::test::awaitTask(DownloadUtils::downloadRepo(Repo::parakeet, m_cache->path()));
 
     const QDir repo(repoFolder());
     QCOMPARE(readFile(repo.filePath(QStringLiteral("Encoder.mlmodelc/coremldata.bin"))),
@@ -310,7 +310,7 @@ void TestDownloadUtils::downloadFetchesTheRepository()
 
     // Everything is there now: a second run asks for the listing and nothing else.
     m_hub->clearRequests();
-    runTask(DownloadUtils::downloadRepo(Repo::parakeet, m_cache->path()));
+    tovella::test::awaitTask(DownloadUtils::downloadRepo(Repo::parakeet, m_cache->path()));
     QCOMPARE(m_hub->fileRequests().size(), size_t(0));
 }
 
@@ -344,7 +344,7 @@ void TestDownloadUtils::downloadLogsProgressEveryTenthEntry()
         QVERIFY(tenth.open(QIODevice::WriteOnly));
     }
 
-    runTask(DownloadUtils::downloadRepo(Repo::parakeet, m_cache->path()));
+    tovella::test::awaitTask(DownloadUtils::downloadRepo(Repo::parakeet, m_cache->path()));
     QStringList logged;
     for (const QString &line : (*m_log)->messages())
         if (line.startsWith(QStringLiteral("Downloaded ")) && line.endsWith(QStringLiteral(" files")))
@@ -360,7 +360,7 @@ void TestDownloadUtils::emptyFilesAreMadeWithoutARequest()
     // Listed without a size: fetched, and its empty body makes an empty file.
     m_hub->addFile(parakeetRepo, "Encoder.mlmodelc/analytics/unsized.bin", "");
     m_hub->setListedSize(parakeetRepo, "Encoder.mlmodelc/analytics/unsized.bin", std::nullopt);
-    runTask(DownloadUtils::downloadRepo(Repo::parakeet, m_cache->path()));
+    tovella::test::awaitTask(DownloadUtils::downloadRepo(Repo::parakeet, m_cache->path()));
     const QFileInfo unsized(
         QDir(repoFolder()).filePath(QStringLiteral("Encoder.mlmodelc/analytics/unsized.bin")));
     QVERIFY(unsized.exists());
@@ -455,7 +455,7 @@ void TestDownloadUtils::hostileListingPathsStayInsideTheRepository()
     ])");
     m_hub->addFile(parakeetRepo, "escaped.json", "{}");
 
-    runTask(DownloadUtils::downloadRepo(Repo::parakeet, m_cache->path()));
+    tovella::test::awaitTask(DownloadUtils::downloadRepo(Repo::parakeet, m_cache->path()));
     QVERIFY(QFile::exists(QDir(repoFolder()).filePath(QStringLiteral("Encoder.mlmodelc/coremldata.bin"))));
     QVERIFY(!QFile::exists(m_cache->filePath(QStringLiteral("escaped.json"))));
     for (const auto &request : m_hub->requests())
@@ -591,7 +591,7 @@ void TestDownloadUtils::accessTokenFromTheEnvironment()
         qputenv(variable.left(eq).toUtf8().constData(), variable.mid(eq + 1).toUtf8());
     }
     addRecognitionRepo(*m_hub);
-    runTask(DownloadUtils::downloadRepo(Repo::parakeet, m_cache->path()));
+    tovella::test::awaitTask(DownloadUtils::downloadRepo(Repo::parakeet, m_cache->path()));
 
     QVERIFY(m_hub->requests().size() > 10);
     for (const auto &request : m_hub->requests()) {
@@ -613,7 +613,7 @@ void TestDownloadUtils::accessTokenNeverFollowsARedirectToAnotherHost()
     m_hub->setRedirect(parakeetRepo, "Decoder.mlmodelc/coremldata.bin", "/blobs/decoder");
     m_hub->setRawAnswer("/blobs/decoder", 200, "compiled Decoder");
 
-    runTask(DownloadUtils::downloadRepo(Repo::parakeet, m_cache->path()));
+    tovella::test::awaitTask(DownloadUtils::downloadRepo(Repo::parakeet, m_cache->path()));
     QCOMPARE(readFile(QDir(repoFolder()).filePath(QStringLiteral("Encoder.mlmodelc/coremldata.bin"))),
         QByteArray("compiled Encoder"));
     QCOMPARE(readFile(QDir(repoFolder()).filePath(QStringLiteral("Decoder.mlmodelc/coremldata.bin"))),
@@ -646,7 +646,7 @@ void TestDownloadUtils::loadFindsACompleteCacheWithoutNetwork()
 {
     ScopedScriptedBackend backend;
     makeCompiledModels(repoFolder(), false);
-    const auto models = runTask(DownloadUtils::loadModels(Repo::parakeet,
+    const auto models = tovella::test::awaitTask(DownloadUtils::loadModels(Repo::parakeet,
         {QStringLiteral("Decoder.mlmodelc"), QStringLiteral("Encoder.mlmodelc")}, m_cache->path(),
         ComputeUnits::cpuAndGPU));
 
@@ -677,13 +677,13 @@ void TestDownloadUtils::loadDownloadsAnIncompleteCacheFirst()
     // All four folders are there but one lacks its weights (an interrupted
     // download): presence is all that counts, nothing is fetched.
     makeCompiledModels(repoFolder(), true);
-    runTask(DownloadUtils::loadModels(
+    tovella::test::awaitTask(DownloadUtils::loadModels(
         Repo::parakeet, {QStringLiteral("Encoder.mlmodelc")}, m_cache->path(), ComputeUnits::cpuOnly));
     QCOMPARE(m_hub->requests().size(), size_t(0));
 
     // Without the preprocessor the repository is fetched before loading.
     QVERIFY(QDir(QDir(repoFolder()).filePath(QStringLiteral("Preprocessor.mlmodelc"))).removeRecursively());
-    runTask(DownloadUtils::loadModels(
+    tovella::test::awaitTask(DownloadUtils::loadModels(
         Repo::parakeet, {QStringLiteral("Preprocessor.mlmodelc")}, m_cache->path(), ComputeUnits::cpuOnly));
     QVERIFY(logged().contains(QStringLiteral("Models not found in cache at ") + repoFolder()));
     QVERIFY(QFile::exists(

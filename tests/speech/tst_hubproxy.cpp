@@ -100,7 +100,7 @@ void TestHubProxy::requestsGoThroughTheProxyOfTheEnvironment()
     addRecognitionRepo(m_proxy);
 
     QTemporaryDir cache;
-    runTask(DownloadUtils::downloadRepo(Repo::parakeet, cache.path()));
+    tovella::test::awaitTask(DownloadUtils::downloadRepo(Repo::parakeet, cache.path()));
     QVERIFY(QFile::exists(
         cache.filePath(parakeetFolder + QStringLiteral("/Encoder.mlmodelc/weights/weight.bin"))));
 
@@ -118,7 +118,7 @@ void TestHubProxy::requestsGoThroughTheProxyOfTheEnvironment()
     // The session keeps the proxies it was made with.
     qputenv("http_proxy", "http://127.0.0.1:1");
     m_proxy.clearRequests();
-    runTask(DownloadUtils::downloadRepo(Repo::parakeet, cache.path()));
+    tovella::test::awaitTask(DownloadUtils::downloadRepo(Repo::parakeet, cache.path()));
     QCOMPARE(m_proxy.listingRequests().size(), size_t(9));
     clearHubEnvironment();
     qunsetenv("http_proxy");

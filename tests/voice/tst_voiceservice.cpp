@@ -2,7 +2,7 @@
 // speech model's presence on disk, and the overlay that follows the service.
 
 #include "ManualClock.h"
-#include "WaitFor.h"
+#include "AwaitTask.h"
 #include "voice/ParakeetService.h"
 #include "voice/VoiceOverlayView.h"
 #include "voice/VoiceOverlayWindowController.h"
@@ -68,10 +68,10 @@ private Q_SLOTS:
         if (modelOnDisk)
             rig.installModel();
         QSignalSpy spy(&rig.parakeet, &ParakeetService::loadStateChanged);
-        waitForTask(rig.parakeet.loadModel());
+        awaitTask(rig.parakeet.loadModel());
         QCOMPARE(rig.parakeet.loadState(), ParakeetService::LoadState::error(message));
         // A failed load is not retried.
-        waitForTask(rig.parakeet.loadModel());
+        awaitTask(rig.parakeet.loadModel());
         QCOMPARE(spy.count(), 1);
     }
 
@@ -80,7 +80,7 @@ private Q_SLOTS:
         Rig rig;
         QStringList errors;
         rig.voice.onError = [&](const QString &text) { errors << text; };
-        waitForTask(rig.voice.startRecording());
+        awaitTask(rig.voice.startRecording());
         QCOMPARE(rig.voice.state(), VoiceState::error(QStringLiteral("Speech model not downloaded")));
         // Nothing for the starter: the failure shows in the overlay only.
         QVERIFY(errors.isEmpty());
@@ -100,7 +100,7 @@ private Q_SLOTS:
         rig.voice.onError = [&](const QString &text) { latest << text; };
         QSignalSpy states(&rig.voice, &VoiceService::stateChanged);
 
-        waitForTask(rig.voice.startRecording());
+        awaitTask(rig.voice.startRecording());
         QCOMPARE(states.count(), 2);
         QCOMPARE(states.at(0).at(0).value<VoiceState>().kind, VoiceState::Kind::activated);
         QCOMPARE(rig.voice.state(), VoiceState::error(recordingUnavailable));
@@ -108,13 +108,13 @@ private Q_SLOTS:
         QCOMPARE(latest, QStringList {QStringLiteral("Failed to start recording")});
 
         // A press during the error is ignored; the user waits for idle.
-        waitForTask(rig.voice.startRecording());
+        awaitTask(rig.voice.startRecording());
         QCOMPARE(states.count(), 2);
         QCOMPARE(latest.size(), 1);
 
         rig.clock.advance(VoiceService::errorResetDelayMs);
         QCOMPARE(rig.voice.state(), VoiceState::idle());
-        waitForTask(rig.voice.startRecording());
+        awaitTask(rig.voice.startRecording());
         QCOMPARE(latest.size(), 2);
     }
 
@@ -123,7 +123,7 @@ private Q_SLOTS:
         Rig rig;
         QSignalSpy states(&rig.voice, &VoiceService::stateChanged);
         QSignalSpy actions(&rig.voice, &VoiceService::selectedActionChanged);
-        waitForTask(rig.voice.stopRecording());
+        awaitTask(rig.voice.stopRecording());
         rig.voice.cycleActionRight();
         QCOMPARE(states.count(), 0);
         QCOMPARE(actions.count(), 0);
@@ -141,7 +141,7 @@ private Q_SLOTS:
         QVERIFY(overlay->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
         QVERIFY(overlay->windowFlags().testFlag(Qt::WindowTransparentForInput));
 
-        waitForTask(rig.voice.startRecording());
+        awaitTask(rig.voice.startRecording());
         QVERIFY(overlay->isVisible());
         QVERIFY(!overlay->isActiveWindow());
         QCOMPARE(overlay->shownText(), recordingUnavailable);

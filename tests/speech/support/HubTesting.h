@@ -1,7 +1,7 @@
 #pragma once
 
 #include "HubServer.h"
-#include "RunTask.h"
+#include "AwaitTask.h"
 
 #include <QString>
 
@@ -32,7 +32,7 @@ template<typename E, typename T>
 std::optional<E> failureOf(QCoro::Task<T> &&task)
 {
     try {
-        runTask(std::move(task));
+        tovella::test::awaitTask(std::move(task));
     } catch (const E &error) {
         return error;
     }
