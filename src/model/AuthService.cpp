@@ -442,69 +442,57 @@ QCoro::Task<bool> AuthService::verifyCode(QString code)
 
 // Published state: signals fire only on a real change.
 
+namespace {
+// Assigns a published field and announces it, only when the value changes.
+template<typename T, typename Signal>
+void publish(AuthService *service, T &field, T value, Signal changed)
+{
+    if (value == field)
+        return;
+    field = std::move(value);
+    Q_EMIT(service->*changed)();
+}
+} // namespace
+
 void AuthService::setIsAuthenticated(bool value)
 {
-    if (value == m_isAuthenticated)
-        return;
-    m_isAuthenticated = value;
-    Q_EMIT isAuthenticatedChanged();
+    publish(this, m_isAuthenticated, value, &AuthService::isAuthenticatedChanged);
 }
 
 void AuthService::setIsLoading(bool value)
 {
-    if (value == m_isLoading)
-        return;
-    m_isLoading = value;
-    Q_EMIT isLoadingChanged();
+    publish(this, m_isLoading, value, &AuthService::isLoadingChanged);
 }
 
 void AuthService::setErrorMessage(std::optional<QString> value)
 {
-    if (value == m_errorMessage)
-        return;
-    m_errorMessage = std::move(value);
-    Q_EMIT errorMessageChanged();
+    publish(this, m_errorMessage, std::move(value), &AuthService::errorMessageChanged);
 }
 
 void AuthService::setCurrentUser(AuthUserPtr user)
 {
-    if (user == m_currentUser)
-        return;
-    m_currentUser = std::move(user);
-    Q_EMIT currentUserChanged();
+    publish(this, m_currentUser, std::move(user), &AuthService::currentUserChanged);
 }
 
 void AuthService::setAwaitingMagicLink(bool value)
 {
-    if (value == m_awaitingMagicLink)
-        return;
-    m_awaitingMagicLink = value;
-    Q_EMIT awaitingMagicLinkChanged();
+    publish(this, m_awaitingMagicLink, value, &AuthService::awaitingMagicLinkChanged);
 }
 
 void AuthService::setMagicLinkEmail(std::optional<QString> value)
 {
-    if (value == m_magicLinkEmail)
-        return;
-    m_magicLinkEmail = std::move(value);
-    Q_EMIT magicLinkEmailChanged();
+    publish(this, m_magicLinkEmail, std::move(value), &AuthService::magicLinkEmailChanged);
 }
 
 void AuthService::setIsEmailVerified(bool value)
 {
     m_defaults->setBool(QLatin1String(emailVerifiedKey), value);
-    if (value == m_isEmailVerified)
-        return;
-    m_isEmailVerified = value;
-    Q_EMIT isEmailVerifiedChanged();
+    publish(this, m_isEmailVerified, value, &AuthService::isEmailVerifiedChanged);
 }
 
 void AuthService::setIsCheckingVerification(bool value)
 {
-    if (value == m_isCheckingVerification)
-        return;
-    m_isCheckingVerification = value;
-    Q_EMIT isCheckingVerificationChanged();
+    publish(this, m_isCheckingVerification, value, &AuthService::isCheckingVerificationChanged);
 }
 
 } // namespace tovella
