@@ -10,11 +10,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "XdgFolders.h"
+
 #include <qcoro/qcorotask.h>
 
 #include <memory>
 
 using namespace tovella;
+using tovella::test::writeFile;
 
 namespace {
 const QString storageKey = QStringLiteral("appPresets");
@@ -29,13 +32,6 @@ AppPreset preset(QUuid id, const QString &bundleId, std::optional<QString> actio
     return AppPreset {id, bundleId, bundleId + QStringLiteral(" App"), std::nullopt, action, std::nullopt};
 }
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
 
 QByteArray entry(const QByteArray &name, const QByteArray &icon = {})
 {
@@ -55,22 +51,17 @@ class AppPresetManagerTest : public QObject
 {
     Q_OBJECT
 private:
-    QTemporaryDir m_dir;
+    test::XdgFolders m_dir;
     XdgWorkspace m_workspace;
     QString path() const { return m_dir.filePath(QStringLiteral("defaults.json")); }
     std::unique_ptr<DefaultsStore> freshStore() { return std::make_unique<DefaultsStore>(path()); }
-    QString home() const { return m_dir.filePath(QStringLiteral("home/applications")); }
-    QString system() const { return m_dir.filePath(QStringLiteral("system/applications")); }
+    QString home() const { return m_dir.home(); }
+    QString system() const { return m_dir.system(); }
 
 private Q_SLOTS:
     void init()
     {
-        QDir(m_dir.path()).removeRecursively();
-        QDir().mkpath(m_dir.path());
-        qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("home")).toUtf8());
-        qputenv("XDG_DATA_DIRS",
-            (m_dir.filePath(QStringLiteral("system")) + u':' + m_dir.filePath(QStringLiteral("missing")))
-                .toUtf8());
+        m_dir.reset();
     }
 
     void presetsAreWrittenCompactWithOnlyPresentKeys()

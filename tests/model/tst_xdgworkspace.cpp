@@ -5,19 +5,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "XdgFolders.h"
+
 #include <sys/stat.h>
 
 using namespace tovella;
-
-namespace {
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-} // namespace
+using tovella::test::writeFile;
 
 // Desktop entries laid out in a temporary folder, found through the XDG
 // variables as a desktop session sets them.
@@ -25,19 +18,14 @@ class XdgWorkspaceTest : public QObject
 {
     Q_OBJECT
 private:
-    QTemporaryDir m_dir;
-    QString home() const { return m_dir.filePath(QStringLiteral("home/applications")); }
-    QString system() const { return m_dir.filePath(QStringLiteral("system/applications")); }
+    test::XdgFolders m_dir;
+    QString home() const { return m_dir.home(); }
+    QString system() const { return m_dir.system(); }
 
 private Q_SLOTS:
     void init()
     {
-        QDir(m_dir.path()).removeRecursively();
-        QDir().mkpath(m_dir.path());
-        qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("home")).toUtf8());
-        qputenv("XDG_DATA_DIRS",
-            (m_dir.filePath(QStringLiteral("system")) + u':' + m_dir.filePath(QStringLiteral("missing")))
-                .toUtf8());
+        m_dir.reset();
     }
 
     void foldersFollowTheEnvironment_data()
