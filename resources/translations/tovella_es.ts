@@ -8,4 +8,90 @@
         <translation>Predeterminado del sistema</translation>
     </message>
 </context>
+<context>
+    <name>tovella::AgentOverlayView</name>
+    <message>
+        <source>Tovella Agent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Thinking...</source>
+        <translation>Pensando...</translation>
+    </message>
+    <message>
+        <source>Running action...</source>
+        <translation>Ejecutando acción...</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::AppDelegate</name>
+    <message>
+        <source>Check for Updates...</source>
+        <translation>Buscar actualizaciones...</translation>
+    </message>
+    <message>
+        <source>Quit Tovella</source>
+        <translation>Salir de Tovella</translation>
+    </message>
+    <message>
+        <source>Tovella Error</source>
+        <translation>Error de Tovella</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Tovella is updated through your system&apos;s package manager.</source>
+        <translation>Tovella se actualiza mediante el gestor de paquetes del sistema.</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::ContextModePanelView</name>
+    <message>
+        <source>Context Mode</source>
+        <translation>Modo contexto</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::FloatingPanelView</name>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::RootView</name>
+    <message>
+        <source>AI-powered text rewriting</source>
+        <translation>Reescritura de texto con IA</translation>
+    </message>
+    <message>
+        <source>Sign in to start rewriting text with AI</source>
+        <translation>Inicia sesión para empezar a reescribir texto con IA</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::VoiceOverlayView</name>
+    <message>
+        <source>Voice Input Active</source>
+        <translation>Entrada de voz activa</translation>
+    </message>
+    <message>
+        <source>Downloading model...</source>
+        <translation>Descargando modelo...</translation>
+    </message>
+    <message>
+        <source>Loading speech model...</source>
+        <translation>Cargando modelo de voz...</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Listo</translation>
+    </message>
+</context>
 </TS>
