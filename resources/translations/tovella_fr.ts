@@ -12,7 +12,7 @@
     <name>tovella::AgentOverlayView</name>
     <message>
         <source>Tovella Agent</source>
-        <translation type="unfinished"></translation>
+        <translation>Agent Tovella</translation>
     </message>
     <message>
         <source>Close</source>
