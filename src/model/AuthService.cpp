@@ -63,21 +63,6 @@ QString signUpFailureText(const std::exception &error)
         return QStringLiteral("Sign up failed: ") + localizedDescription(error);
     }
 }
-
-QString trimmedWhitespaceAndNewlines(const QString &text)
-{
-    const QList<uint> points = text.toUcs4();
-    qsizetype begin = 0;
-    qsizetype end = points.size();
-    while (begin < end && unicode::isWhitespaceOrNewline(points[begin]))
-        ++begin;
-    while (end > begin && unicode::isWhitespaceOrNewline(points[end - 1]))
-        --end;
-    if (begin == 0 && end == points.size())
-        return text;
-    return QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData() + begin), end - begin);
-}
-
 } // namespace
 
 AuthService::AuthService(
@@ -111,7 +96,7 @@ AuthService *AuthService::shared()
 
 QString AuthService::normalizedEmail(const QString &email)
 {
-    return trimmedWhitespaceAndNewlines(email).toLower();
+    return unicode::trimmedWhitespaceAndNewlines(email).toLower();
 }
 
 // Sign-in state
@@ -275,7 +260,7 @@ QCoro::Task<> AuthService::signUpWithEmail(QString email, QString password, QStr
     setIsLoading(true);
     setErrorMessage(std::nullopt);
     const QString address = normalizedEmail(email);
-    const QString name = trimmedWhitespaceAndNewlines(fullName);
+    const QString name = unicode::trimmedWhitespaceAndNewlines(fullName);
     if (name.isEmpty()) {
         fail(QStringLiteral("Please enter your name"));
         co_return;
