@@ -4,6 +4,8 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include "X11TestKeys.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -140,20 +142,7 @@ private Q_SLOTS:
     {
         // Give an unused key code the fn symbol, as keyboards with a visible fn key do.
         Display *dpy = m_other.display();
-        int first = 0;
-        int last = 0;
-        XDisplayKeycodes(dpy, &first, &last);
-        int perKeycode = 0;
-        KeySym *map = XGetKeyboardMapping(dpy, ::KeyCode(first), last - first + 1, &perKeycode);
-        int spare = 0;
-        for (int code = last; code >= first && !spare; --code) {
-            bool empty = true;
-            for (int i = 0; i < perKeycode; ++i)
-                empty = empty && map[(code - first) * perKeycode + i] == NoSymbol;
-            if (empty)
-                spare = code;
-        }
-        XFree(map);
+        const int spare = test::spareKeycode(dpy);
         QVERIFY(spare);
 
         X11InputMonitor monitor;

@@ -6,6 +6,8 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include "X11TestKeys.h"
+
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
@@ -79,19 +81,10 @@ private Q_SLOTS:
         QVERIFY(dpy);
         const auto close = qScopeGuard([&] { XCloseDisplay(dpy); });
         const int usual = XKeysymToKeycode(dpy, XK_v);
-        int first = 0;
-        int last = 0;
-        XDisplayKeycodes(dpy, &first, &last);
+        const int spare = test::spareKeycode(dpy);
         int perKeycode = 0;
-        KeySym *map = XGetKeyboardMapping(dpy, ::KeyCode(first), last - first + 1, &perKeycode);
-        int spare = 0;
-        for (int code = last; code >= first && !spare; --code) {
-            bool empty = true;
-            for (int i = 0; i < perKeycode; ++i)
-                empty = empty && map[(code - first) * perKeycode + i] == NoSymbol;
-            spare = empty ? code : 0;
-        }
-        QList<KeySym> original(map + (usual - first) * perKeycode, map + (usual - first + 1) * perKeycode);
+        KeySym *map = XGetKeyboardMapping(dpy, ::KeyCode(usual), 1, &perKeycode);
+        QList<KeySym> original(map, map + perKeycode);
         XFree(map);
         QVERIFY(usual && spare);
         KeySym v[2] = {XK_v, XK_V};
