@@ -109,39 +109,10 @@ void QtPasteboard::takeServerTime()
         return;
     // The xcb platform plugin's per-screen "setapptime" function.
     using SetAppTime = void (*)(QScreen *, xcb_timestamp_t);
-    auto setAppTime = reinterpret_cast<SetAppTime>(native->nativeResourceFunctionForScreen("setapptime"));
+    auto setAppTime = reinterpret_cast<SetAppTime>(
+        reinterpret_cast<void *>(native->nativeResourceFunctionForScreen("setapptime")));
     if (setAppTime && QGuiApplication::primaryScreen())
         setAppTime(QGuiApplication::primaryScreen(), xcb_timestamp_t(clock->serverTime()));
-}
-
-void QtPasteboard::restamp(bool owned)
-{
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !serverClock())
-        return;
-    xcb_connection_t *c = x11->connection();
-    static const QByteArray name = QByteArrayLiteral("CLIPBOARD");
-    xcb_intern_atom_reply_t *atom
-        = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.constData()), nullptr);
-    if (!atom)
-        return;
-    const xcb_atom_t clipboard = atom->atom;
-    free(atom);
-    if (owned) {
-        // Qt's own selection window: made by Qt's connection, so its id lies in that connection's range.
-        xcb_get_selection_owner_reply_t *owner
-            = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, clipboard), nullptr);
-        const xcb_window_t window = owner ? owner->owner : xcb_window_t(XCB_NONE);
-        free(owner);
-        const xcb_setup_t *setup = xcb_get_setup(c);
-        if (window != XCB_NONE && (window & ~setup->resource_id_mask) == setup->resource_id_base)
-            m_ownerWindow = window;
-        if (!m_ownerWindow)
-            return;
-    }
-    xcb_set_selection_owner(
-        c, owned ? m_ownerWindow : xcb_window_t(XCB_NONE), clipboard, xcb_timestamp_t(m_clock->serverTime()));
-    xcb_flush(c);
 }
 
 std::optional<QString> QtPasteboard::string() const
@@ -160,14 +131,12 @@ void QtPasteboard::clearContents()
 {
     takeServerTime();
     m_clipboard->clear(QClipboard::Clipboard);
-    restamp(false);
 }
 
 void QtPasteboard::setString(const QString &text)
 {
     takeServerTime();
     m_clipboard->setText(text, QClipboard::Clipboard);
-    restamp(true);
 }
 
 Pasteboard::Snapshot QtPasteboard::save() const
@@ -250,7 +219,6 @@ void QtPasteboard::restore(const Snapshot &snapshot)
     }
     takeServerTime();
     m_clipboard->setMimeData(data, QClipboard::Clipboard);
-    restamp(true);
 }
 
 } // namespace tovella
