@@ -162,12 +162,19 @@ QCoro::Task<APIService::Reply> APIService::sendAuthorized(Method method, QString
 QCoro::Task<APIService::Reply> APIService::sendWithRefresh(Method method, QString path,
                                                            std::optional<QJsonObject> body)
 {
+    // Named first: a callable built inside the co_await expression is not safe with g++ 12.
+    BodyMaker same = [body] { return body; };
+    co_return co_await sendWithRefresh(method, std::move(path), std::move(same));
+}
+
+QCoro::Task<APIService::Reply> APIService::sendWithRefresh(Method method, QString path, BodyMaker makeBody)
+{
     if (!m_idToken)
         throw APIError::notAuthenticated();
-    Reply reply = co_await send(method, path, body, *m_idToken);
+    Reply reply = co_await send(method, path, makeBody(), *m_idToken);
     if (reply.status == 401) {
         const QString fresh = co_await refreshToken();
-        reply = co_await send(method, path, body, fresh);
+        reply = co_await send(method, path, makeBody(), fresh);
     }
     if (!reply.status)
         throw APIError::networkError(TransportError::badServerResponse());
@@ -245,23 +252,16 @@ QCoro::Task<bool> APIService::checkVerificationStatus()
 QCoro::Task<APIService::Reply> APIService::sendInitAttempts()
 {
     const QString path = QStringLiteral("/user/init");
-    auto body = [this] {
-        QJsonObject object;
-        object.insert(QStringLiteral("timezone"), m_timeZoneSource ? m_timeZoneSource() : systemTimeZoneId());
-        return object;
-    };
     if (!m_idToken)
         throw APIError::notAuthenticated();
     if (!formsUrl(path))
         throw APIError::serverError(QStringLiteral("Invalid URL"));
-    Reply reply = co_await send(Method::Post, path, body(), *m_idToken);
-    if (reply.status == 401) {
-        const QString fresh = co_await refreshToken();
-        reply = co_await send(Method::Post, path, body(), fresh);
-    }
-    if (!reply.status)
-        throw APIError::networkError(TransportError::badServerResponse());
-    co_return reply;
+    BodyMaker body = [this]() -> std::optional<QJsonObject> {
+        QJsonObject object;
+        object.insert(QStringLiteral("timezone"), m_timeZoneSource ? m_timeZoneSource() : systemTimeZoneId());
+        return object;
+    };
+    co_return co_await sendWithRefresh(Method::Post, path, std::move(body));
 }
 
 QCoro::Task<InitResponse> APIService::initUser()

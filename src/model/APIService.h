@@ -86,6 +86,9 @@ public:
     QCoro::Task<Reply> send(Method method, QString path, std::optional<QJsonObject> body, QString token);
     QCoro::Task<Reply> sendAuthorized(Method method, QString path, std::optional<QJsonObject> body = std::nullopt);
     QCoro::Task<Reply> sendWithRefresh(Method method, QString path, std::optional<QJsonObject> body = std::nullopt);
+    // The same, with the body built afresh for each attempt.
+    using BodyMaker = std::function<std::optional<QJsonObject>()>;
+    QCoro::Task<Reply> sendWithRefresh(Method method, QString path, BodyMaker makeBody);
 
     QNetworkRequest makeRequest(const QString &path, const QString &token, bool post, int timeoutMs) const;
 
