@@ -280,26 +280,31 @@ QCoro::Task<InitResponse> APIService::initUser()
     throw APIError::serverError(QStringLiteral("Server error: %1").arg(*reply.status));
 }
 
+namespace {
+// A GET of the account or catalogue with the one refresh after a 401: only a
+// 200 answer counts, and it must decode into the record.
+template<typename Record>
+QCoro::Task<Record> getRecord(APIService *api, bool urlOk, QString failureText, QString path)
+{
+    if (api->idToken() && !urlOk)
+        throw APIError::serverError(QStringLiteral("Invalid URL"));
+    const APIService::Reply reply = co_await api->sendWithRefresh(APIService::Method::Get, path);
+    if (reply.status != 200)
+        throw APIError::serverError(failureText);
+    co_return decodeRecord<Record>(reply.body);
+}
+} // namespace
+
 QCoro::Task<UserInfo> APIService::getUserInfo()
 {
     const QString path = QStringLiteral("/user");
-    if (m_idToken && !formsUrl(path))
-        throw APIError::serverError(QStringLiteral("Invalid URL"));
-    const Reply reply = co_await sendWithRefresh(Method::Get, path);
-    if (reply.status != 200)
-        throw APIError::serverError(QStringLiteral("Failed to get user info"));
-    co_return decodeRecord<UserInfo>(reply.body);
+    co_return co_await getRecord<UserInfo>(this, formsUrl(path), QStringLiteral("Failed to get user info"), path);
 }
 
 QCoro::Task<ModelsResponse> APIService::getModels()
 {
     const QString path = QStringLiteral("/models");
-    if (m_idToken && !formsUrl(path))
-        throw APIError::serverError(QStringLiteral("Invalid URL"));
-    const Reply reply = co_await sendWithRefresh(Method::Get, path);
-    if (reply.status != 200)
-        throw APIError::serverError(QStringLiteral("Failed to get models"));
-    co_return decodeRecord<ModelsResponse>(reply.body);
+    co_return co_await getRecord<ModelsResponse>(this, formsUrl(path), QStringLiteral("Failed to get models"), path);
 }
 
 namespace {
