@@ -1,7 +1,9 @@
 // The client's own cost of one quick rewrite: capture, request building,
 // streaming, the endings and the paste, with every fixed delay on a manual
 // clock (so it costs no time) and a loopback backend that answers at once.
-// What remains is Tovella's overhead plus one loopback round trip.
+// What remains is Tovella's overhead plus one loopback round trip. In the same
+// run, the reference is one plain Qt POST to the same backend reading the same
+// streamed answer; ratio_to_reference is our time over its.
 
 #include "FakeKeySynthesizer.h"
 #include "FakePasteboard.h"
@@ -15,6 +17,10 @@
 #include "platform/NotificationCenter.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -33,7 +39,8 @@ static void BM_QuickRewriteOverhead(benchmark::State &state)
     AppPresetManager presets(&defaults, nullptr);
     TestBackendServer server;
     server.script("POST", "/api/rewrite",
-                  {ScriptedResponse::events({"data: {\"content\":\"The quick \"}\n\ndata: {\"content\":\"fox.\"}\n\n"})});
+        {ScriptedResponse::events(
+            {"data: {\"content\":\"The quick \"}\n\ndata: {\"content\":\"fox.\"}\n\n"})});
     APIService api(server.url("/api"));
     api.setIdToken(QStringLiteral("t"));
     ManualClock clock;
@@ -51,16 +58,45 @@ static void BM_QuickRewriteOverhead(benchmark::State &state)
     shell.validModelId = [](const QString &m) { return m; };
     QuickRewrite quick({&pasteboard, &keys, &clock, &defaults, &settings, &api, &presets, nullptr}, shell);
 
+    QNetworkAccessManager plain;
+    double ours = 0;
+    double reference = 0;
     for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        {
+            QNetworkRequest request(QUrl(server.url("/api/rewrite")));
+            request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+            request.setRawHeader("Authorization", "Bearer t");
+            QNetworkReply *reply = plain.post(request, QByteArray(R"({"text":"teh quick fox"})"));
+            QByteArray body;
+            QObject::connect(reply, &QIODevice::readyRead, [&] { body += reply->readAll(); });
+            while (!reply->isFinished())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            body += reply->readAll();
+            benchmark::DoNotOptimize(body.size());
+            reply->deleteLater();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        reference += double(timer.nsecsElapsed());
+        timer.restart();
+
         QSignalSpy ended(&quick, &QuickRewrite::rewriteEnded);
         quick.handleDoubleTap();
         clock.advance(QuickRewrite::copyReadDelayMs);
         while (ended.isEmpty())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // Outside an event loop deferred deletes wait for this: without it every
+        // rewrite's objects pile up and the cost grows with the iterations.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const double elapsed = double(timer.nsecsElapsed());
+        ours += elapsed;
+        state.SetIterationTime(elapsed / 1e9);
     }
     state.counters["pasted"] = pasted;
+    state.counters["ratio_to_reference"] = ours / reference;
 }
-BENCHMARK(BM_QuickRewriteOverhead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_QuickRewriteOverhead)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseManualTime();
 
 int main(int argc, char **argv)
 {

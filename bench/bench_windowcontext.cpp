@@ -1,11 +1,15 @@
 // The window-context walk over a window of about 5,000 elements: sections of
 // rows holding labels, fields, buttons, images, links, cells and a password
 // field, the way a large form or mail view looks. Target: under 50 ms a walk,
-// the accessibility calls of a real desktop aside.
+// the accessibility calls of a real desktop aside. In the same run, a plain
+// recursive walk of the same tree reads the same attributes and joins the
+// texts; ratio_to_reference is our time over its.
 
 #include "app/SelectionMonitor.h"
 
 #include "FakeAccessibility.h"
+
+#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -60,24 +64,52 @@ FakeElementRef buildWindow(int sections, int rows)
     return window;
 }
 
+// The reference: every element's role, title, description and value, depth first.
+void plainWalk(const AXElementRef &element, QString &out)
+{
+    for (const QString *name :
+        {&AXAttribute::role, &AXAttribute::title, &AXAttribute::description, &AXAttribute::value})
+        if (const auto text = element->attribute(*name).string(); text && !text->isEmpty()) {
+            out += *text;
+            out += u'\n';
+        }
+    if (const auto children = element->attribute(AXAttribute::children).elements())
+        for (const AXElementRef &child : *children)
+            plainWalk(child, out);
+}
+
 void BM_WindowContext(benchmark::State &state)
 {
     FakeAccessibility accessibility;
-    accessibility.focus(buildWindow(int(state.range(0)), 20), nullptr);
+    const FakeElementRef window = buildWindow(int(state.range(0)), 20);
+    accessibility.focus(window, nullptr);
     SelectionMonitor monitor(accessibility);
     qsizetype length = 0;
+    double ours = 0;
+    double reference = 0;
     for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        QString plain;
+        plainWalk(window, plain);
+        benchmark::DoNotOptimize(plain.size());
+        reference += double(timer.nsecsElapsed());
+        timer.restart();
         const auto context = monitor.captureWindowContext();
         length = context ? context->size() : 0;
         benchmark::DoNotOptimize(length);
+        const double elapsed = double(timer.nsecsElapsed());
+        ours += elapsed;
+        state.SetIterationTime(elapsed / 1e9);
     }
     state.counters["elements"] = double(nodes);
     state.counters["characters"] = double(length);
+    state.counters["ratio_to_reference"] = ours / reference;
 }
 
 } // namespace
 
 // 25 sections of 20 rows: 5,026 elements.
-BENCHMARK(BM_WindowContext)->Arg(25)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowContext)->Arg(25)->Arg(50)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 BENCHMARK_MAIN();

@@ -3,7 +3,9 @@
 if(TARGET voxtide)
     add_executable(bench_speech_conversion ${CMAKE_CURRENT_LIST_DIR}/speech_conversion.cpp
                    ${CMAKE_CURRENT_LIST_DIR}/speech_bench_memory.h)
-    target_link_libraries(bench_speech_conversion PRIVATE voxtide benchmark::benchmark)
+    pkg_check_modules(BENCH_SPEECH_AUDIO REQUIRED IMPORTED_TARGET sndfile soxr)
+    target_include_directories(bench_speech_conversion PRIVATE ${PROJECT_SOURCE_DIR}/tests/speech/support)
+    target_link_libraries(bench_speech_conversion PRIVATE voxtide benchmark::benchmark PkgConfig::BENCH_SPEECH_AUDIO)
 endif()
 if(TARGET voxtide AND TARGET tovella_test_support)
     add_executable(bench_speech_download ${CMAKE_CURRENT_LIST_DIR}/speech_download.cpp

@@ -1,9 +1,11 @@
 // Downloading a 200 MB model file from a loopback hub, against curl fetching
-// the same file from the same hub in the same run. Targets: at least 80% of
-// curl's speed; memory that does not grow with the file's size.
+// the same file from the same hub in the same run (ratio_to_reference: our
+// time over curl's; without curl installed the reference is skipped).
+// Targets: at least 80% of curl's speed; memory that does not grow with the
+// file's size.
 
-#include "HubServer.h"
 #include "AwaitTask.h"
+#include "HubServer.h"
 #include "speech_bench_memory.h"
 
 #include "speech/models/DownloadUtils.h"
@@ -13,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -54,19 +57,23 @@ void BM_ModelFileDownload(benchmark::State &state)
     serveRepository(size);
     qputenv("REGISTRY_URL", hub().url().toUtf8());
 
+    const bool hasCurl = !QStandardPaths::findExecutable(QStringLiteral("curl")).isEmpty();
     double ours = 0;
     double theirs = 0;
     double peakGrowth = 0;
     for (auto _ : state) {
         QTemporaryDir cache;
-        theirs += curlSeconds(cache.filePath(QStringLiteral("curl.bin")));
+        if (hasCurl)
+            theirs += curlSeconds(cache.filePath(QStringLiteral("curl.bin")));
 
         const double before = currentMemoryMB();
         resetPeakMemory();
         QElapsedTimer timer;
         timer.start();
         tovella::test::awaitTask(voxtide::DownloadUtils::downloadRepo(voxtide::Repo::parakeet, cache.path()));
-        ours += double(timer.nsecsElapsed()) / 1e9;
+        const double elapsed = double(timer.nsecsElapsed()) / 1e9;
+        ours += elapsed;
+        state.SetIterationTime(elapsed);
         peakGrowth = std::max(peakGrowth, peakMemoryMB() - before);
 
         const QString written = cache.filePath(
@@ -77,9 +84,13 @@ void BM_ModelFileDownload(benchmark::State &state)
     const double mb = double(size) / (1024.0 * 1024.0) * double(state.iterations());
     state.counters["MB"] = double(size) / (1024.0 * 1024.0);
     state.counters["ours_MBps"] = mb / ours;
-    state.counters["curl_MBps"] = mb / theirs;
-    state.counters["share_of_curl"] = theirs / ours;
     state.counters["peak_growth_MB"] = peakGrowth;
+    if (hasCurl) {
+        state.counters["curl_MBps"] = mb / theirs;
+        state.counters["ratio_to_reference"] = ours / theirs;
+    } else {
+        state.SetLabel("curl is not installed: no reference");
+    }
 }
 
 } // namespace
@@ -88,7 +99,7 @@ BENCHMARK(BM_ModelFileDownload)
     ->Arg(50)
     ->Arg(200)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
+    ->UseManualTime()
     ->Iterations(3);
 
 int main(int argc, char **argv)

@@ -173,6 +173,9 @@ void AppDelegate::finishLaunching()
         });
     m_statusItem->show();
     m_originalIcon = m_statusItem->icon();
+    // Settings that cannot be saved this session are worth one notice.
+    if (const QString problem = DefaultsStore::shared()->storageProblem(); !problem.isEmpty())
+        m_statusItem->showMessage(QStringLiteral("Tovella"), problem, QSystemTrayIcon::Warning);
 
     installMonitors();
 

@@ -9,6 +9,11 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cmath>
+
+#include <sys/stat.h>
+
 namespace tovella {
 
 namespace {
@@ -16,12 +21,18 @@ namespace {
 const char *typeName(DefaultsStore::Type type)
 {
     switch (type) {
-    case DefaultsStore::Type::Bool: return "bool";
-    case DefaultsStore::Type::Integer: return "integer";
-    case DefaultsStore::Type::Double: return "double";
-    case DefaultsStore::Type::String: return "string";
-    case DefaultsStore::Type::StringList: return "stringList";
-    case DefaultsStore::Type::Data: return "data";
+    case DefaultsStore::Type::Bool:
+        return "bool";
+    case DefaultsStore::Type::Integer:
+        return "integer";
+    case DefaultsStore::Type::Double:
+        return "double";
+    case DefaultsStore::Type::String:
+        return "string";
+    case DefaultsStore::Type::StringList:
+        return "stringList";
+    case DefaultsStore::Type::Data:
+        return "data";
     }
     return "string";
 }
@@ -43,6 +54,17 @@ bool stringAsBool(const QString &s)
     bool ok = false;
     const double d = v.toDouble(&ok);
     return ok && d != 0;
+}
+
+// A double as a 64-bit integer when it is one exactly; none for fractions,
+// NaN and values beyond the range (casting those would be undefined).
+std::optional<qint64> exactInteger(double d)
+{
+    // 2^63 is exact as a double; every double below it converts without overflow.
+    constexpr double limit = 9223372036854775808.0;
+    if (!(d >= -limit && d < limit) || std::trunc(d) != d)
+        return std::nullopt;
+    return qint64(d);
 }
 
 } // namespace
@@ -75,18 +97,43 @@ DefaultsStore *DefaultsStore::shared()
 
 void DefaultsStore::load()
 {
-    QFile file(m_path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    // Only a file that is truly not there (nor a link's target) starts empty;
+    // any other failure to reach it (a link loop, no permission) is a file we
+    // must not replace.
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(m_path).constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
         return;
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        // Saving now would replace settings we never saw.
+        m_storageProblem
+            = tr("The settings file %1 could not be read (%2); changes are kept for this session only.")
+                  .arg(QDir::toNativeSeparators(m_path), file.errorString());
+        return;
+    }
     const QByteArray bytes = file.readAll();
+    const bool readFailed = file.error() != QFileDevice::NoError;
+    const QString readError = file.errorString();
     file.close();
-    QJsonParseError error{};
+    if (readFailed) {
+        m_storageProblem
+            = tr("The settings file %1 could not be read (%2); changes are kept for this session only.")
+                  .arg(QDir::toNativeSeparators(m_path), readError);
+        return;
+    }
+    QJsonParseError error {};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-        // Never overwrite a file we could not read: keep it aside so nothing is lost.
+        // Never overwrite a file we could not read: keep it aside so nothing is lost,
+        // and when even that fails, leave it where it is and write nothing.
         const QString aside = m_path + QStringLiteral(".unreadable-")
             + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss"));
-        QFile::copy(m_path, aside);
+        if (!QFile::copy(m_path, aside))
+            m_storageProblem = tr("The settings file %1 is damaged and could not be kept aside; changes are "
+                                  "kept for this session only.")
+                                   .arg(QDir::toNativeSeparators(m_path));
         return;
     }
     const QJsonObject root = doc.object();
@@ -98,10 +145,23 @@ void DefaultsStore::load()
         const QJsonValue v = item.value(QStringLiteral("value"));
         QVariant value;
         switch (*type) {
-        case Type::Bool: value = v.toBool(); break;
-        case Type::Integer: value = qint64(v.toDouble()); break;
-        case Type::Double: value = v.toDouble(); break;
-        case Type::String: value = v.toString(); break;
+        case Type::Bool:
+            value = v.toBool();
+            break;
+        case Type::Integer: {
+            // A fraction or a number beyond 64 bits is no integer we wrote: read it as absent.
+            const auto integer = v.isDouble() ? exactInteger(v.toDouble()) : std::nullopt;
+            if (!integer)
+                continue;
+            value = *integer;
+            break;
+        }
+        case Type::Double:
+            value = v.toDouble();
+            break;
+        case Type::String:
+            value = v.toString();
+            break;
         case Type::StringList: {
             QStringList list;
             for (const QJsonValue &s : v.toArray())
@@ -109,26 +169,44 @@ void DefaultsStore::load()
             value = list;
             break;
         }
-        case Type::Data: value = QByteArray::fromBase64(v.toString().toLatin1()); break;
+        case Type::Data:
+            value = QByteArray::fromBase64(v.toString().toLatin1());
+            break;
         }
-        m_entries.insert(it.key(), Entry{*type, value});
+        m_entries.insert(it.key(), Entry {*type, value});
     }
 }
 
 bool DefaultsStore::save()
 {
+    if (isMemoryOnly()) {
+        m_lastError = m_storageProblem;
+        return false;
+    }
     QJsonObject root;
     for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
         QJsonObject item;
         item.insert(QStringLiteral("type"), QLatin1String(typeName(it->type)));
         QJsonValue v;
         switch (it->type) {
-        case Type::Bool: v = it->value.toBool(); break;
-        case Type::Integer: v = double(it->value.toLongLong()); break;
-        case Type::Double: v = it->value.toDouble(); break;
-        case Type::String: v = it->value.toString(); break;
-        case Type::StringList: v = QJsonArray::fromStringList(it->value.toStringList()); break;
-        case Type::Data: v = QString::fromLatin1(it->value.toByteArray().toBase64()); break;
+        case Type::Bool:
+            v = it->value.toBool();
+            break;
+        case Type::Integer:
+            v = double(it->value.toLongLong());
+            break;
+        case Type::Double:
+            v = it->value.toDouble();
+            break;
+        case Type::String:
+            v = it->value.toString();
+            break;
+        case Type::StringList:
+            v = QJsonArray::fromStringList(it->value.toStringList());
+            break;
+        case Type::Data:
+            v = QString::fromLatin1(it->value.toByteArray().toBase64());
+            break;
         }
         item.insert(QStringLiteral("value"), v);
         root.insert(it.key(), item);
@@ -168,11 +246,16 @@ bool DefaultsStore::boolValue(const QString &key) const
     if (it == m_entries.cend())
         return false;
     switch (it->type) {
-    case Type::Bool: return it->value.toBool();
-    case Type::Integer: return it->value.toLongLong() != 0;
-    case Type::Double: return it->value.toDouble() != 0;
-    case Type::String: return stringAsBool(it->value.toString());
-    default: return false;
+    case Type::Bool:
+        return it->value.toBool();
+    case Type::Integer:
+        return it->value.toLongLong() != 0;
+    case Type::Double:
+        return it->value.toDouble() != 0;
+    case Type::String:
+        return stringAsBool(it->value.toString());
+    default:
+        return false;
     }
 }
 
@@ -182,11 +265,19 @@ qint64 DefaultsStore::integerValue(const QString &key) const
     if (it == m_entries.cend())
         return 0;
     switch (it->type) {
-    case Type::Bool: return it->value.toBool() ? 1 : 0;
-    case Type::Integer: return it->value.toLongLong();
-    case Type::Double: return qint64(it->value.toDouble());
-    case Type::String: return qint64(it->value.toString().trimmed().toDouble());
-    default: return 0;
+    case Type::Bool:
+        return it->value.toBool() ? 1 : 0;
+    case Type::Integer:
+        return it->value.toLongLong();
+    case Type::Double:
+        return exactInteger(std::trunc(it->value.toDouble())).value_or(0);
+    case Type::String: {
+        bool ok = false;
+        const double d = it->value.toString().trimmed().toDouble(&ok);
+        return ok ? exactInteger(std::trunc(d)).value_or(0) : 0;
+    }
+    default:
+        return 0;
     }
 }
 
@@ -196,11 +287,16 @@ double DefaultsStore::doubleValue(const QString &key) const
     if (it == m_entries.cend())
         return 0;
     switch (it->type) {
-    case Type::Bool: return it->value.toBool() ? 1 : 0;
-    case Type::Integer: return double(it->value.toLongLong());
-    case Type::Double: return it->value.toDouble();
-    case Type::String: return it->value.toString().trimmed().toDouble();
-    default: return 0;
+    case Type::Bool:
+        return it->value.toBool() ? 1 : 0;
+    case Type::Integer:
+        return double(it->value.toLongLong());
+    case Type::Double:
+        return it->value.toDouble();
+    case Type::String:
+        return it->value.toString().trimmed().toDouble();
+    default:
+        return 0;
     }
 }
 
@@ -210,10 +306,14 @@ std::optional<QString> DefaultsStore::stringValue(const QString &key) const
     if (it == m_entries.cend())
         return std::nullopt;
     switch (it->type) {
-    case Type::String: return it->value.toString();
-    case Type::Integer: return QString::number(it->value.toLongLong());
-    case Type::Double: return QString::number(it->value.toDouble());
-    default: return std::nullopt;
+    case Type::String:
+        return it->value.toString();
+    case Type::Integer:
+        return QString::number(it->value.toLongLong());
+    case Type::Double:
+        return QString::number(it->value.toDouble());
+    default:
+        return std::nullopt;
     }
 }
 
@@ -237,20 +337,35 @@ std::optional<QByteArray> DefaultsStore::dataValue(const QString &key) const
 
 void DefaultsStore::put(const QString &key, Type type, QVariant value)
 {
-    m_entries.insert(key, Entry{type, std::move(value)});
+    m_entries.insert(key, Entry {type, std::move(value)});
     save();
     Q_EMIT valueChanged(key);
 }
 
-void DefaultsStore::setBool(const QString &key, bool value) { put(key, Type::Bool, value); }
-void DefaultsStore::setInteger(const QString &key, qint64 value) { put(key, Type::Integer, value); }
-void DefaultsStore::setDouble(const QString &key, double value) { put(key, Type::Double, value); }
-void DefaultsStore::setString(const QString &key, const QString &value) { put(key, Type::String, value); }
+void DefaultsStore::setBool(const QString &key, bool value)
+{
+    put(key, Type::Bool, value);
+}
+void DefaultsStore::setInteger(const QString &key, qint64 value)
+{
+    put(key, Type::Integer, value);
+}
+void DefaultsStore::setDouble(const QString &key, double value)
+{
+    put(key, Type::Double, value);
+}
+void DefaultsStore::setString(const QString &key, const QString &value)
+{
+    put(key, Type::String, value);
+}
 void DefaultsStore::setStringList(const QString &key, const QStringList &value)
 {
     put(key, Type::StringList, value);
 }
-void DefaultsStore::setData(const QString &key, const QByteArray &value) { put(key, Type::Data, value); }
+void DefaultsStore::setData(const QString &key, const QByteArray &value)
+{
+    put(key, Type::Data, value);
+}
 
 void DefaultsStore::remove(const QString &key)
 {

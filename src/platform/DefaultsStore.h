@@ -37,6 +37,7 @@ public:
     // Readers coerce the way the platform's defaults did: a number reads as a
     // bool (non-zero) and vice versa, a string "true"/"YES"/"1" reads as true.
     bool boolValue(const QString &key) const;
+    // A double or string reads truncated; one beyond the 64-bit range reads as 0.
     qint64 integerValue(const QString &key) const;
     double doubleValue(const QString &key) const;
     std::optional<QString> stringValue(const QString &key) const;
@@ -54,6 +55,12 @@ public:
     // The last write failure (disk full, read-only folder), empty when none.
     QString lastError() const { return m_lastError; }
 
+    // True when the file exists but could not be read, or could not be kept
+    // aside after a failed read: the store then never writes it, and changes
+    // hold for this run only. storageProblem() says why, for the user.
+    bool isMemoryOnly() const { return !m_storageProblem.isEmpty(); }
+    QString storageProblem() const { return m_storageProblem; }
+
 Q_SIGNALS:
     void valueChanged(const QString &key);
 
@@ -70,6 +77,7 @@ private:
     QString m_path;
     QHash<QString, Entry> m_entries;
     QString m_lastError;
+    QString m_storageProblem;
 };
 
 } // namespace tovella

@@ -153,27 +153,14 @@ QStringList XdgWorkspace::applicationFolders() const
     return folders;
 }
 
-QList<DesktopApplication> XdgWorkspace::applicationsIn(const QString &folder) const
-{
-    QList<DesktopApplication> apps;
-    const QDir dir(folder);
-    // Regular files (and links to them) only: a pipe or device named *.desktop would block the read.
-    const QStringList names
-        = dir.entryList({QStringLiteral("*.desktop")}, QDir::Files | QDir::CaseSensitive, QDir::Name);
-    for (const QString &name : names) {
-        DesktopApplication app;
-        if (readEntryInto(dir.filePath(name), app) == EntryState::Usable && !app.noDisplay)
-            apps << app;
-    }
-    return apps;
-}
+namespace {
 
-std::optional<DesktopApplication> XdgWorkspace::applicationForId(const QString &id) const
+// The entry the desktop uses for an id among folders in order of precedence:
+// the first usable one, unless a folder before it marks the id Hidden.
+// Entries that cannot be used are passed over.
+std::optional<DesktopApplication> resolveId(const QString &id, const QStringList &folders)
 {
-    // The id names a file inside each folder and must not lead out of it.
-    if (id.isEmpty() || id.contains(u'/') || id.contains(QChar::Null))
-        return std::nullopt;
-    for (const QString &folder : applicationFolders()) {
+    for (const QString &folder : folders) {
         const QString path = folder + u'/' + id + kSuffix;
         if (!QFileInfo(path).isFile())
             continue;
@@ -188,6 +175,45 @@ std::optional<DesktopApplication> XdgWorkspace::applicationForId(const QString &
         }
     }
     return std::nullopt;
+}
+
+} // namespace
+
+QList<DesktopApplication> XdgWorkspace::applicationsIn(const QString &folder) const
+{
+    // Folders of higher precedence decide first, so that an entry the user
+    // hid or replaced is not listed from a system folder.
+    const QString cleanFolder = QDir::cleanPath(folder);
+    const QStringList folders = applicationFolders();
+    const qsizetype rank = folders.indexOf(cleanFolder);
+    // A folder the desktop does not search is read on its own.
+    const QStringList above = rank > 0 ? folders.first(rank) : QStringList();
+
+    QList<DesktopApplication> apps;
+    const QDir dir(folder);
+    // Regular files (and links to them) only: a pipe or device named *.desktop would block the read.
+    const QStringList names
+        = dir.entryList({QStringLiteral("*.desktop")}, QDir::Files | QDir::CaseSensitive, QDir::Name);
+    for (const QString &name : names) {
+        DesktopApplication app;
+        if (readEntryInto(dir.filePath(name), app) != EntryState::Usable || app.noDisplay)
+            continue;
+        if (!above.isEmpty()) {
+            const auto used = resolveId(app.id, above + QStringList {cleanFolder});
+            if (!used || QDir::cleanPath(used->path) != QDir::cleanPath(app.path))
+                continue;
+        }
+        apps << app;
+    }
+    return apps;
+}
+
+std::optional<DesktopApplication> XdgWorkspace::applicationForId(const QString &id) const
+{
+    // The id names a file inside each folder and must not lead out of it.
+    if (id.isEmpty() || id.contains(u'/') || id.contains(QChar::Null))
+        return std::nullopt;
+    return resolveId(id, applicationFolders());
 }
 
 } // namespace tovella

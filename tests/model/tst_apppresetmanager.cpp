@@ -32,7 +32,6 @@ AppPreset preset(QUuid id, const QString &bundleId, std::optional<QString> actio
     return AppPreset {id, bundleId, bundleId + QStringLiteral(" App"), std::nullopt, action, std::nullopt};
 }
 
-
 QByteArray entry(const QByteArray &name, const QByteArray &icon = {})
 {
     QByteArray text = "[Desktop Entry]\nType=Application\n";
@@ -59,10 +58,7 @@ private:
     QString system() const { return m_dir.system(); }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_dir.reset();
-    }
+    void init() { m_dir.reset(); }
 
     void presetsAreWrittenCompactWithOnlyPresentKeys()
     {
@@ -246,12 +242,10 @@ private Q_SLOTS:
             ids << app.id;
             icons << app.icon;
         }
-        QCOMPARE(names, (QStringList {"iMovie", "notes", "Twice", "Twice", "Zoom"}));
-        QCOMPARE(ids,
-            (QStringList {
-                "org.example.iMovie", "notes", "org.example.Twice", "org.example.Twice", "us.zoom.Zoom"}));
-        // The home folder comes first, and equal names keep the scan order.
-        QCOMPARE(icons, (QStringList {"/opt/imovie/icon.png", "", "twice-home", "twice-system", "Zoom"}));
+        QCOMPARE(names, (QStringList {"iMovie", "notes", "Twice", "Zoom"}));
+        QCOMPARE(ids, (QStringList {"org.example.iMovie", "notes", "org.example.Twice", "us.zoom.Zoom"}));
+        // The user's entry replaces the system's one with the same id.
+        QCOMPARE(icons, (QStringList {"/opt/imovie/icon.png", "", "twice-home", "Zoom"}));
         QCOMPARE(apps.first().url, QUrl::fromLocalFile(system() + "/org.example.iMovie.desktop"));
     }
 

@@ -106,10 +106,15 @@ private Q_SLOTS:
         FakeAudioDevices devices;
         auto *manager = new AudioDeviceManager(&devices);
         devices.connectDevice(headset);
+        devices.announceFromOtherThread();
+        const int queriesBefore = devices.queries();
         delete manager;
-        // The queued rebuild must not reach the deleted manager.
-        QCoreApplication::processEvents();
+        // The queued rebuilds must not reach the deleted manager (which would
+        // ask the devices again), nor do later announcements.
+        devices.connectDevice(builtIn);
         QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(devices.queries(), queriesBefore);
     }
 };
 

@@ -23,10 +23,7 @@ private:
     QString system() const { return m_dir.system(); }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_dir.reset();
-    }
+    void init() { m_dir.reset(); }
 
     void foldersFollowTheEnvironment_data()
     {
@@ -132,6 +129,43 @@ private Q_SLOTS:
         QVERIFY(!workspace.applicationForId(""));
         QVERIFY(!workspace.applicationForId("../outside"));
         QVERIFY(!workspace.applicationForId("Mine"));
+    }
+
+    // Listing a folder and looking an id up agree on which entry the desktop
+    // uses: what the user hid, replaced or kept out of menus is not listed
+    // again from a system folder.
+    void listingFollowsTheLookup()
+    {
+        writeFile(home() + "/removed.desktop", "[Desktop Entry]\nType=Application\nHidden=true\n");
+        writeFile(system() + "/removed.desktop", "[Desktop Entry]\nType=Application\nName=Removed\n");
+        writeFile(
+            home() + "/quiet.desktop", "[Desktop Entry]\nType=Application\nName=Quiet\nNoDisplay=true\n");
+        writeFile(system() + "/quiet.desktop", "[Desktop Entry]\nType=Application\nName=Loud\n");
+        writeFile(home() + "/mine.desktop", "[Desktop Entry]\nType=Application\nName=Mine\nIcon=local\n");
+        writeFile(system() + "/mine.desktop", "[Desktop Entry]\nType=Application\nName=Mine\nIcon=system\n");
+        writeFile(home() + "/broken.desktop", "not an entry\n");
+        writeFile(system() + "/broken.desktop", "[Desktop Entry]\nType=Application\nName=Fixed\n");
+        writeFile(system() + "/plain.desktop", "[Desktop Entry]\nType=Application\nName=Plain\n");
+
+        const XdgWorkspace workspace;
+        const auto ids = [&](const QString &folder) {
+            QStringList out;
+            for (const auto &app : workspace.applicationsIn(folder))
+                out << app.id;
+            return out;
+        };
+        QCOMPARE(ids(home()), QStringList {"mine"});
+        QCOMPARE(ids(system()), (QStringList {"broken", "plain"}));
+        // Every listed entry is the one the lookup gives, and nothing hidden is listed.
+        for (const QString &folder : workspace.applicationFolders())
+            for (const auto &app : workspace.applicationsIn(folder))
+                QCOMPARE(workspace.applicationForId(app.id)->path, app.path);
+        QVERIFY(!workspace.applicationForId("removed"));
+        QVERIFY(workspace.applicationForId("quiet")->noDisplay);
+        // A folder the desktop does not search is read on its own.
+        writeFile(m_dir.filePath("other/applications/mine.desktop"),
+            "[Desktop Entry]\nType=Application\nName=Other\n");
+        QCOMPARE(ids(m_dir.filePath("other/applications")), QStringList {"mine"});
     }
 };
 

@@ -1,15 +1,31 @@
 // The typed defaults file: types survive a round trip through the file,
-// absent keys stay absent, and an unreadable file is never lost.
+// absent keys stay absent, numbers never wrap, and an unreadable file is
+// never lost.
 
 #include "platform/DefaultsStore.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+#include <limits>
+
+#include <unistd.h>
+
 using namespace tovella;
+
+namespace {
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+} // namespace
 
 class TestDefaultsStore : public QObject
 {
@@ -39,13 +55,14 @@ private Q_SLOTS:
         QCOMPARE(store.integerValue("i"), -7);
         QCOMPARE(store.doubleValue("d"), 2.5);
         QCOMPARE(store.stringValue("s"), std::optional<QString>(QStringLiteral("grüße")));
-        QCOMPARE(store.stringListValue("l"), std::optional<QStringList>(QStringList{"a", "", "c"}));
+        QCOMPARE(store.stringListValue("l"), std::optional<QStringList>(QStringList {"a", "", "c"}));
         QCOMPARE(store.dataValue("data"), std::optional<QByteArray>(QByteArray("\x00\xff{}", 4)));
         QVERIFY(!store.contains("gone"));
         QVERIFY(!store.contains("never"));
         QVERIFY(!store.stringValue("never"));
         QVERIFY(!store.boolValue("never"));
-        QCOMPARE(QFile(path).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFileDevice::Permissions());
+        QCOMPARE(
+            QFile(path).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFileDevice::Permissions());
     }
 
     void readersCoerceLikeTheDefaults()
@@ -81,6 +98,124 @@ private Q_SLOTS:
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), QByteArray("{ not json"));
         QVERIFY(DefaultsStore(path).boolValue("fresh"));
+    }
+
+    // Numbers in the file that are no 64-bit integer read as absent, and
+    // integer readers of doubles and strings never wrap.
+    void integersOutOfRangeReadAsAbsent_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("plain") << QByteArray("42") << true << qint64(42);
+        QTest::newRow("lowest") << QByteArray("-9223372036854775808") << true
+                                << std::numeric_limits<qint64>::min();
+        QTest::newRow("huge negative") << QByteArray("-1e300") << false << qint64(0);
+        QTest::newRow("huge") << QByteArray("1e300") << false << qint64(0);
+        QTest::newRow("2^63") << QByteArray("9223372036854775808") << false << qint64(0);
+        QTest::newRow("fraction") << QByteArray("2.5") << false << qint64(0);
+        QTest::newRow("string") << QByteArray("\"7\"") << false << qint64(0);
+    }
+    void integersOutOfRangeReadAsAbsent()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, present);
+        QFETCH(qint64, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("defaults.json");
+        writeFile(path, "{\"a\":{\"type\":\"integer\",\"value\":" + json + "}}");
+        DefaultsStore store(path);
+        QCOMPARE(store.contains("a"), present);
+        QCOMPARE(store.integerValue("a"), expected);
+        QVERIFY(!store.isMemoryOnly());
+    }
+
+    void integerReadersOfOtherTypesNeverWrap()
+    {
+        QTemporaryDir dir;
+        DefaultsStore store(dir.filePath("d.json"));
+        const struct
+        {
+            const char *key;
+            std::function<void()> set;
+            qint64 expected;
+        } rows[] = {
+            {"d", [&] { store.setDouble("d", -2.7); }, -2},
+            {"huge", [&] { store.setDouble("huge", -1e300); }, 0},
+            {"inf", [&] { store.setDouble("inf", std::numeric_limits<double>::infinity()); }, 0},
+            {"nan", [&] { store.setDouble("nan", std::numeric_limits<double>::quiet_NaN()); }, 0},
+            {"s", [&] { store.setString("s", " 12.9 "); }, 12},
+            {"shuge", [&] { store.setString("shuge", "1e300"); }, 0},
+            {"word", [&] { store.setString("word", "many"); }, 0},
+        };
+        for (const auto &row : rows) {
+            row.set();
+            QVERIFY2(store.integerValue(row.key) == row.expected, row.key);
+        }
+    }
+
+    // A file that is there but cannot be read, or not kept aside, is never
+    // replaced: changes hold for the run and the store says why.
+    void unreachableFileIsNeverReplaced_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("no read permission") << "permission";
+        QTest::newRow("link that loops") << "loop";
+        QTest::newRow("damaged and cannot be kept aside") << "aside";
+    }
+    void unreachableFileIsNeverReplaced()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("defaults.json");
+        const QByteArray damaged("{ \"theme\": ");
+        if (kind == "permission") {
+            if (::geteuid() == 0)
+                QSKIP("the superuser reads any file");
+            writeFile(path, "{}");
+            QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        } else if (kind == "loop") {
+            QVERIFY(QFile::link("defaults.json", path));
+        } else {
+            writeFile(path, damaged);
+            // Every name the copy could take in the next seconds is taken by a folder.
+            const QDateTime now = QDateTime::currentDateTimeUtc();
+            for (int s = -1; s < 30; ++s)
+                QDir().mkpath(path + ".unreadable-" + now.addSecs(s).toString("yyyyMMddHHmmss"));
+        }
+        const QFileInfo before(path);
+
+        DefaultsStore store(path);
+        QVERIFY(store.isMemoryOnly());
+        QVERIFY(store.storageProblem().contains(path));
+        store.setInteger("x", 3);
+        QCOMPARE(store.integerValue("x"), 3);
+        QCOMPARE(store.lastError(), store.storageProblem());
+
+        const QFileInfo after(path);
+        QCOMPARE(after.isSymLink(), before.isSymLink());
+        if (kind == "aside") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), damaged);
+        }
+        if (kind == "permission")
+            QCOMPARE(after.size(), 2);
+    }
+
+    void linkToAMissingFileStartsEmptyAndWritesThrough()
+    {
+        QTemporaryDir dir;
+        QDir().mkpath(dir.filePath("dotfiles"));
+        const QString path = dir.filePath("defaults.json");
+        QVERIFY(QFile::link(dir.filePath("dotfiles/tovella.json"), path));
+        {
+            DefaultsStore store(path);
+            QVERIFY(!store.isMemoryOnly());
+            store.setBool("b", true);
+        }
+        QVERIFY(QFileInfo(path).isSymLink());
+        QVERIFY(DefaultsStore(dir.filePath("dotfiles/tovella.json")).boolValue("b"));
     }
 
     void unwritableFolderReportsTheError()

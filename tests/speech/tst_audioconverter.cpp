@@ -48,6 +48,8 @@ private slots:
     void filesOfCommonFormats();
     void speechKeepsItsLengthAndLevel();
     void unreadableFilesFailWithTheReadersError();
+    void ratesNoRecordingUsesFailAtOnce_data();
+    void ratesNoRecordingUsesFailAtOnce();
     void errorTexts();
 
 private:
@@ -189,6 +191,53 @@ void TestAudioConverter::unreadableFilesFailWithTheReadersError()
             QCOMPARE(error.filePath(), path);
             QVERIFY(error.localizedDescription().contains(path));
         }
+    }
+}
+
+void TestAudioConverter::ratesNoRecordingUsesFailAtOnce_data()
+{
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<bool>("fromFile");
+    QTest::addColumn<qint64>("expectedLength"); // -1: fails
+    // A 2 KB file declaring 1 Hz stereo would ask the resampler for a
+    // 16,000-fold upsampling through an enormous filter.
+    QTest::newRow("1 Hz stereo file") << 1.0 << 2 << true << qint64(-1);
+    QTest::newRow("999 Hz buffer") << 999.0 << 1 << false << qint64(-1);
+    QTest::newRow("768,001 Hz buffer") << 768001.0 << 2 << false << qint64(-1);
+    QTest::newRow("4 channels at 500 Hz") << 500.0 << 4 << false << qint64(-1);
+    QTest::newRow("1,000 Hz buffer") << 1000.0 << 1 << false << qint64(256000);
+    QTest::newRow("768,000 Hz buffer") << 768000.0 << 2 << false << qint64(333);
+}
+
+void TestAudioConverter::ratesNoRecordingUsesFailAtOnce()
+{
+    QFETCH(double, rate);
+    QFETCH(int, channels);
+    QFETCH(bool, fromFile);
+    QFETCH(qint64, expectedLength);
+    const qint64 frames = 16000;
+    try {
+        std::vector<float> samples;
+        if (fromFile) {
+            const QString path = m_dir.filePath(QStringLiteral("declared.wav"));
+            QVERIFY(
+                tovella::test::AudioFixtures::declaredWav(path, quint32(rate), quint16(channels), 8, 2048));
+            samples = AudioConverter().resampleFile(path);
+        } else {
+            samples = AudioConverter().resampleBuffer(floatBuffer(rate,
+                std::vector<std::vector<float>>(size_t(channels), std::vector<float>(size_t(frames), 0.1f))));
+        }
+        QVERIFY2(expectedLength >= 0, "converted");
+        QVERIFY2(std::abs(qint64(samples.size()) - expectedLength) <= 1,
+            qPrintable(QString::number(samples.size())));
+    } catch (const AudioConverterError &error) {
+        QVERIFY2(expectedLength < 0, qPrintable(error.localizedDescription()));
+        QCOMPARE(error.kind(), AudioConverterError::Kind::conversionFailed);
+        QVERIFY2(error.localizedDescription().startsWith(
+                     QStringLiteral("Audio conversion failed: Unsupported sample rate %1 Hz")
+                         .arg(rate, 0, 'g', 17)),
+            qPrintable(error.localizedDescription()));
     }
 }
 

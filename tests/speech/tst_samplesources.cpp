@@ -1,5 +1,6 @@
 #include "AudioFixtures.h"
 #include "LogCapture.h"
+#include "ReferenceConversion.h"
 
 #include "speech/models/AudioConverter.h"
 #include "speech/models/StreamingAudioSourceFactory.h"
@@ -13,6 +14,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 using namespace voxtide;
@@ -41,6 +43,7 @@ private slots:
     void copyRules_data();
     void copyRules();
     void diskBackedSourceMatchesTheInMemoryConversion();
+    void stereoMatchesThePlainResamplerPath();
     void manyChannelsAreMixedDown();
     void emptyAudioGivesAnEmptySource();
     void failuresRemoveTheTemporaryFile_data();
@@ -155,6 +158,32 @@ void TestSampleSources::diskBackedSourceMatchesTheInMemoryConversion()
     QCOMPARE(sample, expected[8000]);
 }
 
+// The one-pass mix of interleaved frames gives, sample for sample, what
+// libsndfile plus an average plus libsoxr give.
+void TestSampleSources::stereoMatchesThePlainResamplerPath()
+{
+    const QString path = m_audio.filePath(QStringLiteral("stereo.wav"));
+    // Two different channels, long enough for several blocks and an odd tail.
+    QVERIFY2(tovella::test::AudioFixtures::sox({QStringLiteral("-n"), QStringLiteral("-r"),
+                 QStringLiteral("48000"), QStringLiteral("-c"), QStringLiteral("2"), QStringLiteral("-b"),
+                 QStringLiteral("16"), path, QStringLiteral("synth"), QStringLiteral("1.2345"),
+                 QStringLiteral("sine"), QStringLiteral("440"), QStringLiteral("pinknoise"),
+                 QStringLiteral("vol"), QStringLiteral("0.4")}),
+        qPrintable(tovella::test::AudioFixtures::lastError()));
+    bool ok = false;
+    const std::vector<float> expected
+        = referenceConversion(QFile::encodeName(path).toStdString(), 16000, &ok);
+    QVERIFY(ok);
+
+    const DiskBackedAudioSampleSource source
+        = StreamingAudioSourceFactory(m_temp.path()).makeDiskBackedSource(path, 16000);
+    std::vector<float> samples(size_t(source.sampleCount()));
+    source.copySamples(samples.data(), 0, source.sampleCount());
+    source.cleanup();
+    QCOMPARE(samples.size(), expected.size());
+    QVERIFY(std::memcmp(samples.data(), expected.data(), samples.size() * sizeof(float)) == 0);
+}
+
 void TestSampleSources::manyChannelsAreMixedDown()
 {
     const QString path = m_audio.filePath(QStringLiteral("four.flac"));
@@ -194,10 +223,20 @@ void TestSampleSources::failuresRemoveTheTemporaryFile_data()
     QTest::addColumn<QString>("description"); // a prefix
     QTest::addColumn<QString>("errorLine"); // a prefix
 
-    QTest::newRow("unreadable file")
+    QTest::newRow("missing file")
         << QStringLiteral("missing.wav") << 16000
         << QStringLiteral("Processing failed: Could not open the audio file ")
         << QStringLiteral("Streaming audio source creation failed: Could not open the audio file ");
+    // Fails while reading, after the temporary file was made and written to.
+    QTest::newRow("file damaged midway")
+        << QStringLiteral("damaged.flac") << 16000
+        << QStringLiteral("Processing failed: Failed while reading audio: Could not read the audio file ")
+        << QStringLiteral("Streaming conversion failed before file mapping: ");
+    QTest::newRow("rate no recording uses")
+        << QStringLiteral("one-hertz.wav") << 16000
+        << QStringLiteral("Processing failed: Unsupported audio format 2 ch, 1 Hz, "
+                          "Float32, deinterleaved; failed to create converter")
+        << QString();
     QTest::newRow("no converter for the rate")
         << QStringLiteral("tone.wav") << 0
         << QStringLiteral("Processing failed: Unsupported audio format 1 ch, 48000 Hz, "
@@ -215,6 +254,19 @@ void TestSampleSources::failuresRemoveTheTemporaryFile()
     const QString path = m_audio.filePath(file);
     if (file == QLatin1String("tone.wav"))
         QVERIFY(tone(path, 48000, 1, 1.0));
+    if (file == QLatin1String("one-hertz.wav"))
+        QVERIFY(tovella::test::AudioFixtures::declaredWav(path, 1, 2, 8, 2048));
+    if (file == QLatin1String("damaged.flac")) {
+        // Three seconds of FLAC whose middle third is overwritten: the decoder loses sync there.
+        QVERIFY(tone(path, 48000, 1, 3.0));
+        QFile flac(path);
+        QVERIFY(flac.open(QIODevice::ReadWrite));
+        QByteArray bytes = flac.readAll();
+        for (qsizetype i = bytes.size() / 3; i < bytes.size() / 3 + 4000; ++i)
+            bytes[i] = char(i * 7919);
+        QVERIFY(flac.seek(0));
+        QCOMPARE(flac.write(bytes), bytes.size());
+    }
     ScopedSystemLog log;
     try {
         StreamingAudioSourceFactory(m_temp.path()).makeDiskBackedSource(path, targetRate);

@@ -1,6 +1,8 @@
 #include "AudioFixtures.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QtEndian>
 
 namespace tovella::test {
 
@@ -62,6 +64,37 @@ bool AudioFixtures::silence(const QString &path, int rate, int channels, double 
 bool AudioFixtures::speech(const QString &path, const QString &text)
 {
     return run(QStringLiteral("espeak-ng"), {QStringLiteral("-w"), path, text});
+}
+
+bool AudioFixtures::declaredWav(
+    const QString &path, quint32 rate, quint16 channels, quint16 bits, quint32 dataBytes)
+{
+    QByteArray bytes;
+    const auto u32
+        = [&](quint32 v) { bytes.append(reinterpret_cast<const char *>(&(v = qToLittleEndian(v))), 4); };
+    const auto u16
+        = [&](quint16 v) { bytes.append(reinterpret_cast<const char *>(&(v = qToLittleEndian(v))), 2); };
+    const quint16 blockAlign = quint16(channels * ((bits + 7) / 8));
+    bytes.append("RIFF");
+    u32(36 + dataBytes);
+    bytes.append("WAVEfmt ");
+    u32(16);
+    u16(1); // PCM
+    u16(channels);
+    u32(rate);
+    u32(rate * blockAlign);
+    u16(blockAlign);
+    u16(bits);
+    bytes.append("data");
+    u32(dataBytes);
+    for (quint32 i = 0; i < dataBytes; ++i)
+        bytes.append(char(i * 37));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        g_lastError = QStringLiteral("Could not write ") + path;
+        return false;
+    }
+    return true;
 }
 
 QString AudioFixtures::lastError()

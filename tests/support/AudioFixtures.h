@@ -17,6 +17,9 @@ bool tone(
 bool silence(const QString &path, int rate, int channels, double seconds);
 // Spoken text, 16-bit mono WAV as espeak-ng writes it (22050 Hz).
 bool speech(const QString &path, const QString &text);
+// A PCM WAV file written byte by byte with whatever header values are given
+// (no tool would write a rate of 1 Hz); the data is dataBytes of a ramp.
+bool declaredWav(const QString &path, quint32 rate, quint16 channels, quint16 bits, quint32 dataBytes);
 // Any sox invocation.
 bool sox(const QStringList &arguments);
 QString lastError();

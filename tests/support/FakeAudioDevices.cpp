@@ -7,7 +7,14 @@ namespace tovella::test {
 QList<AudioInputInfo> FakeAudioDevices::audioInputs() const
 {
     QMutexLocker lock(&m_mutex);
+    ++m_queries;
     return m_inputs;
+}
+
+int FakeAudioDevices::queries() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_queries;
 }
 
 void FakeAudioDevices::setInputs(const QList<AudioInputInfo> &inputs)

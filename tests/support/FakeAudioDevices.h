@@ -23,10 +23,13 @@ public:
     void disconnectDevice(const QString &id);
     // Announces a change from a thread of its own and waits for that thread.
     void announceFromOtherThread();
+    // How often the devices were asked for.
+    int queries() const;
 
 private:
     mutable QMutex m_mutex;
     QList<AudioInputInfo> m_inputs;
+    mutable int m_queries = 0;
 };
 
 } // namespace tovella::test

@@ -2,6 +2,7 @@
 
 #include <QAudioDevice>
 #include <QMediaDevices>
+#include <QTimer>
 
 namespace tovella {
 
@@ -9,7 +10,24 @@ MultimediaAudioDevices::MultimediaAudioDevices(QObject *parent)
     : AudioDevices(parent)
     , m_devices(new QMediaDevices(this))
 {
-    connect(m_devices, &QMediaDevices::audioInputsChanged, this, &AudioDevices::audioInputsChanged);
+    m_lastSeen = audioInputs();
+    connect(m_devices, &QMediaDevices::audioInputsChanged, this, [this] {
+        m_lastSeen = audioInputs();
+        Q_EMIT audioInputsChanged();
+    });
+    auto *timer = new QTimer(this);
+    timer->setInterval(1000);
+    connect(timer, &QTimer::timeout, this, &MultimediaAudioDevices::checkForChanges);
+    timer->start();
+}
+
+void MultimediaAudioDevices::checkForChanges()
+{
+    QList<AudioInputInfo> now = audioInputs();
+    if (now == m_lastSeen)
+        return;
+    m_lastSeen = std::move(now);
+    Q_EMIT audioInputsChanged();
 }
 
 QList<AudioInputInfo> MultimediaAudioDevices::audioInputs() const

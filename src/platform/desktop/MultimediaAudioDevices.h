@@ -8,7 +8,9 @@ namespace tovella {
 
 // Capture devices through Qt Multimedia (PulseAudio or PipeWire). A device's id
 // is the sound server's source name, which stays the same for the same device
-// across reconnections and restarts.
+// across reconnections and restarts. Qt's PulseAudio backend updates its list
+// of devices when one is plugged in or out but does not always announce it, so
+// the list is also compared once a second (Qt keeps it; no server round trip).
 class MultimediaAudioDevices final : public AudioDevices
 {
     Q_OBJECT
@@ -17,7 +19,10 @@ public:
     QList<AudioInputInfo> audioInputs() const override;
 
 private:
+    void checkForChanges();
+
     QMediaDevices *m_devices;
+    QList<AudioInputInfo> m_lastSeen;
 };
 
 } // namespace tovella

@@ -23,6 +23,42 @@ struct AudioFormat
     QString description() const;
 };
 
+// Sample rates any recording uses; audio declaring a rate outside them is
+// refused before any conversion (a rate of 1 Hz would make the resampler
+// build an enormous filter and output).
+inline constexpr double minimumSampleRate = 1000;
+inline constexpr double maximumSampleRate = 768000;
+inline bool isSupportedSampleRate(double rate)
+{
+    return rate >= minimumSampleRate && rate <= maximumSampleRate;
+}
+
+// Mixes frames of interleaved channels to mono in one pass: the channels of
+// each frame are added in order, starting from zero, and the sum is scaled by
+// 1 / channels. Inline with a fixed stereo case, so the loop vectorises.
+inline void mixToMono(const float *interleaved, qint64 frames, int channels, float *mono)
+{
+    if (channels == 1) {
+        std::copy_n(interleaved, frames, mono);
+    } else if (channels == 2) {
+        for (qint64 i = 0; i < frames; ++i) {
+            float sum = 0.0f;
+            sum += interleaved[2 * i];
+            sum += interleaved[2 * i + 1];
+            mono[i] = sum * 0.5f;
+        }
+    } else {
+        const float scale = 1.0f / float(channels);
+        for (qint64 i = 0; i < frames; ++i) {
+            const float *frame = interleaved + i * channels;
+            float sum = 0.0f;
+            for (int c = 0; c < channels; ++c)
+                sum += frame[c];
+            mono[i] = sum * scale;
+        }
+    }
+}
+
 // A block of PCM audio in memory: frameCapacity frames of room, frameLength of
 // them filled. Samples are kept per channel; floatChannelData is there for
 // Float32 formats, int16ChannelData for Int16 ones.

@@ -25,6 +25,19 @@ PlatformError resamplerError(soxr_error_t error)
     return PlatformError(QStringLiteral("Resampler"), 0, QString::fromLatin1(error));
 }
 
+// Refuses a rate no recording uses before anything is read or allocated.
+void checkSampleRate(double rate)
+{
+    if (isSupportedSampleRate(rate))
+        return;
+    throw AudioConverterError::conversionFailed(
+        std::make_exception_ptr(PlatformError(PlatformError::audioDomain, 0,
+            QStringLiteral("Unsupported sample rate %1 Hz (supported: %2 to %3 Hz)")
+                .arg(rate, 0, 'g', 17)
+                .arg(minimumSampleRate)
+                .arg(maximumSampleRate))));
+}
+
 } // namespace
 
 AudioConverterError AudioConverterError::conversionFailed(std::exception_ptr underlying)
@@ -55,6 +68,7 @@ AudioConverter::AudioConverter(AudioFormat targetFormat)
 std::vector<float> AudioConverter::resampleFile(const QString &path) const
 {
     AudioFile file(path);
+    checkSampleRate(file.processingFormat().sampleRate);
     const qint64 length = file.length();
     if (length < 0 || quint64(length) > std::numeric_limits<quint32>::max())
         throw AudioConverterError::failedToCreateBuffer();
@@ -68,6 +82,7 @@ std::vector<float> AudioConverter::resampleFile(const QString &path) const
 std::vector<float> AudioConverter::resampleBuffer(const AudioPCMBuffer &buffer) const
 {
     const AudioFormat &format = buffer.format();
+    checkSampleRate(format.sampleRate);
     try {
         if (format.sampleRate == m_targetFormat.sampleRate
             && format.channelCount == m_targetFormat.channelCount
@@ -93,6 +108,13 @@ std::vector<float> AudioConverter::convert(const AudioPCMBuffer &buffer) const
     const AudioFormat &format = buffer.format();
     const qint64 frames = buffer.frameLength();
 
+    // The output's length is known before the resampler is made.
+    const double ratio = m_targetFormat.sampleRate / format.sampleRate;
+    const double estimate = std::ceil(double(frames) * ratio);
+    if (!(estimate >= 0) || estimate > double(std::numeric_limits<quint32>::max()))
+        throw AudioConverterError::failedToCreateBuffer();
+    const size_t capacity = size_t(estimate);
+
     soxr_error_t error = nullptr;
     const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
     Resampler resampler(
@@ -100,23 +122,24 @@ std::vector<float> AudioConverter::convert(const AudioPCMBuffer &buffer) const
     if (!resampler || error)
         throw AudioConverterError::failedToCreateConverter();
 
-    // The resampler takes one channel: stereo is mixed to mono first.
+    // The resampler takes one channel: stereo is mixed to mono first, in one
+    // pass over the two channels.
     std::vector<float> input(static_cast<size_t>(frames));
-    if (format.channelCount == 2) {
+    const float *left = buffer.floatChannelData(0);
+    const float *right = buffer.floatChannelData(1);
+    if (format.channelCount == 2 && left && right) {
+        float *mono = input.data();
+        for (qint64 i = 0; i < frames; ++i)
+            mono[i] = (left[i] + right[i]) * 0.5f;
+    } else if (format.channelCount == 2) {
         for (qint64 i = 0; i < frames; ++i)
             input[size_t(i)] = (buffer.sampleAsFloat(0, i) + buffer.sampleAsFloat(1, i)) * 0.5f;
-    } else if (const float *data = buffer.floatChannelData(0)) {
-        std::memcpy(input.data(), data, size_t(frames) * sizeof(float));
+    } else if (left) {
+        std::memcpy(input.data(), left, size_t(frames) * sizeof(float));
     } else {
         for (qint64 i = 0; i < frames; ++i)
             input[size_t(i)] = buffer.sampleAsFloat(0, i);
     }
-
-    const double ratio = m_targetFormat.sampleRate / format.sampleRate;
-    const double estimate = std::ceil(double(frames) * ratio);
-    if (!(estimate >= 0) || estimate > double(std::numeric_limits<quint32>::max()))
-        throw AudioConverterError::failedToCreateBuffer();
-    const size_t capacity = size_t(estimate);
 
     std::vector<float> result;
     result.reserve(capacity);

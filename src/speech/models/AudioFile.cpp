@@ -37,17 +37,12 @@ void AudioFile::read(AudioPCMBuffer &buffer, qint64 frames)
     qint64 done = 0;
     while (done < frames) {
         const qint64 want = std::min(block, frames - done);
-        const sf_count_t got = sf_readf_float(m_file, m_interleaved.data(), want);
-        if (got <= 0) {
-            const int code = sf_error(m_file);
-            if (code != SF_ERR_NO_ERROR) {
-                buffer.setFrameLength(done);
-                throw PlatformError(PlatformError::audioDomain, code,
-                    QStringLiteral("Could not read the audio file %1: %2")
-                        .arg(m_path, QString::fromLocal8Bit(sf_strerror(m_file))),
-                    m_path);
-            }
-            break;
+        sf_count_t got = 0;
+        try {
+            got = readBlock(m_interleaved.data(), want, done);
+        } catch (const PlatformError &) {
+            buffer.setFrameLength(done);
+            throw;
         }
         for (int c = 0; c < channels; ++c) {
             float *out = buffer.floatChannelData(c) + done;
@@ -61,6 +56,38 @@ void AudioFile::read(AudioPCMBuffer &buffer, qint64 frames)
     }
     m_position += done;
     buffer.setFrameLength(done);
+}
+
+qint64 AudioFile::readInterleaved(float *destination, qint64 frames)
+{
+    qint64 done = 0;
+    while (done < frames) {
+        const qint64 want = frames - done;
+        const sf_count_t got = readBlock(destination + done * m_format.channelCount, want, done);
+        done += got;
+        if (got < want)
+            break;
+    }
+    m_position += done;
+    return done;
+}
+
+qint64 AudioFile::readBlock(float *destination, qint64 frames, qint64 doneBefore)
+{
+    const sf_count_t got = sf_readf_float(m_file, destination, frames);
+    // A decoder that fails part-way hands over what it had and reports the
+    // failure with that short read only: the next read just says the file ended.
+    if (got < frames) {
+        const int code = sf_error(m_file);
+        if (code != SF_ERR_NO_ERROR) {
+            m_position += doneBefore;
+            throw PlatformError(PlatformError::audioDomain, code,
+                QStringLiteral("Could not read the audio file %1: %2")
+                    .arg(m_path, QString::fromLocal8Bit(sf_strerror(m_file))),
+                m_path);
+        }
+    }
+    return std::max<qint64>(got, 0);
 }
 
 } // namespace voxtide

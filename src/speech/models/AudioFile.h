@@ -29,8 +29,16 @@ public:
     // Reads up to frames frames into the buffer from its start and sets its
     // frame length; throws PlatformError when the file cannot be read.
     void read(AudioPCMBuffer &buffer, qint64 frames);
+    // Reads up to frames frames as the file holds them, channels interleaved,
+    // into destination (room for frames × channels floats); returns the frames
+    // read, 0 at the end. Throws PlatformError when the file cannot be read.
+    qint64 readInterleaved(float *destination, qint64 frames);
 
 private:
+    // One read of up to frames interleaved frames; throws when the file reports
+    // a read error, even with some frames read.
+    qint64 readBlock(float *destination, qint64 frames, qint64 doneBefore);
+
     QString m_path;
     SNDFILE *m_file = nullptr;
     AudioFormat m_format;

@@ -81,19 +81,27 @@ qint64 streamingConversion(
     AudioFile &file, soxr *resampler, const AudioFormat &outputFormat, int fd, const QString &path)
 {
     const AudioFormat &inputFormat = file.processingFormat();
-    auto input = AudioPCMBuffer::make(inputFormat, StreamingAudioSourceFactory::inputBlockFrames);
-    if (!input)
-        throw StreamingAudioError::processingFailed(
-            bufferMessage("input", StreamingAudioSourceFactory::inputBlockFrames));
+    const int channels = inputFormat.channelCount;
+    constexpr qint64 blockFrames = StreamingAudioSourceFactory::inputBlockFrames;
 
-    const double estimateValue = std::ceil(outputFormat.sampleRate
-        * double(StreamingAudioSourceFactory::inputBlockFrames) / inputFormat.sampleRate);
+    const double estimateValue
+        = std::ceil(outputFormat.sampleRate * double(blockFrames) / inputFormat.sampleRate);
     const quint64 estimate
         = estimateValue >= 0 && estimateValue <= double(std::numeric_limits<quint32>::max())
         ? quint64(estimateValue)
         : quint64(std::numeric_limits<quint32>::max());
+    // Frames are read as the file holds them, interleaved, and mixed to mono
+    // in one pass; a mono file is read straight into the resampler's input.
+    std::vector<float> interleaved;
+    std::vector<float> mono;
     std::vector<float> output;
-    std::vector<float> mono(static_cast<size_t>(StreamingAudioSourceFactory::inputBlockFrames));
+    try {
+        mono.resize(size_t(blockFrames));
+        if (channels > 1)
+            interleaved.resize(size_t(blockFrames) * size_t(channels));
+    } catch (const std::exception &) {
+        throw StreamingAudioError::processingFailed(bufferMessage("input", blockFrames));
+    }
     try {
         output.resize(
             std::max<size_t>(size_t(estimate), size_t(StreamingAudioSourceFactory::minimumOutputFrames)));
@@ -101,23 +109,19 @@ qint64 streamingConversion(
         throw StreamingAudioError::processingFailed(bufferMessage("output", estimate));
     }
 
-    const int channels = inputFormat.channelCount;
-    const float scale = 1.0f / float(channels);
     qint64 written = 0;
     bool finished = false;
     while (true) {
         qint64 frames = 0;
         if (!finished) {
-            const qint64 n = std::min(
-                file.length() - file.framePosition(), StreamingAudioSourceFactory::inputBlockFrames);
+            const qint64 n = std::min(file.length() - file.framePosition(), blockFrames);
             if (n > 0) {
                 try {
-                    file.read(*input, n);
+                    frames = file.readInterleaved(channels > 1 ? interleaved.data() : mono.data(), n);
                 } catch (const Error &error) {
                     throw StreamingAudioError::processingFailed(
                         QStringLiteral("Failed while reading audio: ") + error.localizedDescription());
                 }
-                frames = input->frameLength();
             }
             if (frames == 0)
                 finished = true;
@@ -125,16 +129,8 @@ qint64 streamingConversion(
 
         if (frames > 0) {
             // The resampler takes one channel: the file's channels are mixed down first.
-            if (channels == 1) {
-                std::copy_n(input->floatChannelData(0), frames, mono.data());
-            } else {
-                for (qint64 i = 0; i < frames; ++i) {
-                    float sum = 0.0f;
-                    for (int c = 0; c < channels; ++c)
-                        sum += input->floatChannelData(c)[i];
-                    mono[size_t(i)] = sum * scale;
-                }
-            }
+            if (channels > 1)
+                mixToMono(interleaved.data(), frames, channels, mono.data());
             size_t consumed = 0;
             while (consumed < size_t(frames)) {
                 size_t used = 0;
@@ -184,6 +180,11 @@ DiskBackedAudioSampleSource StreamingAudioSourceFactory::makeDiskBackedSource(
         AudioFile file(audioFile);
         const AudioFormat inputFormat = file.processingFormat();
         const AudioFormat outputFormat {CommonFormat::pcmFloat32, double(targetSampleRate), 1, false};
+        // A rate no recording uses is refused before any file is made: the
+        // resampler's filter and output grow without bound as the rate falls.
+        if (!isSupportedSampleRate(inputFormat.sampleRate) || !isSupportedSampleRate(outputFormat.sampleRate))
+            throw StreamingAudioError::processingFailed(QStringLiteral("Unsupported audio format ")
+                + inputFormat.description() + QStringLiteral("; failed to create converter"));
 
         QByteArray folderPattern
             = QDir(m_temporaryFolder).filePath(QStringLiteral("voxtide-XXXXXX")).toLocal8Bit();
