@@ -7,11 +7,12 @@
 #include "speech/models/AudioFile.h"
 #include "speech/models/StreamingAudioSourceFactory.h"
 
+#include <QThreadPool>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numeric>
-#include <thread>
 
 using tovella::ml::DataType;
 using tovella::ml::DictionaryFeatureProvider;
@@ -64,15 +65,15 @@ AsrManager::AsrManager(ASRConfig config)
     , m_microphoneDecoderState(TdtDecoderState::makeOrFail())
     , m_systemDecoderState(TdtDecoderState::makeOrFail())
 {
-    // Arrays of the shapes every transcription needs, made ahead of it on a
-    // thread of its own so that construction does not wait.
-    std::thread([] {
+    // Arrays of the shapes every transcription needs, made ahead of it on the
+    // shared pool so that construction does not wait.
+    QThreadPool::globalInstance()->start([] {
         sharedMLArrayCache().preWarm({
             {{1, windowSamples}, DataType::Float32},
             {{1}, DataType::Int32},
             {{2, 1, 640}, DataType::Float32},
         });
-    }).detach();
+    });
 }
 
 AsrManager::~AsrManager() = default;

@@ -193,6 +193,9 @@ QList<ChunkProcessor::Match> ChunkProcessor::findContiguousMatches(
         for (qsizetype j = 0; j < right.size(); ++j) {
             if (!matches(left[i], right[j], tolerance))
                 continue;
+            // A run whose predecessor pair matches lies inside a longer run found before.
+            if (i > 0 && j > 0 && matches(left[i - 1], right[j - 1], tolerance))
+                continue;
             qsizetype length = 0;
             while (i + length < left.size() && j + length < right.size()
                 && matches(left[i + length], right[j + length], tolerance))
