@@ -7,6 +7,8 @@
 #include "speech/models/AudioFile.h"
 #include "speech/models/StreamingAudioSourceFactory.h"
 
+#include "platform/ml/Worker.h"
+
 #include <QThreadPool>
 
 #include <algorithm>
@@ -285,9 +287,13 @@ QCoro::Task<AsrManager::WindowResult> AsrManager::runWindow(std::vector<float> s
     if (version == AsrModelVersion::v2)
         decoderConfig.tdtConfig.blankId = 1024;
     TdtDecoderV3 tdt(AppLogger(QStringLiteral("TDT")), decoderConfig, PredictionOptions {});
+    // The loop never suspends; it runs on a worker so the caller's thread stays free.
+    auto decodeWindow = [&] {
+        return tdt.decode(encoded, encoderFrameCount, framesToDecode, *decoder, *joint, decoderState,
+            contextFrames, isFinalChunk, frameOffset);
+    };
     WindowResult result;
-    result.hypothesis = tdt.decode(encoded, encoderFrameCount, framesToDecode, *decoder, *joint, decoderState,
-        contextFrames, isFinalChunk, frameOffset);
+    result.hypothesis = co_await tovella::ml::runOnWorker(std::move(decodeWindow));
     result.encoderFrameCount = encoderFrameCount;
     co_return result;
 }
