@@ -68,6 +68,7 @@ private slots:
     void shortOrUnreadyInputIsRefused();
     void windowResult();
     void decodingContinuesFromTheGivenState();
+    void olderModelsUseTheirOwnBlank();
     void tokensToText();
     void tokenTimings();
     void confidenceRule_data();
@@ -211,6 +212,18 @@ void TestAsrManager::decodingContinuesFromTheGivenState()
     awaitTask(manager->transcribeWithState(numbered(48000), state));
     QCOMPARE(m_asr->jointCalls().first().frame, 25);
     QVERIFY(m_asr->decoderCalls().isEmpty());
+}
+
+void TestAsrManager::olderModelsUseTheirOwnBlank()
+{
+    m_asr->joint = [](const Query &q) { return q.frame == 3 ? Answer {1, 0.9f, 1} : Answer {1024, 1, 1}; };
+    AsrManager manager;
+    AsrModels models = m_asr->models(vocabulary);
+    models.version = AsrModelVersion::v2;
+    awaitTask(manager.initialize(models));
+    const ASRResult result = awaitTask(manager.transcribeSamples(numbered(32000)));
+    QCOMPARE(result.text, QStringLiteral("hello"));
+    QCOMPARE(m_asr->decoderCalls().first().label, 1024);
 }
 
 void TestAsrManager::tokensToText()
