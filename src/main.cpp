@@ -3,6 +3,7 @@
 #include "model/AuthService.h"
 #include "model/LanguageManager.h"
 #include "model/ShortcutSettings.h"
+#include "panel/FloatingPanelController.h"
 #include "platform/AppConfig.h"
 #include "platform/AudioDevices.h"
 #include "platform/FirebaseAuthClient.h"
@@ -15,12 +16,67 @@
 #include "platform/desktop/X11InputMonitor.h"
 #include "platform/desktop/X11RunningApplications.h"
 #include "platform/desktop/XTestKeySynthesizer.h"
-#include "panel/FloatingPanelController.h"
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QMessageBox>
 
 #include <cstdio>
+#include <memory>
+
+namespace {
+
+// What a refused start tells: on standard error for a terminal, and in a
+// dialog, since a desktop application is usually started without one.
+void reportFatal(const QString &message)
+{
+    std::fprintf(stderr, "tovella: %s\n", qPrintable(message));
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Tovella"), QObject::tr("Tovella cannot start"),
+        QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(message);
+    box.exec();
+}
+
+// The running application: the desktop's stand-ins and the shell on them.
+struct Application
+{
+    tovella::X11InputMonitor inputMonitor;
+    tovella::XTestKeySynthesizer keys;
+    tovella::QtPasteboard pasteboard;
+    tovella::X11RunningApplications running;
+    std::unique_ptr<tovella::AppDelegate> delegate;
+
+    void launch(QApplication &app)
+    {
+        // The desktop's stand-ins, wired before any service is first used.
+        auto *policy = new tovella::X11ActivationPolicy(&app);
+        tovella::ShortcutSettings::setSharedActivationPolicy(policy);
+        if (!tovella::ShortcutSettings::shared()->showDockIcon())
+            policy->setPolicy(tovella::ActivationPolicy::Policy::Accessory);
+        tovella::AudioDevices::setShared(new tovella::MultimediaAudioDevices(&app));
+        tovella::OAuthGoogleSignIn::shared()->setUrlOpener(
+            [](const QUrl &url) { return QDesktopServices::openUrl(url); });
+        tovella::LanguageManager::shared(); // applies the stored interface language
+        tovella::APIService::shared();
+        tovella::AuthService::shared(); // installs the token refresher and the sign-in listener
+        tovella::FloatingPanelController::shared()->setRunningApplications(&running);
+
+        tovella::AppDelegate::Platform platform;
+        platform.inputMonitor = &inputMonitor;
+        platform.keys = &keys;
+        platform.pasteboard = &pasteboard;
+        platform.accessibility = tovella::AtspiAccessibility::shared();
+        platform.running = &running;
+        platform.authClient = tovella::FirebaseAuthClient::shared();
+        delegate = std::make_unique<tovella::AppDelegate>(platform);
+        QObject::connect(
+            &app, &QCoreApplication::aboutToQuit, delegate.get(), &tovella::AppDelegate::tearDown);
+        delegate->finishLaunching();
+    }
+};
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -33,48 +89,33 @@ int main(int argc, char *argv[])
     QString configError;
     tovella::AppConfig::load(&configError);
     if (!configError.isEmpty()) {
-        std::fprintf(stderr, "tovella: %s\n", qPrintable(configError));
+        reportFatal(configError);
         return 2;
     }
 
-    // A second launch reopens the running Tovella's popover and ends.
+    // A second launch reopens the running Tovella's popover and ends; the
+    // first becomes the running instance and starts the shell.
+    Application application;
     tovella::SingleInstance instance;
-    if (!instance.listen()) {
-        instance.sendToRunning("reopen");
-        return 0;
-    }
-
-    // The desktop's stand-ins, wired before any service is first used.
-    auto *policy = new tovella::X11ActivationPolicy(&app);
-    tovella::ShortcutSettings::setSharedActivationPolicy(policy);
-    if (!tovella::ShortcutSettings::shared()->showDockIcon())
-        policy->setPolicy(tovella::ActivationPolicy::Policy::Accessory);
-    tovella::AudioDevices::setShared(new tovella::MultimediaAudioDevices(&app));
-    tovella::OAuthGoogleSignIn::shared()->setUrlOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); });
-    tovella::LanguageManager::shared(); // applies the stored interface language
-    tovella::APIService::shared();
-    tovella::AuthService::shared(); // installs the token refresher and the sign-in listener
-
-    tovella::X11InputMonitor inputMonitor;
-    tovella::XTestKeySynthesizer keys;
-    tovella::QtPasteboard pasteboard;
-    tovella::X11RunningApplications running;
-    tovella::FloatingPanelController::shared()->setRunningApplications(&running);
-
-    tovella::AppDelegate::Platform platform;
-    platform.inputMonitor = &inputMonitor;
-    platform.keys = &keys;
-    platform.pasteboard = &pasteboard;
-    platform.accessibility = tovella::AtspiAccessibility::shared();
-    platform.running = &running;
-    platform.authClient = tovella::FirebaseAuthClient::shared();
-    tovella::AppDelegate delegate(platform);
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &tovella::AppDelegate::tearDown);
-    QObject::connect(&instance, &tovella::SingleInstance::messageReceived, &delegate, [&delegate](const QByteArray &m) {
-        if (m == "reopen")
-            delegate.handleReopen();
-    });
-    delegate.finishLaunching();
+    QObject::connect(
+        &instance, &tovella::SingleInstance::handedOver, &app, [] { QCoreApplication::exit(0); },
+        Qt::QueuedConnection);
+    QObject::connect(
+        &instance, &tovella::SingleInstance::failed, &app,
+        [](const QString &reason) {
+            reportFatal(reason);
+            QCoreApplication::exit(1);
+        },
+        Qt::QueuedConnection);
+    QObject::connect(
+        &instance, &tovella::SingleInstance::becamePrimary, &app, [&] { application.launch(app); },
+        Qt::QueuedConnection);
+    QObject::connect(
+        &instance, &tovella::SingleInstance::messageReceived, &app, [&application](const QByteArray &m) {
+            if (m == "reopen" && application.delegate)
+                application.delegate->handleReopen();
+        });
+    instance.start("reopen");
 
     return app.exec();
 }

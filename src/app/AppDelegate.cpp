@@ -35,6 +35,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFile>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
@@ -48,6 +49,9 @@
 namespace tovella {
 
 namespace {
+
+// The window manager's buttons and margins beside a title.
+constexpr int titleBarButtonsWidth = 140;
 
 // The popover: a frameless window under the tray icon that closes when the
 // user clicks elsewhere.
@@ -106,9 +110,9 @@ AppDelegate::AppDelegate(Platform platform, QObject *parent)
             return m_textInsertion->shortcutTarget(
                 m_platform.running ? m_platform.running->frontmostApplication() : std::nullopt);
         });
-    m_insertion = std::make_unique<ClipboardInsertion>(
-        m_platform.pasteboard, m_platform.keys, m_platform.clock,
-        [this](const QString &text) { return m_textInsertion->insertTextViaAccessibility(text); });
+    m_insertion
+        = std::make_unique<ClipboardInsertion>(m_platform.pasteboard, m_platform.keys, m_platform.clock,
+            [this](const QString &text) { return m_textInsertion->insertTextViaAccessibility(text); });
 
     ControlTapMachine::Actions actions;
     actions.isAgentIdle = [] { return AgentService::shared()->state().isIdle(); };
@@ -148,9 +152,9 @@ AppDelegate::AppDelegate(Platform platform, QObject *parent)
         model->setOutputText(after);
     };
     shell.validModelId = [](const QString &model) { return ModelService::shared()->validModelId(model); };
-    QuickRewrite::Services services{m_platform.pasteboard,    m_platform.keys,          m_platform.clock,
-                                    DefaultsStore::shared(),  ShortcutSettings::shared(), APIService::shared(),
-                                    AppPresetManager::shared(), m_platform.running};
+    QuickRewrite::Services services {m_platform.pasteboard, m_platform.keys, m_platform.clock,
+        DefaultsStore::shared(), ShortcutSettings::shared(), APIService::shared(), AppPresetManager::shared(),
+        m_platform.running};
     m_quickRewrite = std::make_unique<QuickRewrite>(services, shell);
 }
 
@@ -170,10 +174,11 @@ void AppDelegate::finishLaunching()
     QAction *quit = m_menu->addAction(tr("Quit Tovella"), qApp, &QCoreApplication::quit);
     quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
     m_statusItem->setContextMenu(m_menu.get());
-    connect(m_statusItem, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger)
-            togglePopover();
-    });
+    connect(
+        m_statusItem, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Trigger)
+                togglePopover();
+        });
     m_statusItem->show();
     m_originalIcon = m_statusItem->icon();
 
@@ -188,13 +193,14 @@ void AppDelegate::finishLaunching()
     VoiceOverlayWindowController::shared();
     AgentOverlayWindowController::shared();
 
-    NotificationCenter::shared()->observe(QStringLiteral("accessibilityPermissionGranted"), this,
-                                          [] { QApplication::beep(); });
+    NotificationCenter::shared()->observe(
+        QStringLiteral("accessibilityPermissionGranted"), this, [] { QApplication::beep(); });
 
     m_wasAuthenticated = hasCurrentUser();
     auto *auth = AuthService::shared();
-    connect(auth, &AuthService::isAuthenticatedChanged, this,
-            [this, auth] { handleSignInChange(auth->isAuthenticated()); }, Qt::QueuedConnection);
+    connect(
+        auth, &AuthService::isAuthenticatedChanged, this,
+        [this, auth] { handleSignInChange(auth->isAuthenticated()); }, Qt::QueuedConnection);
     handleSignInChange(auth->isAuthenticated());
 
     m_platform.clock->singleShot(startupDelayMs, this, [this] { performStartupStep(); });
@@ -203,7 +209,8 @@ void AppDelegate::finishLaunching()
 void AppDelegate::installMonitors()
 {
     if (InputMonitor *monitor = m_platform.inputMonitor) {
-        connect(monitor, &InputMonitor::flagsChanged, m_tapMachine.get(), &ControlTapMachine::handleFlagsChanged);
+        connect(
+            monitor, &InputMonitor::flagsChanged, m_tapMachine.get(), &ControlTapMachine::handleFlagsChanged);
         connect(monitor, &InputMonitor::buttonDown, m_tapMachine.get(), &ControlTapMachine::handleChordInput);
         connect(monitor, &InputMonitor::keyDown, this, [this](const KeyEvent &event) {
             m_tapMachine->handleChordInput();
@@ -211,7 +218,10 @@ void AppDelegate::installMonitors()
             m_tapMachine->handleAgentHotkey(event);
             m_tapMachine->handleEscapeKey(event);
         });
-        monitor->start();
+        if (!monitor->start())
+            reportShortcutsUnavailable(
+                tr("Tovella cannot watch the Control key on this desktop: it needs an X11 session with the "
+                   "XInput 2.1 extension (Wayland sessions do not allow it)."));
     }
     // The local monitor: Control+Space in Tovella's own windows toggles the
     // agent and goes no further.
@@ -235,7 +245,7 @@ bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
                 flags |= ModifierFlag::command;
             // The global monitor does not see our own windows' keys, so this
             // is the only place they are handled.
-            if (m_tapMachine->handleAgentHotkey(KeyEvent{KeyCode::space, flags}))
+            if (m_tapMachine->handleAgentHotkey(KeyEvent {KeyCode::space, flags}))
                 return true;
         }
     }
@@ -262,9 +272,23 @@ bool AppDelegate::hasCurrentUser() const
 void AppDelegate::performStartupStep()
 {
     togglePopover();
-    if (!hasCurrentUser())
-        return;
-    prefetchModels();
+    startSignedInWork();
+}
+
+QCoro::Task<> AppDelegate::startSignedInWork()
+{
+    // A keyring may take its time to give the stored session back; deciding
+    // before it has would treat a signed-in user as signed out for this run.
+    QPointer<AppDelegate> self(this);
+    for (int pauses = 0; m_platform.authClient && !m_platform.authClient->isRestored(); ++pauses) {
+        if (pauses == restoreWaitPauses)
+            break;
+        co_await m_platform.clock->sleep(restoreWaitPauseMs);
+        if (!self)
+            co_return;
+    }
+    if (hasCurrentUser())
+        co_await prefetchModels();
 }
 
 QCoro::Task<> AppDelegate::prefetchModels()
@@ -307,7 +331,7 @@ void AppDelegate::showPopoverWith(const QString &initialText, bool autoReplace)
         m_popover = new Popover;
     auto *auth = AuthService::shared();
     auto *root = new RootView(initialText, autoReplace, false, std::nullopt, LanguageManager::shared(),
-                              [auth] { return auth->isAuthenticated(); });
+        [auth] { return auth->isAuthenticated(); });
     connect(auth, &AuthService::isAuthenticatedChanged, root, &RootView::updateScreen);
     static_cast<Popover *>(m_popover.data())->setContent(root);
 
@@ -323,7 +347,7 @@ void AppDelegate::showPopoverWith(const QString &initialText, bool autoReplace)
     if (anchor.isValid() && anchor.width() > 0) {
         const bool below = anchor.center().y() < available.center().y();
         topLeft = QPoint(anchor.center().x() - size.width() / 2,
-                         below ? anchor.bottom() + 1 : anchor.top() - size.height());
+            below ? anchor.bottom() + 1 : anchor.top() - size.height());
     } else {
         topLeft = QPoint(available.center().x() - size.width() / 2, available.top() + 10);
     }
@@ -380,8 +404,39 @@ void AppDelegate::showErrorAlert(const QString &description)
     alert.setTextFormat(Qt::PlainText);
     alert.setInformativeText(description);
     alert.button(QMessageBox::Ok)->setText(tr("OK"));
+    fitAlertToTitle(&alert);
     alert.activateWindow();
     alert.exec();
+}
+
+void AppDelegate::fitAlertToTitle(QMessageBox *alert)
+{
+    // A message box sizes itself to its text alone; the title bar, drawn by
+    // the window manager in a bolder font and with its buttons beside, then
+    // cuts the title short. Room for the title in bold plus the buttons.
+    QFont titleFont = alert->font();
+    titleFont.setBold(true);
+    const int needed = QFontMetrics(titleFont).horizontalAdvance(alert->windowTitle()) + titleBarButtonsWidth;
+    if (auto *grid = qobject_cast<QGridLayout *>(alert->layout()))
+        grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+            grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+void AppDelegate::reportShortcutsUnavailable(const QString &why)
+{
+    if (m_toldShortcutsUnavailable)
+        return;
+    m_toldShortcutsUnavailable = true;
+    // Not modal: Tovella keeps running and its tray icon still works.
+    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Tovella"),
+        tr("Tovella's keyboard shortcuts cannot work here"), QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextFormat(Qt::PlainText);
+    box->setInformativeText(
+        why + QLatin1Char(' ') + tr("Tovella keeps running; you can still use it from its tray icon."));
+    box->setObjectName(QStringLiteral("shortcutsUnavailable"));
+    fitAlertToTitle(box);
+    box->show();
 }
 
 void AppDelegate::showProcessingIndicator()
@@ -392,7 +447,8 @@ void AppDelegate::showProcessingIndicator()
     if (!m_spinner) {
         m_spinner = new QTimer(this);
         m_spinner->setInterval(80);
-        connect(m_spinner, &QTimer::timeout, this, [this] { m_statusItem->setIcon(spinnerFrame(++m_spinnerFrame)); });
+        connect(m_spinner, &QTimer::timeout, this,
+            [this] { m_statusItem->setIcon(spinnerFrame(++m_spinnerFrame)); });
     }
     m_statusItem->setIcon(spinnerFrame(m_spinnerFrame));
     m_spinner->start();
@@ -409,8 +465,8 @@ void AppDelegate::hideProcessingIndicator()
 
 void AppDelegate::checkForUpdates()
 {
-    QMessageBox::information(nullptr, tr("Check for Updates..."),
-                             tr("Tovella is updated through your system's package manager."));
+    QMessageBox::information(
+        nullptr, tr("Check for Updates..."), tr("Tovella is updated through your system's package manager."));
 }
 
 } // namespace tovella

@@ -12,6 +12,7 @@
 #include <memory>
 
 class QMenu;
+class QMessageBox;
 class QSoundEffect;
 class QSystemTrayIcon;
 class QTimer;
@@ -42,6 +43,10 @@ public:
     static constexpr int signInPopoverDelayMs = 300;
     static constexpr int prefetchTokenPauseMs = 100;
     static constexpr int prefetchTokenPauses = 30;
+    // How long the start-up step waits for the keyring to give the stored
+    // session back before it decides whether anyone is signed in.
+    static constexpr int restoreWaitPauseMs = 100;
+    static constexpr int restoreWaitPauses = 100;
 
     // The desktop the shell works on; the application passes the Linux
     // implementations, tests their fakes.
@@ -77,16 +82,22 @@ public:
     QuickRewrite *quickRewrite() const { return m_quickRewrite.get(); }
     QSystemTrayIcon *statusItem() const { return m_statusItem; }
 
+    // Widens an alert so that the window manager has room for its whole title.
+    static void fitAlertToTitle(QMessageBox *alert);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void handleSignInChange(bool authenticated);
     void performStartupStep();
+    QCoro::Task<> startSignedInWork();
     QCoro::Task<> prefetchModels();
     void startVoiceRecording();
     void showPopoverWith(const QString &initialText, bool autoReplace);
     void showErrorAlert(const QString &description);
+    // Tells the user, once a run, why the keyboard shortcuts cannot work.
+    void reportShortcutsUnavailable(const QString &why);
     void showProcessingIndicator();
     void hideProcessingIndicator();
     void checkForUpdates();
@@ -101,6 +112,7 @@ private:
     QSoundEffect *m_notificationSound = nullptr;
     int m_spinnerFrame = 0;
     bool m_wasAuthenticated = false;
+    bool m_toldShortcutsUnavailable = false;
     std::unique_ptr<TextInsertion> m_textInsertion;
     std::unique_ptr<SelectionMonitor> m_selectionMonitor;
     std::unique_ptr<ClipboardInsertion> m_insertion;

@@ -14,13 +14,11 @@
 
 namespace tovella {
 
-
 QuickRewrite::QuickRewrite(Services services, Shell shell, QObject *parent)
     : QObject(parent)
     , m_services(services)
     , m_shell(std::move(shell))
-{
-}
+{ }
 
 void QuickRewrite::takeSelection(std::function<void(std::optional<QString>)> secondHalf)
 {
@@ -73,21 +71,24 @@ void QuickRewrite::handleTripleTap()
     });
 }
 
-QuickRewrite::Request QuickRewrite::requestFor(const QString &text, const std::optional<QString> &bundleId) const
+QuickRewrite::Request QuickRewrite::requestFor(
+    const QString &text, const std::optional<QString> &bundleId) const
 {
     std::optional<AppPreset> preset;
     if (m_services.presets && !m_services.presets->overridePresets())
-        preset = m_services.presets->presetForBundleId(*bundleId);
+        preset = m_services.presets->presetForBundleId(bundleId);
 
     auto saved = [this](const char *key) { return m_services.defaults->stringValue(QLatin1String(key)); };
     Request request;
     request.text = text;
-    request.action = preset && preset->action ? *preset->action : saved("selectedAction").value_or(defaultAction);
-    request.model = preset && preset->modelId ? *preset->modelId : saved("selectedModel").value_or(defaultModel);
+    request.action
+        = preset && preset->action ? *preset->action : saved("selectedAction").value_or(defaultAction);
+    request.model
+        = preset && preset->modelId ? *preset->modelId : saved("selectedModel").value_or(defaultModel);
     request.tone = preset && preset->tone ? preset->tone : saved("selectedTone");
     request.language = saved("selectedLanguage").value_or(defaultLanguage);
-    static const QStringList fastActions{QStringLiteral("grammar"), QStringLiteral("concise"),
-                                         QStringLiteral("summarize")};
+    static const QStringList fastActions {
+        QStringLiteral("grammar"), QStringLiteral("concise"), QStringLiteral("summarize")};
     if (fastActions.contains(request.action))
         request.model = fastModel;
     return request;
@@ -103,15 +104,17 @@ void QuickRewrite::performQuickRewrite(const QString &text)
     if (m_services.settings->soundEnabled() && m_shell.playStartSound)
         m_shell.playStartSound();
 
+    // The window the text was just copied from: the answer goes back there.
+    std::optional<FrontmostApplication> source;
+    if (m_services.running)
+        source = m_services.running->frontmostApplication();
     std::optional<QString> bundleId;
-    if (m_services.running) {
-        if (const auto front = m_services.running->frontmostApplication(); front && !front->id.isEmpty())
-            bundleId = front->id;
-    }
-    runRewrite(requestFor(text, bundleId));
+    if (source && !source->id.isEmpty())
+        bundleId = source->id;
+    runRewrite(requestFor(text, bundleId), source);
 }
 
-QCoro::Task<> QuickRewrite::runRewrite(Request request)
+QCoro::Task<> QuickRewrite::runRewrite(Request request, std::optional<FrontmostApplication> source)
 {
     QPointer<QuickRewrite> self(this);
     for (int pauses = 0; !m_services.api->idToken() && pauses < tokenWaitPauses; ++pauses) {
@@ -131,7 +134,8 @@ QCoro::Task<> QuickRewrite::runRewrite(Request request)
 
     const QString model = m_shell.validModelId ? m_shell.validModelId(request.model) : request.model;
     const auto tone = request.action == u"rewrite" ? request.tone : std::nullopt;
-    const auto language = request.action == u"translate" ? std::optional<QString>(request.language) : std::nullopt;
+    const auto language
+        = request.action == u"translate" ? std::optional<QString>(request.language) : std::nullopt;
     RewriteStream stream = m_services.api->streamRewrite(request.text, request.action, model, tone, language);
     QString result;
     std::exception_ptr failure;
@@ -147,26 +151,65 @@ QCoro::Task<> QuickRewrite::runRewrite(Request request)
         handleQuickRewriteError(failure);
         co_return;
     }
-    finishQuickRewrite(m_services.settings->replaceNamePlaceholders(result), request.text, request.action);
+    finishQuickRewrite(
+        m_services.settings->replaceNamePlaceholders(result), request.text, request.action, source);
 }
 
-void QuickRewrite::finishQuickRewrite(const QString &result, const QString &text, const QString &action)
+void QuickRewrite::finishQuickRewrite(const QString &result, const QString &text, const QString &action,
+    const std::optional<FrontmostApplication> &source)
 {
     if (m_shell.hideProcessingIndicator)
         m_shell.hideProcessingIndicator();
     m_isProcessingQuickMode = false;
 
     const QString trimmed = unicode::trimmedWhitespaceAndNewlines(result);
-    const bool noChange = trimmed.toUpper() == noChangeSentinel || trimmed == unicode::trimmedWhitespaceAndNewlines(text);
+    const bool noChange
+        = trimmed.toUpper() == noChangeSentinel || trimmed == unicode::trimmedWhitespaceAndNewlines(text);
     if (action == u"grammar" && noChange) {
         if (m_shell.showToast)
-            m_shell.showToast(QStringLiteral("No changes needed"), QStringLiteral("checkmark.circle.fill"), 1.5);
-    } else if (!result.isEmpty()) {
+            m_shell.showToast(
+                QStringLiteral("No changes needed"), QStringLiteral("checkmark.circle.fill"), 1.5);
+    } else if (!trimmed.isEmpty()) {
+        // A blank answer is no rewrite: pasting it would wipe the selection.
         if (m_shell.recordRewrite)
             m_shell.recordRewrite(text, result);
-        m_shell.pasteText(result);
+        pasteIntoSource(result, source);
     }
     Q_EMIT rewriteEnded();
+}
+
+QCoro::Task<> QuickRewrite::pasteIntoSource(QString result, std::optional<FrontmostApplication> source)
+{
+    RunningApplications *running = m_services.running;
+    auto isFront = [&] {
+        const auto front = running->frontmostApplication();
+        return front && front->window == source->window;
+    };
+    if (!source || !source->window || !running || isFront()) {
+        m_shell.pasteText(result);
+        co_return;
+    }
+    // The user moved on while the answer was being written: bring the window
+    // back before pasting, and paste nothing when it is gone.
+    QPointer<QuickRewrite> self(this);
+    bool back = running->activate(*source);
+    for (int pauses = 0; back && !isFront(); ++pauses) {
+        if (pauses == sourceActivationPauses) {
+            back = false;
+            break;
+        }
+        co_await m_services.clock->sleep(sourceActivationPauseMs);
+        if (!self)
+            co_return;
+    }
+    if (back) {
+        m_shell.pasteText(result);
+        co_return;
+    }
+    m_services.pasteboard->setString(result);
+    if (m_shell.showToast)
+        m_shell.showToast(tr("The window the text came from is gone. The rewrite is on the clipboard."),
+            QStringLiteral("doc.on.clipboard"), 3.0);
 }
 
 void QuickRewrite::handleQuickRewriteError(const std::exception_ptr &error)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Pasteboard.h"
+#include "platform/Workspace.h"
 
 #include <QObject>
 #include <QPointF>
@@ -38,6 +39,11 @@ public:
     static inline const QString defaultLanguage = QStringLiteral("english");
     static inline const QString fastModel = QStringLiteral("gpt-5-nano-2025-08-07");
     static inline const QString noChangeSentinel = QStringLiteral("NO_CHANGE");
+    // When the answer arrives and the user has moved to another window, the
+    // window the text came from is brought back first: its activation is
+    // awaited in these steps before the paste goes to it.
+    static constexpr int sourceActivationPauseMs = 50;
+    static constexpr int sourceActivationPauses = 20;
 
     // Everything the road reaches outside the logic: the shell's windows and
     // the neighbouring services.
@@ -99,8 +105,10 @@ Q_SIGNALS:
 
 private:
     void takeSelection(std::function<void(std::optional<QString> copied)> secondHalf);
-    QCoro::Task<> runRewrite(Request request);
-    void finishQuickRewrite(const QString &result, const QString &text, const QString &action);
+    QCoro::Task<> runRewrite(Request request, std::optional<FrontmostApplication> source);
+    void finishQuickRewrite(const QString &result, const QString &text, const QString &action,
+        const std::optional<FrontmostApplication> &source);
+    QCoro::Task<> pasteIntoSource(QString result, std::optional<FrontmostApplication> source);
     void handleQuickRewriteError(const std::exception_ptr &error);
 
     Services m_services;

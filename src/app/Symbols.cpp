@@ -9,7 +9,8 @@ QPixmap symbolPixmap(const QString &name, int size, const QColor &tint, qreal de
 {
     const bool check = name == u"checkmark.circle.fill";
     const bool wand = name == u"wand.and.sparkles";
-    if (!check && !wand)
+    const bool clipboard = name == u"doc.on.clipboard";
+    if (!check && !wand && !clipboard)
         return {};
     QPixmap pixmap(QSize(size, size) * devicePixelRatio);
     pixmap.setDevicePixelRatio(devicePixelRatio);
@@ -28,13 +29,22 @@ QPixmap symbolPixmap(const QString &name, int size, const QColor &tint, qreal de
         tick.lineTo(s * 0.44, s * 0.68);
         tick.lineTo(s * 0.73, s * 0.36);
         p.drawPath(tick);
+    } else if (clipboard) {
+        p.setPen(QPen(tint, s * 0.08, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(s * 0.2, s * 0.16, s * 0.6, s * 0.74), s * 0.08, s * 0.08);
+        p.setBrush(tint);
+        p.drawRoundedRect(QRectF(s * 0.36, s * 0.08, s * 0.28, s * 0.16), s * 0.04, s * 0.04);
+        for (const qreal y : {0.45, 0.6, 0.75})
+            p.drawLine(QPointF(s * 0.34, s * y), QPointF(s * 0.66, s * y));
     } else {
         QPen pen(tint, s * 0.1, Qt::SolidLine, Qt::RoundCap);
         p.setPen(pen);
         p.drawLine(QPointF(s * 0.2, s * 0.8), QPointF(s * 0.62, s * 0.38));
         p.setPen(Qt::NoPen);
         p.setBrush(tint);
-        for (const QPointF &c : {QPointF(s * 0.75, s * 0.22), QPointF(s * 0.4, s * 0.18), QPointF(s * 0.82, s * 0.55)})
+        for (const QPointF &c :
+            {QPointF(s * 0.75, s * 0.22), QPointF(s * 0.4, s * 0.18), QPointF(s * 0.82, s * 0.55)})
             p.drawEllipse(c, s * 0.07, s * 0.07);
     }
     return pixmap;

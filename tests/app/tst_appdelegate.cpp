@@ -2,18 +2,22 @@
 // the tap machine, the local Control+Space, and Escape ending the agent.
 
 #include "FakeAccessibility.h"
+#include "FakeAuthClient.h"
 #include "FakeInputMonitor.h"
 #include "FakeKeySynthesizer.h"
 #include "FakePasteboard.h"
 #include "FakeRunningApplications.h"
 #include "ManualClock.h"
+#include "TestBackendServer.h"
 #include "agent/AgentService.h"
 #include "app/AppDelegate.h"
 #include "app/ControlTapMachine.h"
+#include "model/APIService.h"
 
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,6 +29,7 @@ class TestAppDelegate : public QObject
     Q_OBJECT
 
     QTemporaryDir m_home;
+    TestBackendServer m_server;
 
 private Q_SLOTS:
     void initTestCase()
@@ -34,6 +39,77 @@ private Q_SLOTS:
         qputenv("XDG_DATA_HOME", m_home.filePath("data").toLocal8Bit());
         qputenv("TOVELLA_FIREBASE_API_KEY", "test-key");
         qputenv("FIREBASE_AUTH_EMULATOR_HOST", "127.0.0.1:9");
+        qputenv("TOVELLA_BACKEND_URL", m_server.url(QStringLiteral("/api")).toLocal8Bit());
+    }
+
+    // No way to watch the keyboard (no XInput 2.1, a Wayland session): the
+    // user is told once why, and Tovella keeps running.
+    void deadShortcutsAreToldOnce()
+    {
+        ManualClock clock;
+        FakeInputMonitor monitor;
+        monitor.available = false;
+        FakeKeySynthesizer keys;
+        FakePasteboard pasteboard;
+        FakeAccessibility accessibility;
+        FakeRunningApplications running;
+        AppDelegate::Platform platform {
+            &monitor, &keys, &pasteboard, &accessibility, &running, nullptr, &clock};
+        AppDelegate delegate(platform);
+        delegate.installMonitors();
+        delegate.installMonitors();
+        int notices = 0;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->objectName() == u"shortcutsUnavailable" && window->isVisible()) {
+                ++notices;
+                QVERIFY(static_cast<QMessageBox *>(window)->informativeText().contains(u"X11"));
+                window->close();
+            }
+        QCOMPARE(notices, 1);
+    }
+
+    void alertsLeaveRoomForTheirTitle()
+    {
+        QMessageBox alert(QMessageBox::Warning, QStringLiteral("Tovella Error"),
+            QStringLiteral("Tovella Error"), QMessageBox::Ok);
+        alert.setInformativeText(QStringLiteral("x"));
+        AppDelegate::fitAlertToTitle(&alert);
+        QFont bold = alert.font();
+        bold.setBold(true);
+        QVERIFY(alert.sizeHint().width() >= QFontMetrics(bold).horizontalAdvance(alert.windowTitle()) + 100);
+    }
+
+    // The keyring gives the stored session back only after the start-up
+    // step: the step waits for it, and the signed-in user's catalogue is
+    // fetched all the same.
+    void startupWaitsForALateKeyring()
+    {
+        m_server.script(
+            "GET", "/api/models", {ScriptedResponse::json(200, R"({"models":[],"defaultModelId":"m"})")});
+        APIService::shared()->setIdToken(QStringLiteral("token"));
+        ManualClock clock;
+        FakeInputMonitor monitor;
+        FakeKeySynthesizer keys;
+        FakePasteboard pasteboard;
+        FakeAccessibility accessibility;
+        FakeRunningApplications running;
+        FakeAuthClient auth(FakeAuthClient::makeUser(QStringLiteral("u1"), QStringLiteral("a@example.com")),
+            FakeAuthClient::RestoreLater {});
+        AppDelegate::Platform platform {
+            &monitor, &keys, &pasteboard, &accessibility, &running, &auth, &clock};
+        AppDelegate delegate(platform);
+        delegate.finishLaunching();
+        clock.advance(AppDelegate::startupDelayMs);
+        QVERIFY(delegate.isPopoverShown());
+        clock.advance(30 * AppDelegate::restoreWaitPauseMs);
+        QCoreApplication::processEvents();
+        QVERIFY(m_server.requests("/api/models").empty());
+
+        auth.finishRestore();
+        clock.advance(AppDelegate::restoreWaitPauseMs);
+        QTRY_COMPARE(m_server.requests("/api/models").size(), size_t(1));
+        delegate.tearDown();
+        APIService::shared()->setIdToken(std::nullopt);
     }
 
     void launchOpensThePopoverAndWiresTheKeyboard()
@@ -44,7 +120,8 @@ private Q_SLOTS:
         FakePasteboard pasteboard;
         FakeAccessibility accessibility;
         FakeRunningApplications running;
-        AppDelegate::Platform platform{&monitor, &keys, &pasteboard, &accessibility, &running, nullptr, &clock};
+        AppDelegate::Platform platform {
+            &monitor, &keys, &pasteboard, &accessibility, &running, nullptr, &clock};
         AppDelegate delegate(platform);
         delegate.finishLaunching();
         QVERIFY(QFile::exists(QStringLiteral(":/sounds/notification.wav"))); // the start sound is built in

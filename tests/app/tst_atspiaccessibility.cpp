@@ -19,6 +19,7 @@ namespace {
 
 constexpr int startTimeoutMs = 20'000;
 constexpr int answerTimeoutMs = 10'000;
+constexpr int resumeTimeoutMs = 60'000;
 
 QString roleOf(const AXElementRef &element)
 {
@@ -44,8 +45,8 @@ private slots:
 
 private:
     // Sends a command to the target and gives the line it answers with.
-    QByteArray ask(const QByteArray &command);
-    QByteArray nextLine();
+    QByteArray ask(const QByteArray &command, int timeoutMs = answerTimeoutMs);
+    QByteArray nextLine(int timeoutMs = answerTimeoutMs);
     AXElementRef focusedElement();
     AXElementRef childWithTitle(const AXElementRef &parent, const QString &title);
 
@@ -81,9 +82,9 @@ void AtspiAccessibilityTest::cleanupTestCase()
         m_target.kill();
 }
 
-QByteArray AtspiAccessibilityTest::nextLine()
+QByteArray AtspiAccessibilityTest::nextLine(int timeoutMs)
 {
-    QDeadlineTimer deadline(answerTimeoutMs);
+    QDeadlineTimer deadline(timeoutMs);
     while (!m_target.canReadLine()) {
         if (deadline.hasExpired() || !m_target.waitForReadyRead(int(deadline.remainingTime())))
             return QByteArray("(no answer)");
@@ -91,10 +92,10 @@ QByteArray AtspiAccessibilityTest::nextLine()
     return m_target.readLine().trimmed();
 }
 
-QByteArray AtspiAccessibilityTest::ask(const QByteArray &command)
+QByteArray AtspiAccessibilityTest::ask(const QByteArray &command, int timeoutMs)
 {
     m_target.write(command + '\n');
-    return nextLine();
+    return nextLine(timeoutMs);
 }
 
 AXElementRef AtspiAccessibilityTest::focusedElement()
@@ -230,7 +231,9 @@ void AtspiAccessibilityTest::hungApplicationGivesNothingSoon()
     QVERIFY(!inserted);
     // Three queries, each bounded by one timed-out call per application.
     QVERIFY2(spent < 10'000, qPrintable(QString::number(spent)));
-    QCOMPARE(ask("text").left(5), QByteArray("text:"));
+    // Resumed, the target first works through every call that queued up
+    // while it was stopped; on a loaded machine that takes a while.
+    QCOMPARE(ask("text", resumeTimeoutMs).left(5), QByteArray("text:"));
 }
 
 QTEST_GUILESS_MAIN(AtspiAccessibilityTest)

@@ -63,9 +63,8 @@ private Q_SLOTS:
     void doubleTapRewritesTheSelectionInPlace()
     {
         m_server.script("POST", "/api/rewrite",
-                        {ScriptedResponse::events({"data: {\"content\":\"The quick \"}\n\n",
-                                                   "data: {\"content\":\"brown fox.\"}\n\n"},
-                                                  100)});
+            {ScriptedResponse::events(
+                {"data: {\"content\":\"The quick \"}\n\n", "data: {\"content\":\"brown fox.\"}\n\n"}, 100)});
         APIService::shared()->setIdToken(QStringLiteral("token"));
 
         X11InputMonitor monitor;
@@ -93,13 +92,14 @@ private Q_SLOTS:
 
         const bool rewritten = target.waitForState(
             [](const QJsonObject &state) {
-                return state.value(QStringLiteral("text")).toString() == QStringLiteral("The quick brown fox.");
+                return state.value(QStringLiteral("text")).toString()
+                    == QStringLiteral("The quick brown fox.");
             },
             20'000);
         if (!rewritten)
             qDebug() << "requests" << m_server.requests("/api/rewrite").size() << "target" << target.text()
-                 << "clipboard" << pasteboard.string().value_or("<none>") << "processing"
-                 << delegate.quickRewrite()->isProcessingQuickMode();
+                     << "clipboard" << pasteboard.string().value_or("<none>") << "processing"
+                     << delegate.quickRewrite()->isProcessingQuickMode();
         QVERIFY(rewritten);
         const auto sent = m_server.requests("/api/rewrite");
         QCOMPARE(sent.size(), size_t(1));
@@ -113,6 +113,59 @@ private Q_SLOTS:
         QVERIFY(context->contains(QStringLiteral("The quick brown fox.")));
         QVERIFY(!context->contains(QStringLiteral("hunter2")));
         target.quit();
+    }
+
+    // A slow answer, and the user moved to another window meanwhile: the
+    // answer still replaces the selection it was made from, and the other
+    // window is left as it was.
+    void answerGoesBackToTheWindowItCameFrom()
+    {
+        m_server.script("POST", "/api/rewrite",
+            {ScriptedResponse::events({"data: {\"content\":\"SOURCE WINDOW TEXT \"}\n\n",
+                                          "data: {\"content\":\"[rewritten]\"}\n\n"},
+                3000)});
+        APIService::shared()->setIdToken(QStringLiteral("token"));
+
+        X11InputMonitor monitor;
+        XTestKeySynthesizer keys;
+        QtPasteboard pasteboard;
+        X11RunningApplications running(Workspace::shared());
+        AppDelegate::Platform platform;
+        platform.inputMonitor = &monitor;
+        platform.keys = &keys;
+        platform.pasteboard = &pasteboard;
+        platform.accessibility = AtspiAccessibility::shared();
+        platform.running = &running;
+        AppDelegate delegate(platform);
+        delegate.installMonitors();
+
+        TestTargetApp source;
+        TestTargetOptions sourceOptions;
+        sourceOptions.text = QStringLiteral("source window text");
+        sourceOptions.select = true;
+        sourceOptions.title = QStringLiteral("Source");
+        QVERIFY(source.start(sourceOptions));
+        TestTargetApp other;
+        TestTargetOptions otherOptions;
+        otherOptions.text = QStringLiteral("other window text");
+        otherOptions.title = QStringLiteral("Other");
+        QVERIFY(other.start(otherOptions));
+        QVERIFY(source.activateAndWait());
+
+        const size_t before = m_server.requests("/api/rewrite").size();
+        tapControlTwice();
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.requests("/api/rewrite").size() > before, 10'000);
+        QVERIFY(other.activateAndWait());
+
+        QVERIFY(source.waitForState(
+            [](const QJsonObject &state) {
+                return state.value(QStringLiteral("text")).toString()
+                    == QStringLiteral("SOURCE WINDOW TEXT [rewritten]");
+            },
+            20'000));
+        QCOMPARE(other.text(), QStringLiteral("other window text"));
+        source.quit();
+        other.quit();
     }
 };
 

@@ -15,6 +15,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,7 +38,10 @@ public:
         return std::nullopt;
     }
     void clearContents() override { m_formats = {}; }
-    void setString(const QString &text) override { m_formats.formats = {{QStringLiteral("text/plain"), text.toUtf8()}}; }
+    void setString(const QString &text) override
+    {
+        m_formats.formats = {{QStringLiteral("text/plain"), text.toUtf8()}};
+    }
     Snapshot save() const override { return m_formats; }
     void restore(const Snapshot &s) override { m_formats = s; }
 
@@ -54,16 +58,28 @@ public:
             done(true);
     }
 
-    std::optional<FrontmostApplication> frontmostApplication() const override
+    std::optional<FrontmostApplication> frontmostApplication() const override { return front; }
+    // Like a window manager: a window that still exists comes to the front
+    // (unless the manager ignores the request); a closed one cannot.
+    bool activate(const FrontmostApplication &application) override
     {
-        return FrontmostApplication{frontmostId, QStringLiteral("Editor"), 1, 1};
+        activations << application.window;
+        if (!liveWindows.contains(application.window))
+            return false;
+        if (honoursActivation)
+            front = application;
+        return true;
     }
-    bool activate(const FrontmostApplication &) override { return true; }
 
     Snapshot m_formats;
     std::optional<QString> selection;
     QStringList keys;
     QString frontmostId = QStringLiteral("org.example.Editor");
+    std::optional<FrontmostApplication> front
+        = FrontmostApplication {frontmostId, QStringLiteral("Editor"), 1, 1};
+    QSet<quint64> liveWindows {1, 2};
+    bool honoursActivation = true;
+    QList<quint64> activations;
 };
 
 } // namespace
@@ -75,12 +91,12 @@ class TestQuickRewrite : public QObject
     struct Rig
     {
         QTemporaryDir dir;
-        DefaultsStore defaults{dir.filePath("d.json")};
+        DefaultsStore defaults {dir.filePath("d.json")};
         NotificationCenter center;
-        ShortcutSettings settings{&defaults, &center};
-        AppPresetManager presets{&defaults, nullptr};
+        ShortcutSettings settings {&defaults, &center};
+        AppPresetManager presets {&defaults, nullptr};
         TestBackendServer server;
-        APIService api{server.url("/api")};
+        APIService api {server.url("/api")};
         ManualClock clock;
         ScriptedDesktop desktop;
         QStringList log;
@@ -105,9 +121,11 @@ class TestQuickRewrite : public QObject
             shell.showProcessingIndicator = [this] { log << "spin"; };
             shell.hideProcessingIndicator = [this] { log << "unspin"; };
             shell.showSignInPopover = [this](const QString &t) { log << "signin:" + t; };
-            shell.recordRewrite = [this](const QString &b, const QString &a) { log << "record:" + b + ">" + a; };
+            shell.recordRewrite
+                = [this](const QString &b, const QString &a) { log << "record:" + b + ">" + a; };
             shell.validModelId = [](const QString &m) { return m; };
-            QuickRewrite::Services services{&desktop, &desktop, &clock, &defaults, &settings, &api, &presets, &desktop};
+            QuickRewrite::Services services {
+                &desktop, &desktop, &clock, &defaults, &settings, &api, &presets, &desktop};
             quick = std::make_unique<QuickRewrite>(services, shell);
             settings.setSoundEnabled(false);
         }
@@ -115,10 +133,11 @@ class TestQuickRewrite : public QObject
         void answer(const std::string &content)
         {
             server.script("POST", "/api/rewrite",
-                          {ScriptedResponse::events({"data: " + QJsonDocument(QJsonObject{{"content", QString::fromStdString(content)}})
-                                                                    .toJson(QJsonDocument::Compact)
-                                                                    .toStdString()
-                                                     + "\n\n"})});
+                {ScriptedResponse::events({"data: "
+                    + QJsonDocument(QJsonObject {{"content", QString::fromStdString(content)}})
+                          .toJson(QJsonDocument::Compact)
+                          .toStdString()
+                    + "\n\n"})});
         }
 
         // Runs a tap through to the end of the rewrite it may start.
@@ -134,8 +153,9 @@ class TestQuickRewrite : public QObject
         QJsonObject sentBody() const
         {
             const auto sent = server.requests("/api/rewrite");
-            return sent.empty() ? QJsonObject()
-                                : QJsonDocument::fromJson(QByteArray::fromStdString(sent.back().body)).object();
+            return sent.empty()
+                ? QJsonObject()
+                : QJsonDocument::fromJson(QByteArray::fromStdString(sent.back().body)).object();
         }
     };
 
@@ -143,12 +163,13 @@ private Q_SLOTS:
     void rewritesInPlaceAndGivesTheClipboardBack()
     {
         Rig rig;
-        const Pasteboard::Snapshot userClipboard{{{"image/png", QByteArray("\x89PNG", 4)}, {"text/uri-list", "file:///a"}}};
+        const Pasteboard::Snapshot userClipboard {
+            {{"image/png", QByteArray("\x89PNG", 4)}, {"text/uri-list", "file:///a"}}};
         rig.desktop.m_formats = userClipboard;
         rig.desktop.selection = QStringLiteral("teh text");
         rig.answer("the text");
         rig.quick->handleDoubleTap();
-        QCOMPARE(rig.desktop.keys, QStringList{"Ctrl+0/50"}); // Control+C, 50 ms between press and release
+        QCOMPARE(rig.desktop.keys, QStringList {"Ctrl+0/50"}); // Control+C, 50 ms between press and release
         rig.clock.advance(149);
         QVERIFY(rig.log.isEmpty());
         rig.clock.advance(1);
@@ -156,7 +177,7 @@ private Q_SLOTS:
         QCOMPARE(rig.desktop.m_formats, userClipboard);
         QSignalSpy ended(rig.quick.get(), &QuickRewrite::rewriteEnded);
         QVERIFY(ended.wait(10000));
-        QCOMPARE(rig.log, (QStringList{"spin", "unspin", "record:teh text>the text", "paste:the text"}));
+        QCOMPARE(rig.log, (QStringList {"spin", "unspin", "record:teh text>the text", "paste:the text"}));
         QCOMPARE(rig.sentBody().value("text").toString(), QStringLiteral("teh text"));
     }
 
@@ -167,13 +188,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("selection");
         QTest::addColumn<QString>("context");
         QTest::addColumn<QStringList>("log");
-        QTest::newRow("not editable: panel") << false << false << "sel" << "" << QStringList{"panel:sel"};
-        QTest::newRow("triple tap: panel") << true << true << "sel" << "" << QStringList{"panel:sel"};
-        QTest::newRow("nothing selected: context") << false << true << "" << "window text"
-                                                   << QStringList{"context:window text"};
-        QTest::newRow("triple, nothing selected: context") << true << true << "" << "window text"
-                                                           << QStringList{"context:window text"};
-        QTest::newRow("nothing at all") << false << true << "" << "" << QStringList{};
+        QTest::newRow("not editable: panel") << false << false << "sel"
+                                             << "" << QStringList {"panel:sel"};
+        QTest::newRow("triple tap: panel") << true << true << "sel"
+                                           << "" << QStringList {"panel:sel"};
+        QTest::newRow("nothing selected: context") << false << true << ""
+                                                   << "window text" << QStringList {"context:window text"};
+        QTest::newRow("triple, nothing selected: context")
+            << true << true << ""
+            << "window text" << QStringList {"context:window text"};
+        QTest::newRow("nothing at all") << false << true << ""
+                                        << "" << QStringList {};
     }
 
     void roads()
@@ -205,14 +230,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("tone");
         QTest::addColumn<QString>("language");
-        QTest::newRow("defaults") << "" << "" << false << "rewrite" << "claude-haiku-4-5-20251001" << "" << "";
-        QTest::newRow("preset tone, saved action") << "rewrite" << "witty" << false << "rewrite"
-                                                   << "saved-model" << "witty" << "";
-        QTest::newRow("presets overridden") << "rewrite" << "witty" << true << "rewrite" << "saved-model" << "formal"
+        QTest::newRow("defaults") << ""
+                                  << "" << false << "rewrite"
+                                  << "claude-haiku-4-5-20251001"
+                                  << ""
+                                  << "";
+        QTest::newRow("preset tone, saved action") << "rewrite"
+                                                   << "witty" << false << "rewrite"
+                                                   << "saved-model"
+                                                   << "witty"
+                                                   << "";
+        QTest::newRow("presets overridden") << "rewrite"
+                                            << "witty" << true << "rewrite"
+                                            << "saved-model"
+                                            << "formal"
                                             << "";
-        QTest::newRow("fast action") << "concise" << "" << false << "concise" << "gpt-5-nano-2025-08-07" << "" << "";
-        QTest::newRow("translate carries the language") << "translate" << "" << false << "translate" << "saved-model"
-                                                        << "" << "english";
+        QTest::newRow("fast action") << "concise"
+                                     << "" << false << "concise"
+                                     << "gpt-5-nano-2025-08-07"
+                                     << ""
+                                     << "";
+        QTest::newRow("translate carries the language") << "translate"
+                                                        << "" << false << "translate"
+                                                        << "saved-model"
+                                                        << ""
+                                                        << "english";
     }
 
     void requestFields()
@@ -255,12 +297,32 @@ private Q_SLOTS:
         QTest::addColumn<QString>("userName");
         QTest::addColumn<QString>("last");
         const QString toast = QStringLiteral("toast:No changes needed/1.5");
-        QTest::newRow("grammar sentinel, any case and spacing") << "grammar" << " no_change \n" << "" << toast;
-        QTest::newRow("grammar sentinel with a full stop") << "grammar" << "NO_CHANGE." << "" << "paste:NO_CHANGE.";
-        QTest::newRow("grammar equal but for spacing") << "grammar" << "  text\n" << "" << toast;
-        QTest::newRow("rewrite equal to the selection") << "rewrite" << "text" << "" << "paste:text";
-        QTest::newRow("name placeholder") << "rewrite" << "Hi, [Your Name]" << "Ann" << "paste:Hi, Ann";
-        QTest::newRow("empty answer") << "rewrite" << "" << "" << "unspin";
+        QTest::newRow("grammar sentinel, any case and spacing") << "grammar"
+                                                                << " no_change \n"
+                                                                << "" << toast;
+        QTest::newRow("grammar sentinel with a full stop") << "grammar"
+                                                           << "NO_CHANGE."
+                                                           << ""
+                                                           << "paste:NO_CHANGE.";
+        QTest::newRow("grammar equal but for spacing") << "grammar"
+                                                       << "  text\n"
+                                                       << "" << toast;
+        QTest::newRow("rewrite equal to the selection") << "rewrite"
+                                                        << "text"
+                                                        << ""
+                                                        << "paste:text";
+        QTest::newRow("name placeholder") << "rewrite"
+                                          << "Hi, [Your Name]"
+                                          << "Ann"
+                                          << "paste:Hi, Ann";
+        QTest::newRow("empty answer") << "rewrite"
+                                      << ""
+                                      << ""
+                                      << "unspin";
+        QTest::newRow("blank answer") << "rewrite"
+                                      << " \n\t "
+                                      << ""
+                                      << "unspin";
     }
 
     void endings()
@@ -278,13 +340,85 @@ private Q_SLOTS:
         QCOMPARE(rig.log.last(), last);
     }
 
+    // Windows that belong to no desktop entry (a terminal, an AppImage, a
+    // program started from a shell), or no active window at all: the saved
+    // choices apply and the answer is still pasted.
+    void frontmostWithoutIdentifier_data()
+    {
+        QTest::addColumn<bool>("anyWindow");
+        QTest::newRow("window without desktop entry") << true;
+        QTest::newRow("no active window") << false;
+    }
+
+    void frontmostWithoutIdentifier()
+    {
+        QFETCH(bool, anyWindow);
+        Rig rig;
+        AppPreset preset = AppPreset::makeNew(QString(), "Nameless");
+        preset.tone = QStringLiteral("witty");
+        rig.presets.addOrUpdatePreset(preset);
+        if (anyWindow)
+            rig.desktop.front = FrontmostApplication {QString(), QStringLiteral("xterm"), 7, 7};
+        else
+            rig.desktop.front.reset();
+        rig.desktop.selection = QStringLiteral("text");
+        rig.answer("changed");
+        rig.tap();
+        QCOMPARE(rig.sentBody().value("action").toString(), QStringLiteral("rewrite"));
+        QCOMPARE(rig.sentBody().contains("tone"), false);
+        QCOMPARE(rig.log.last(), QStringLiteral("paste:changed"));
+    }
+
+    // The user moved to another window while the answer was written: it goes
+    // back into the window the text came from, or stays on the clipboard.
+    void answerGoesBackToItsWindow_data()
+    {
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<bool>("honoured");
+        QTest::addColumn<bool>("pasted");
+        QTest::newRow("window still there") << false << true << true;
+        QTest::newRow("window closed meanwhile") << true << true << false;
+        QTest::newRow("window manager ignores the request") << false << false << false;
+    }
+
+    void answerGoesBackToItsWindow()
+    {
+        QFETCH(bool, closed);
+        QFETCH(bool, honoured);
+        QFETCH(bool, pasted);
+        Rig rig;
+        rig.desktop.selection = QStringLiteral("text");
+        rig.answer("new text");
+        QSignalSpy ended(rig.quick.get(), &QuickRewrite::rewriteEnded);
+        rig.quick->handleDoubleTap();
+        rig.clock.advance(QuickRewrite::copyReadDelayMs);
+        rig.desktop.front
+            = FrontmostApplication {QStringLiteral("org.example.Other"), QStringLiteral("Other"), 2, 2};
+        if (closed)
+            rig.desktop.liveWindows.remove(1);
+        rig.desktop.honoursActivation = honoured;
+        QVERIFY(ended.wait(10000));
+        for (int pause = 0; pause <= QuickRewrite::sourceActivationPauses; ++pause) {
+            rig.clock.advance(QuickRewrite::sourceActivationPauseMs);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(rig.desktop.activations, QList<quint64> {1});
+        QCOMPARE(rig.log.contains(QStringLiteral("paste:new text")), pasted);
+        if (!pasted) {
+            QCOMPARE(rig.desktop.string(), std::optional<QString>(QStringLiteral("new text")));
+            QVERIFY(
+                rig.log.last().startsWith(QStringLiteral("toast:The window the text came from is gone.")));
+        }
+    }
+
     void failures()
     {
         Rig rig;
-        rig.server.script("POST", "/api/rewrite", {ScriptedResponse::json(500, R"({"error":"Model overloaded"})")});
+        rig.server.script(
+            "POST", "/api/rewrite", {ScriptedResponse::json(500, R"({"error":"Model overloaded"})")});
         rig.desktop.selection = QStringLiteral("text");
         rig.tap();
-        QCOMPARE(rig.log, (QStringList{"spin", "unspin", "alert:Model overloaded"}));
+        QCOMPARE(rig.log, (QStringList {"spin", "unspin", "alert:Model overloaded"}));
         QVERIFY(!rig.quick->isProcessingQuickMode());
     }
 
@@ -302,18 +436,19 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
         }
         QVERIFY(!rig.quick->isProcessingQuickMode());
-        QCOMPARE(rig.log, (QStringList{"spin", "unspin", "signin:text"}));
+        QCOMPARE(rig.log, (QStringList {"spin", "unspin", "signin:text"}));
         QVERIFY(rig.server.requests().empty());
     }
 
     void secondRewriteWhileOneRunsIsDropped()
     {
         Rig rig;
-        rig.server.script("POST", "/api/rewrite", {ScriptedResponse::events({"data: {\"content\":\"a\"}\n\n"}, 0)});
+        rig.server.script(
+            "POST", "/api/rewrite", {ScriptedResponse::events({"data: {\"content\":\"a\"}\n\n"}, 0)});
         rig.api.setIdToken(std::nullopt); // holds the first rewrite in its token wait
         rig.quick->performQuickRewrite(QStringLiteral("one"));
         rig.quick->performQuickRewrite(QStringLiteral("two"));
-        QCOMPARE(rig.log, QStringList{"spin"});
+        QCOMPARE(rig.log, QStringList {"spin"});
         rig.api.setIdToken(QStringLiteral("t"));
         QSignalSpy ended(rig.quick.get(), &QuickRewrite::rewriteEnded);
         rig.clock.advance(50);
@@ -346,7 +481,7 @@ private Q_SLOTS:
         insertion.pasteText(QStringLiteral("result"));
         QVERIFY(desktop.keys.isEmpty());
         clock.advance(50);
-        QCOMPARE(desktop.keys, QStringList{"Ctrl+1/0"});
+        QCOMPARE(desktop.keys, QStringList {"Ctrl+1/0"});
         clock.advance(1000);
         QCOMPARE(desktop.string(), std::optional<QString>(QStringLiteral("result")));
     }
@@ -361,12 +496,12 @@ private Q_SLOTS:
             viaAccessibility << t;
             return accepts;
         });
-        const Pasteboard::Snapshot image{{{"image/png", QByteArray("\x89PNG", 4)}}};
+        const Pasteboard::Snapshot image {{{"image/png", QByteArray("\x89PNG", 4)}}};
         desktop.m_formats = image;
 
         insertion.insertTranscript(QString()); // nothing at all for an empty transcript
         insertion.insertTranscript(QStringLiteral("typed in"));
-        QCOMPARE(viaAccessibility, QStringList{"typed in"});
+        QCOMPARE(viaAccessibility, QStringList {"typed in"});
         QVERIFY(desktop.keys.isEmpty());
         QCOMPARE(desktop.m_formats, image);
 
@@ -375,7 +510,7 @@ private Q_SLOTS:
         accepts = false;
         insertion.insertTranscript(QStringLiteral("first"));
         QCOMPARE(desktop.string(), std::optional<QString>(QStringLiteral("first")));
-        QCOMPARE(desktop.keys, QStringList{"Ctrl+1/0"});
+        QCOMPARE(desktop.keys, QStringList {"Ctrl+1/0"});
         clock.advance(300);
         insertion.insertTranscript(QStringLiteral("second"));
         clock.advance(200);

@@ -12,6 +12,16 @@ FakeAuthClient::FakeAuthClient(AuthUserPtr persisted)
     markRestored();
 }
 
+FakeAuthClient::FakeAuthClient(AuthUserPtr persisted, RestoreLater)
+    : m_pendingRestore(std::move(persisted))
+{ }
+
+void FakeAuthClient::finishRestore()
+{
+    m_current = std::move(m_pendingRestore);
+    markRestored();
+}
+
 AuthUserPtr FakeAuthClient::makeUser(const QString &uid, const QString &email)
 {
     auto user = std::make_shared<AuthUser>();

@@ -25,6 +25,12 @@ public:
 
     // persisted: the user restored at start, if any.
     explicit FakeAuthClient(AuthUserPtr persisted = nullptr);
+    // A keyring that answers late: nothing is restored until finishRestore().
+    struct RestoreLater
+    {
+    };
+    FakeAuthClient(AuthUserPtr persisted, RestoreLater);
+    void finishRestore();
 
     void addAccount(const QString &email, const QString &password, const QString &uid = QString());
     static AuthUserPtr makeUser(const QString &uid, const QString &email);
@@ -69,6 +75,7 @@ private:
     };
     QHash<QString, Account> m_accounts;
     AuthUserPtr m_current;
+    AuthUserPtr m_pendingRestore;
     bool m_holdTokens = false;
     int m_tokenSerial = 0;
 };
