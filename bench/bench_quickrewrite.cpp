@@ -47,7 +47,7 @@ static void BM_QuickRewriteOverhead(benchmark::State &state)
     FakePasteboard pasteboard;
     FakeKeySynthesizer keys;
     keys.onPost = [&](const FakeKeySynthesizer::Keystroke &k) {
-        if (k.key == KeySynthesizer::Key::C)
+        if (k.chord.key == KeySynthesizer::Key::C)
             pasteboard.setString(QStringLiteral("teh quick fox"));
     };
     int pasted = 0;

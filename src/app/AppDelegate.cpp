@@ -21,7 +21,9 @@
 #include "platform/AuthClient.h"
 #include "platform/Clock.h"
 #include "platform/DefaultsStore.h"
+#include "platform/KeySynthesizer.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Workspace.h"
 #include "platform/desktop/ScreenGeometry.h"
 #include "popover/RootView.h"
 #include "popover/TovellaViewModel.h"
@@ -102,6 +104,12 @@ AppDelegate::AppDelegate(Platform platform, QObject *parent)
         m_platform.clock = Clock::system();
     m_textInsertion = std::make_unique<TextInsertion>(*m_platform.accessibility);
     m_selectionMonitor = std::make_unique<SelectionMonitor>(*m_platform.accessibility);
+    // Copy and paste go to the application in front with its own shortcuts.
+    if (m_platform.keys)
+        m_platform.keys->setTargetSource([this] {
+            return m_textInsertion->shortcutTarget(
+                m_platform.running ? m_platform.running->frontmostApplication() : std::nullopt);
+        });
     m_insertion
         = std::make_unique<ClipboardInsertion>(m_platform.pasteboard, m_platform.keys, m_platform.clock,
             [this](const QString &text) { return m_textInsertion->insertTextViaAccessibility(text); });
@@ -206,7 +214,9 @@ void AppDelegate::installMonitors()
     if (InputMonitor *monitor = m_platform.inputMonitor) {
         connect(
             monitor, &InputMonitor::flagsChanged, m_tapMachine.get(), &ControlTapMachine::handleFlagsChanged);
+        connect(monitor, &InputMonitor::buttonDown, m_tapMachine.get(), &ControlTapMachine::handleChordInput);
         connect(monitor, &InputMonitor::keyDown, this, [this](const KeyEvent &event) {
+            m_tapMachine->handleChordInput();
             m_tapMachine->handleVoiceSpaceKey(event);
             m_tapMachine->handleAgentHotkey(event);
             m_tapMachine->handleEscapeKey(event);

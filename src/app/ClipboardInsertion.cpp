@@ -6,14 +6,13 @@
 namespace tovella {
 
 ClipboardInsertion::ClipboardInsertion(Pasteboard *pasteboard, KeySynthesizer *keys, Clock *clock,
-                                       std::function<bool(const QString &)> insertViaAccessibility, QObject *parent)
+    std::function<bool(const QString &)> insertViaAccessibility, QObject *parent)
     : QObject(parent)
     , m_pasteboard(pasteboard)
     , m_keys(keys)
     , m_clock(clock)
     , m_insertViaAccessibility(std::move(insertViaAccessibility))
-{
-}
+{ }
 
 void ClipboardInsertion::pasteText(const QString &text)
 {
@@ -24,7 +23,7 @@ void ClipboardInsertion::pasteText(const QString &text)
 
 void ClipboardInsertion::postPasteKeystroke()
 {
-    m_keys->post(KeySynthesizer::Key::V, true);
+    m_keys->postShortcut(KeySynthesizer::Shortcut::paste);
 }
 
 void ClipboardInsertion::insertTranscript(const QString &text)

@@ -13,8 +13,8 @@ class Clock;
 class KeySynthesizer;
 
 // Puts text into the frontmost application through the clipboard and a
-// synthetic Control+V, and voice transcripts through the accessibility
-// interface first.
+// synthetic paste shortcut (Control+V, or Control+Shift+V in a terminal), and
+// voice transcripts through the accessibility interface first.
 class ClipboardInsertion : public QObject
 {
     Q_OBJECT
@@ -25,10 +25,10 @@ public:
     // insertViaAccessibility: writes text into the focused element, answering
     // whether it went in.
     ClipboardInsertion(Pasteboard *pasteboard, KeySynthesizer *keys, Clock *clock,
-                       std::function<bool(const QString &)> insertViaAccessibility, QObject *parent = nullptr);
+        std::function<bool(const QString &)> insertViaAccessibility, QObject *parent = nullptr);
 
-    // The quick rewrite's paste: the text goes onto the clipboard, and Control+V
-    // follows 50 ms later. The text stays on the clipboard.
+    // The quick rewrite's paste: the text goes onto the clipboard, and the
+    // paste shortcut follows 50 ms later. The text stays on the clipboard.
     void pasteText(const QString &text);
     void postPasteKeystroke();
     // A voice transcript: into the focused element when it accepts it, else

@@ -5,13 +5,13 @@
 
 namespace tovella {
 
-ControlTapMachine::ControlTapMachine(Clock *clock, ShortcutSettings *settings, Actions actions, QObject *parent)
+ControlTapMachine::ControlTapMachine(
+    Clock *clock, ShortcutSettings *settings, Actions actions, QObject *parent)
     : QObject(parent)
     , m_clock(clock)
     , m_settings(settings)
     , m_actions(std::move(actions))
-{
-}
+{ }
 
 ControlTapMachine::~ControlTapMachine() = default;
 
@@ -79,6 +79,16 @@ void ControlTapMachine::handleFlagsChanged(quint32 flags)
         m_isVoiceRecording = false;
         later(m_actions.stopRecording);
     }
+}
+
+void ControlTapMachine::handleChordInput()
+{
+    // Control is the shortcut modifier of this desktop, so Control+A followed
+    // quickly by Control+C is two shortcuts, never a double tap.
+    if (!m_controlWasPressed)
+        return;
+    resetTapState();
+    cancelVoiceHold();
 }
 
 void ControlTapMachine::resetTapState()

@@ -44,6 +44,10 @@ public:
     ~ControlTapMachine() override;
 
     void handleFlagsChanged(quint32 flags);
+    // Another key or a pointer button went down. While Control is down this
+    // makes the press part of a chord (Control+C, Control+click), not a tap:
+    // the tap sequence ends and the pending voice hold is cancelled.
+    void handleChordInput();
     void handleVoiceSpaceKey(const KeyEvent &event);
     void handleEscapeKey(const KeyEvent &event);
     // True when the event was the agent hotkey (Control+Space without Shift,

@@ -26,12 +26,18 @@ void QuickRewrite::takeSelection(std::function<void(std::optional<QString>)> sec
     // survives the copy that reads the selection.
     const Pasteboard::Snapshot saved = m_services.pasteboard->save();
     m_services.pasteboard->clearContents();
-    m_services.keys->post(KeySynthesizer::Key::C, true, copyKeyPauseMs);
-    m_services.clock->singleShot(copyReadDelayMs, this, [this, saved, secondHalf = std::move(secondHalf)] {
-        const std::optional<QString> copied = m_services.pasteboard->string();
-        secondHalf(copied);
-        m_services.pasteboard->restore(saved);
-    });
+    // The copy is read once its key is released; nothing waits in between.
+    const QPointer<QuickRewrite> self(this);
+    m_services.keys->postShortcut(KeySynthesizer::Shortcut::copy, copyKeyPauseMs,
+        [self, saved, secondHalf = std::move(secondHalf)](bool) {
+            if (!self)
+                return;
+            self->m_services.clock->singleShot(copyReadDelayMs, self, [self, saved, secondHalf] {
+                const std::optional<QString> copied = self->m_services.pasteboard->string();
+                secondHalf(copied);
+                self->m_services.pasteboard->restore(saved);
+            });
+        });
 }
 
 void QuickRewrite::handleDoubleTap()

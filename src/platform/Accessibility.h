@@ -5,8 +5,8 @@
 #include <QVariant>
 
 #include <memory>
-#include <variant>
 #include <optional>
+#include <variant>
 
 namespace tovella {
 
@@ -32,6 +32,12 @@ inline const QString application = QStringLiteral("AXApplication");
 inline const QString button = QStringLiteral("AXButton");
 } // namespace AXRole
 
+// Subroles that narrow a role down.
+namespace AXSubrole {
+// A terminal emulator's text (its role is AXTextArea).
+inline const QString terminal = QStringLiteral("AXTerminal");
+} // namespace AXSubrole
+
 // Attribute names the shell reads and writes.
 namespace AXAttribute {
 inline const QString focusedApplication = QStringLiteral("AXFocusedApplication");
@@ -40,6 +46,7 @@ inline const QString focusedWindow = QStringLiteral("AXFocusedWindow");
 inline const QString mainWindow = QStringLiteral("AXMainWindow");
 inline const QString role = QStringLiteral("AXRole");
 inline const QString roleDescription = QStringLiteral("AXRoleDescription");
+inline const QString subrole = QStringLiteral("AXSubrole");
 inline const QString editable = QStringLiteral("AXEditable");
 inline const QString value = QStringLiteral("AXValue");
 inline const QString title = QStringLiteral("AXTitle");

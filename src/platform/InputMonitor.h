@@ -27,9 +27,11 @@ struct KeyEvent
     quint32 modifierFlags = 0;
 };
 
-// Observes the keyboard of the whole desktop without grabbing it: other
-// applications keep receiving every key. Events are delivered on the main
-// thread. Keystrokes that Tovella posts itself are never reported.
+// Observes the keyboard and pointer buttons of the whole desktop without
+// grabbing them: other applications keep receiving every key. Events are
+// delivered on the main thread. Keystrokes that Tovella posts itself are never
+// reported, nor keys typed into Tovella's own windows (the local handlers
+// there see them).
 class InputMonitor : public QObject
 {
     Q_OBJECT
@@ -47,6 +49,9 @@ Q_SIGNALS:
     void flagsChanged(quint32 flags);
     // A key that is not a modifier went down, with the modifiers held at that moment.
     void keyDown(const tovella::KeyEvent &event);
+    // A pointer button went down (a click, or a step of the scroll wheel),
+    // with the modifiers held at that moment.
+    void buttonDown(quint32 modifierFlags);
 };
 
 } // namespace tovella

@@ -24,6 +24,8 @@ struct DesktopApplication
     QString startupWMClass;
     // "NoDisplay=true": an application the desktop never offers in its menus.
     bool noDisplay = false;
+    // The entry's "Categories" ("TerminalEmulator", "Office", ...).
+    QStringList categories;
 
     bool operator==(const DesktopApplication &) const = default;
 };
@@ -63,6 +65,9 @@ struct FrontmostApplication
     qint64 processId = 0;
     // The native window (an X11 window id) that was active.
     quint64 window = 0;
+    // Its desktop entry names it a terminal emulator, which takes its own
+    // copy and paste shortcuts.
+    bool isTerminal = false;
 };
 
 // The running applications of the desktop.

@@ -112,6 +112,7 @@ EntryState readEntryInto(const QString &path, DesktopApplication &app)
     app.path = info.absoluteFilePath();
     app.startupWMClass = keys->value(QStringLiteral("StartupWMClass"));
     app.noDisplay = keys->value(QStringLiteral("NoDisplay")) == u"true";
+    app.categories = keys->value(QStringLiteral("Categories")).split(u';', Qt::SkipEmptyParts);
     return EntryState::Usable;
 }
 

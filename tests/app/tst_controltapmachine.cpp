@@ -44,7 +44,8 @@ class TestControlTapMachine : public QObject
         }
 
         // "D" Control down, "U" all up, "X" Shift joins Control, "F" fn down,
-        // "f" fn up, a number waits that many milliseconds.
+        // "f" fn up, "K" another key goes down, "B" a pointer button (a click
+        // or a scroll step), a number waits that many milliseconds.
         void play(const QString &script)
         {
             quint32 flags = 0;
@@ -53,6 +54,10 @@ class TestControlTapMachine : public QObject
                 const int ms = step.toInt(&isNumber);
                 if (isNumber) {
                     clock.advance(ms);
+                    continue;
+                }
+                if (step == "K" || step == "B") {
+                    machine->handleChordInput();
                     continue;
                 }
                 if (step == "D")
@@ -90,6 +95,19 @@ private Q_SLOTS:
                                        << QStringList{"double", "startRec", "stopRec"};
         QTest::newRow("Control with Shift down") << "X D 50 U 100 X D 50 U" << false << true << none;
         QTest::newRow("Shift during a hold") << "D 100 X 400 U" << false << true << none;
+        // Control is the shortcut modifier: a press during which another key
+        // or a button goes down is a chord, which ends the sequence.
+        QTest::newRow("Control+A, Control+C") << "D 20 K 60 U 100 D 20 K 30 U" << false << true << none;
+        QTest::newRow("Control+A, then a tap") << "D 20 K 60 U 100 D 50 U" << false << true << none;
+        QTest::newRow("Control+A, then a double tap")
+            << "D 20 K 60 U 100 D 50 U 100 D 50 U" << false << true << QStringList {"double"};
+        QTest::newRow("tap, then Control+V") << "D 50 U 100 D 20 K 30 U" << false << true << none;
+        QTest::newRow("Control+click") << "D 50 B 50 U 100 D 50 U" << false << true << none;
+        QTest::newRow("Control+scroll during a hold") << "D 100 B 100 B 400 U" << false << true << none;
+        QTest::newRow("a key between taps")
+            << "D 50 U 20 K 80 D 50 U" << false << true << QStringList {"double"};
+        QTest::newRow("a key while recording")
+            << "D 400 K 100 U" << false << true << QStringList {"startRec", "stopRec"};
         QTest::newRow("fn starts at once") << "F 1000 f" << true << true << QStringList{"startRec", "stopRec"};
         QTest::newRow("fn mode: Control hold does nothing") << "D 2000 U" << true << true << none;
         QTest::newRow("fn mode: double tap") << "D 50 U 100 D 50 U" << true << true << QStringList{"double"};

@@ -45,12 +45,17 @@ public:
     Snapshot save() const override { return m_formats; }
     void restore(const Snapshot &s) override { m_formats = s; }
 
-    bool post(Key key, bool withControl, int pauseMs) override
+    void post(Chord chord, int pauseMs, Done done) override
     {
-        keys << QStringLiteral("%1%2/%3").arg(withControl ? "Ctrl+" : "").arg(int(key)).arg(pauseMs);
-        if (key == Key::C && withControl && selection)
+        keys << QStringLiteral("%1%2%3/%4")
+                    .arg(chord.modifiers & control ? "Ctrl+" : "")
+                    .arg(chord.modifiers & shift ? "Shift+" : "")
+                    .arg(int(chord.key))
+                    .arg(pauseMs);
+        if (chord.key == Key::C && (chord.modifiers & control) && selection)
             setString(*selection);
-        return true;
+        if (done)
+            done(true);
     }
 
     std::optional<FrontmostApplication> frontmostApplication() const override { return front; }
@@ -449,6 +454,22 @@ private Q_SLOTS:
         rig.clock.advance(50);
         QVERIFY(ended.wait(10000));
         QCOMPARE(rig.server.requests("/api/rewrite").size(), size_t(1));
+    }
+
+    // In a terminal Control+C would interrupt the running program and
+    // Control+V type a control character: copy and paste take Shift as well.
+    void terminalGetsItsOwnShortcuts()
+    {
+        Rig rig;
+        rig.desktop.setTargetSource([] { return KeySynthesizer::Target::terminal; });
+        rig.desktop.selection = QStringLiteral("ls -l");
+        rig.quick->handleTripleTap();
+        rig.clock.advance(QuickRewrite::copyReadDelayMs);
+        QCOMPARE(rig.log, QStringList {"panel:ls -l"});
+        ClipboardInsertion insertion(&rig.desktop, &rig.desktop, &rig.clock, {});
+        insertion.pasteText(QStringLiteral("ls -la"));
+        rig.clock.advance(ClipboardInsertion::pasteDelayMs);
+        QCOMPARE(rig.desktop.keys, (QStringList {"Ctrl+Shift+0/50", "Ctrl+Shift+1/0"}));
     }
 
     // The paste of a rewrite result: clipboard first, Control+V 50 ms later, nothing put back.

@@ -71,6 +71,15 @@ public:
     QStringList events;
 };
 
+// Posts a keystroke and runs the event loop until its release went out.
+bool postAndWait(KeySynthesizer &keys, KeySynthesizer::Chord chord, int pauseMs = 0)
+{
+    std::optional<bool> posted;
+    keys.post(chord, pauseMs, [&](bool ok) { posted = ok; });
+    (void)QTest::qWaitFor([&] { return posted.has_value(); }, 10'000);
+    return posted.value_or(false);
+}
+
 QString flags(quint32 value)
 {
     return QStringLiteral("flags %1").arg(value, 0, 16);
@@ -175,11 +184,12 @@ private Q_SLOTS:
         Recorder secondRecorder(&second);
         XTestKeySynthesizer synthesizer;
         // Into whatever has the focus; this test has no window of its own.
-        QVERIFY(synthesizer.post(KeySynthesizer::Key::Right, true));
-        QVERIFY(synthesizer.post(KeySynthesizer::Key::Return, false, 20));
+        QVERIFY(postAndWait(synthesizer, {KeySynthesizer::Key::Right, KeySynthesizer::control}));
+        QVERIFY(postAndWait(synthesizer, {KeySynthesizer::Key::Return, KeySynthesizer::noModifier}, 20));
         // Another client's Control in between ours is the user's and counts.
         m_other.tap(XK_Control_L);
-        QVERIFY(synthesizer.post(KeySynthesizer::Key::Right, true));
+        QVERIFY(postAndWait(
+            synthesizer, {KeySynthesizer::Key::C, KeySynthesizer::control | KeySynthesizer::shift}));
         m_other.tap(XK_Escape);
         const QStringList expected {flags(ModifierFlag::control), flags(0), key(KeyCode::escape, 0)};
         QCOMPARE(recorder.take(3), expected);

@@ -1,3 +1,4 @@
+#include "ManualClock.h"
 #include "TestTargetApp.h"
 #include "platform/desktop/QtPasteboard.h"
 #include "platform/desktop/XTestKeySynthesizer.h"
@@ -12,12 +13,27 @@
 #include <X11/keysym.h>
 
 using namespace tovella;
+using tovella::test::ManualClock;
 using tovella::test::TestTargetApp;
 
 namespace {
 QString textOf(const QJsonObject &state)
 {
     return state.value(QStringLiteral("text")).toString();
+}
+
+// Which of the keys are down on the X server now, as another client sees it.
+QStringList keysDown(Display *dpy, const QList<QPair<QString, KeySym>> &keys)
+{
+    char map[32] = {};
+    XQueryKeymap(dpy, map);
+    QStringList down;
+    for (const auto &[name, keysym] : keys) {
+        const int code = XKeysymToKeycode(dpy, keysym);
+        if (map[code / 8] & (1 << (code % 8)))
+            down << name;
+    }
+    return down;
 }
 } // namespace
 
@@ -35,6 +51,15 @@ private:
         return m_target.waitForState([&](const QJsonObject &s) { return textOf(s) == text; });
     }
 
+    // Posts a keystroke and runs the event loop until its release went out.
+    bool post(KeySynthesizer::Chord chord, int pauseMs = 0)
+    {
+        std::optional<bool> posted;
+        m_synthesizer.post(chord, pauseMs, [&](bool ok) { posted = ok; });
+        (void)QTest::qWaitFor([&] { return posted.has_value(); }, 10'000);
+        return posted.value_or(false);
+    }
+
 private Q_SLOTS:
     void initTestCase() { QVERIFY(m_target.start()); }
 
@@ -47,7 +72,7 @@ private Q_SLOTS:
     void controlVPastesTheClipboard()
     {
         m_pasteboard.setString(QStringLiteral("pasted through Control+V ✓"));
-        QVERIFY(m_synthesizer.post(KeySynthesizer::Key::V, true));
+        QVERIFY(post({KeySynthesizer::Key::V, KeySynthesizer::control}));
         // The target asks this process for the text while the wait runs the event loop.
         QVERIFY(targetHolds(QStringLiteral("pasted through Control+V ✓")));
     }
@@ -56,7 +81,7 @@ private Q_SLOTS:
     {
         QVERIFY(m_target.setText(QStringLiteral("copy me"), true));
         m_pasteboard.clearContents();
-        QVERIFY(m_synthesizer.post(KeySynthesizer::Key::C, true, 50));
+        QVERIFY(post({KeySynthesizer::Key::C, KeySynthesizer::control}, 50));
         QTRY_COMPARE_WITH_TIMEOUT(
             m_pasteboard.string(), std::optional<QString>(QStringLiteral("copy me")), 10'000);
     }
@@ -64,12 +89,12 @@ private Q_SLOTS:
     void rightLeavesTheSelectionAndReturnConfirms()
     {
         QVERIFY(m_target.setText(QStringLiteral("abc"), true));
-        QVERIFY(m_synthesizer.post(KeySynthesizer::Key::Right, false));
+        QVERIFY(post({KeySynthesizer::Key::Right}));
         m_pasteboard.setString(QStringLiteral("+"));
-        QVERIFY(m_synthesizer.post(KeySynthesizer::Key::V, true));
+        QVERIFY(post({KeySynthesizer::Key::V, KeySynthesizer::control}));
         // Without the Right arrow the paste would have replaced the selection.
         QVERIFY(targetHolds(QStringLiteral("abc+")));
-        QVERIFY(m_synthesizer.post(KeySynthesizer::Key::Return, false));
+        QVERIFY(post({KeySynthesizer::Key::Return}));
         QVERIFY(m_target.waitForState(
             [](const QJsonObject &s) { return s.value(QStringLiteral("returns")).toInt() == 1; }));
     }
@@ -99,15 +124,52 @@ private Q_SLOTS:
         });
 
         m_pasteboard.setString(QStringLiteral("found the moved key"));
-        QVERIFY(m_synthesizer.post(KeySynthesizer::Key::V, true));
+        QVERIFY(post({KeySynthesizer::Key::V, KeySynthesizer::control}));
         QVERIFY(targetHolds(QStringLiteral("found the moved key")));
+    }
+
+    // The press goes out at once, the release when the clock says so; a
+    // keystroke asked for meanwhile waits for it. Nothing sleeps.
+    void releasesFromATimerAndKeepsKeystrokesInOrder()
+    {
+        ManualClock clock;
+        XTestKeySynthesizer keys(&clock);
+        Display *dpy = XOpenDisplay(nullptr);
+        QVERIFY(dpy);
+        const auto close = qScopeGuard([&] { XCloseDisplay(dpy); });
+        const QList<QPair<QString, KeySym>> watched {
+            {"Control", XK_Control_L}, {"Shift", XK_Shift_L}, {"c", XK_c}, {"v", XK_v}};
+        QStringList done;
+        m_pasteboard.setString(QStringLiteral("one"));
+
+        keys.post({KeySynthesizer::Key::C, KeySynthesizer::control | KeySynthesizer::shift}, 50,
+            [&](bool ok) { done << QStringLiteral("copy %1").arg(ok); });
+        keys.post({KeySynthesizer::Key::V, KeySynthesizer::control}, 0,
+            [&](bool ok) { done << QStringLiteral("paste %1").arg(ok); });
+        QCOMPARE(keysDown(dpy, watched), (QStringList {"Control", "Shift", "c"}));
+        clock.advance(49);
+        QCOMPARE(keysDown(dpy, watched), (QStringList {"Control", "Shift", "c"}));
+        QVERIFY(done.isEmpty());
+        clock.advance(1);
+        QCOMPARE(done, (QStringList {"copy 1", "paste 1"}));
+        QCOMPARE(keysDown(dpy, watched), QStringList());
+        // The paste went after the copy's release, as a plain Control+V.
+        QVERIFY(targetHolds(QStringLiteral("one")));
+
+        // Destroyed with a release due: nothing is left down.
+        {
+            XTestKeySynthesizer pending(&clock);
+            pending.post({KeySynthesizer::Key::C, KeySynthesizer::control}, 50);
+            QCOMPARE(keysDown(dpy, watched), (QStringList {"Control", "c"}));
+        }
+        QCOMPARE(keysDown(dpy, watched), QStringList());
     }
 
     void keysWithoutControlTypeNoShortcut()
     {
         QVERIFY(m_target.setText(QStringLiteral("x"), false));
-        QVERIFY(m_synthesizer.post(KeySynthesizer::Key::C, false));
-        QVERIFY(m_synthesizer.post(KeySynthesizer::Key::V, false));
+        QVERIFY(post({KeySynthesizer::Key::C}));
+        QVERIFY(post({KeySynthesizer::Key::V}));
         QVERIFY(targetHolds(QStringLiteral("xcv")));
     }
 };

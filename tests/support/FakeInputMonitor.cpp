@@ -21,6 +21,12 @@ void FakeInputMonitor::pressKey(quint16 keyCode)
         Q_EMIT keyDown(KeyEvent {keyCode, m_flags});
 }
 
+void FakeInputMonitor::pressButton()
+{
+    if (m_running)
+        Q_EMIT buttonDown(m_flags);
+}
+
 void FakeInputMonitor::tapControl()
 {
     const quint32 others = m_flags & ~ModifierFlag::control;

@@ -23,6 +23,8 @@ public:
     void setFlags(quint32 flags);
     // Reports a key going down with the modifiers held now.
     void pressKey(quint16 keyCode);
+    // Reports a pointer button going down with the modifiers held now.
+    void pressButton();
     // Control down and up again, keeping the other modifiers held now.
     void tapControl();
     quint32 flags() const { return m_flags; }

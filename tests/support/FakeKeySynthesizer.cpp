@@ -2,13 +2,14 @@
 
 namespace tovella::test {
 
-bool FakeKeySynthesizer::post(Key key, bool withControl, int pauseMs)
+void FakeKeySynthesizer::post(Chord chord, int pauseMs, Done done)
 {
-    const Keystroke keystroke {key, withControl, pauseMs};
+    const Keystroke keystroke {chord, pauseMs};
     keystrokes.append(keystroke);
     if (onPost)
         onPost(keystroke);
-    return accepts;
+    if (done)
+        done(accepts);
 }
 
 } // namespace tovella::test

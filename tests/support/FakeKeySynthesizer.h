@@ -8,22 +8,22 @@
 
 namespace tovella::test {
 
-// Records every keystroke instead of posting it.
+// Records every keystroke instead of posting it. The release is immediate:
+// done runs before post returns.
 class FakeKeySynthesizer final : public KeySynthesizer
 {
 public:
     struct Keystroke
     {
-        Key key = Key::C;
-        bool withControl = false;
+        Chord chord;
         int pauseMs = 0;
         bool operator==(const Keystroke &) const = default;
     };
 
-    bool post(Key key, bool withControl, int pauseMs = 0) override;
+    void post(Chord chord, int pauseMs = 0, Done done = {}) override;
 
     QList<Keystroke> keystrokes;
-    // What post answers; a refused keystroke is still recorded.
+    // Whether keystrokes count as posted; a refused keystroke is still recorded.
     bool accepts = true;
     // Runs for each keystroke after it is recorded, as the application in
     // front would react (a copy filling the pasteboard, for instance).

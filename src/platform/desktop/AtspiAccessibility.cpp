@@ -600,6 +600,10 @@ private:
             const RoleInfo *info = roleInfo();
             return info ? AXValue {info->ax} : AXValue {};
         }
+        if (name == AXAttribute::subrole) {
+            const RoleInfo *info = roleInfo();
+            return info && info->atspi == ATSPI_ROLE_TERMINAL ? AXValue {AXSubrole::terminal} : AXValue {};
+        }
         if (name == AXAttribute::roleDescription)
             return stringValue(m_query->localizedRoleName(object()));
         if (name == AXAttribute::title)

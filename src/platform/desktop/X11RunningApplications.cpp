@@ -211,6 +211,7 @@ std::optional<FrontmostApplication> X11RunningApplications::frontmostApplication
     if (const auto entry = entryFor(instance, windowClass, front.processId, local)) {
         front.id = entry->id;
         front.name = entry->name;
+        front.isTerminal = entry->categories.contains(QStringLiteral("TerminalEmulator"));
     } else if (!windowClass.isEmpty()) {
         front.name = windowClass;
     } else if (title && !title->isEmpty()) {
