@@ -105,11 +105,16 @@ AppDelegate::AppDelegate(Platform platform, QObject *parent)
     m_textInsertion = std::make_unique<TextInsertion>(*m_platform.accessibility);
     m_selectionMonitor = std::make_unique<SelectionMonitor>(*m_platform.accessibility);
     // Copy and paste go to the application in front with its own shortcuts.
-    if (m_platform.keys)
+    if (m_platform.keys) {
         m_platform.keys->setTargetSource([this] {
             return m_textInsertion->shortcutTarget(
                 m_platform.running ? m_platform.running->frontmostApplication() : std::nullopt);
         });
+        m_platform.keys->setFailureObserver([this] {
+            reportShortcutsUnavailable(tr("Tovella cannot type the copy and paste keystrokes on this desktop: it "
+                                          "needs an X11 session with the XTest extension."));
+        });
+    }
     m_insertion
         = std::make_unique<ClipboardInsertion>(m_platform.pasteboard, m_platform.keys, m_platform.clock,
             [this](const QString &text) { return m_textInsertion->insertTextViaAccessibility(text); });

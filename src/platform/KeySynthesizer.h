@@ -51,9 +51,12 @@ public:
     // target source tells its kind (an ordinary application without one).
     void postShortcut(Shortcut shortcut, int pauseMs = 0, Done done = {});
     void setTargetSource(std::function<Target()> source) { m_targetSource = std::move(source); }
+    // Told whenever a copy or paste shortcut could not be posted.
+    void setFailureObserver(std::function<void()> observer) { m_failureObserver = std::move(observer); }
 
 private:
     std::function<Target()> m_targetSource;
+    std::function<void()> m_failureObserver;
 };
 
 } // namespace tovella

@@ -17,7 +17,12 @@ KeySynthesizer::Chord KeySynthesizer::chordFor(Shortcut shortcut, Target target)
 void KeySynthesizer::postShortcut(Shortcut shortcut, int pauseMs, Done done)
 {
     const Target target = m_targetSource ? m_targetSource() : Target::application;
-    post(chordFor(shortcut, target), pauseMs, std::move(done));
+    post(chordFor(shortcut, target), pauseMs, [this, done = std::move(done)](bool posted) {
+        if (!posted && m_failureObserver)
+            m_failureObserver();
+        if (done)
+            done(posted);
+    });
 }
 Pasteboard::~Pasteboard() = default;
 RunningApplications::~RunningApplications() = default;

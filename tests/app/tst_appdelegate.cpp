@@ -42,30 +42,46 @@ private Q_SLOTS:
         qputenv("TOVELLA_BACKEND_URL", m_server.url(QStringLiteral("/api")).toLocal8Bit());
     }
 
-    // No way to watch the keyboard (no XInput 2.1, a Wayland session): the
-    // user is told once why, and Tovella keeps running.
+    // No way to watch the keyboard (no XInput 2.1, a Wayland session) or to
+    // type into other applications (no XTest): the user is told once why,
+    // and Tovella keeps running.
+    void deadShortcutsAreToldOnce_data()
+    {
+        QTest::addColumn<bool>("monitorStarts");
+        QTest::addColumn<bool>("keysPost");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no key monitor") << false << true << "XInput";
+        QTest::newRow("no synthetic keys") << true << false << "XTest";
+    }
+
     void deadShortcutsAreToldOnce()
     {
+        QFETCH(bool, monitorStarts);
+        QFETCH(bool, keysPost);
+        QFETCH(QString, reason);
         ManualClock clock;
         FakeInputMonitor monitor;
-        monitor.available = false;
+        monitor.available = monitorStarts;
         FakeKeySynthesizer keys;
+        keys.accepts = keysPost;
         FakePasteboard pasteboard;
         FakeAccessibility accessibility;
         FakeRunningApplications running;
-        AppDelegate::Platform platform {
-            &monitor, &keys, &pasteboard, &accessibility, &running, nullptr, &clock};
+        AppDelegate::Platform platform{&monitor, &keys, &pasteboard, &accessibility, &running, nullptr, &clock};
         AppDelegate delegate(platform);
         delegate.installMonitors();
         delegate.installMonitors();
+        keys.postShortcut(KeySynthesizer::Shortcut::copy);
+        keys.postShortcut(KeySynthesizer::Shortcut::paste);
         int notices = 0;
         for (QWidget *window : QApplication::topLevelWidgets())
             if (window->objectName() == u"shortcutsUnavailable" && window->isVisible()) {
                 ++notices;
-                QVERIFY(static_cast<QMessageBox *>(window)->informativeText().contains(u"X11"));
+                QVERIFY(static_cast<QMessageBox *>(window)->informativeText().contains(reason));
                 window->close();
             }
         QCOMPARE(notices, 1);
+        delegate.tearDown();
     }
 
     void alertsLeaveRoomForTheirTitle()
