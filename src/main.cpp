@@ -1,8 +1,10 @@
 #include "app/AppDelegate.h"
+#include "app/DeepLinks.h"
 #include "model/APIService.h"
 #include "model/AuthService.h"
 #include "model/LanguageManager.h"
 #include "model/ShortcutSettings.h"
+#include "panel/FloatingPanelController.h"
 #include "platform/AppConfig.h"
 #include "platform/AudioDevices.h"
 #include "platform/FirebaseAuthClient.h"
@@ -15,7 +17,6 @@
 #include "platform/desktop/X11InputMonitor.h"
 #include "platform/desktop/X11RunningApplications.h"
 #include "platform/desktop/XTestKeySynthesizer.h"
-#include "panel/FloatingPanelController.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -37,10 +38,11 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    // A second launch reopens the running Tovella's popover and ends.
+    // A second launch hands its link to the running Tovella, or reopens its
+    // popover, and ends.
     tovella::SingleInstance instance;
     if (!instance.listen()) {
-        instance.sendToRunning("reopen");
+        instance.sendToRunning(tovella::DeepLinks::launchMessage(QCoreApplication::arguments()));
         return 0;
     }
 
@@ -50,7 +52,8 @@ int main(int argc, char *argv[])
     if (!tovella::ShortcutSettings::shared()->showDockIcon())
         policy->setPolicy(tovella::ActivationPolicy::Policy::Accessory);
     tovella::AudioDevices::setShared(new tovella::MultimediaAudioDevices(&app));
-    tovella::OAuthGoogleSignIn::shared()->setUrlOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); });
+    tovella::OAuthGoogleSignIn::shared()->setUrlOpener(
+        [](const QUrl &url) { return QDesktopServices::openUrl(url); });
     tovella::LanguageManager::shared(); // applies the stored interface language
     tovella::APIService::shared();
     tovella::AuthService::shared(); // installs the token refresher and the sign-in listener
@@ -70,11 +73,17 @@ int main(int argc, char *argv[])
     platform.authClient = tovella::FirebaseAuthClient::shared();
     tovella::AppDelegate delegate(platform);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &tovella::AppDelegate::tearDown);
-    QObject::connect(&instance, &tovella::SingleInstance::messageReceived, &delegate, [&delegate](const QByteArray &m) {
-        if (m == "reopen")
-            delegate.handleReopen();
-    });
+    QObject::connect(
+        &instance, &tovella::SingleInstance::messageReceived, &delegate, [&delegate](const QByteArray &m) {
+            if (delegate.deepLinks()->handleLaunchMessage(m))
+                return;
+            if (m == "reopen")
+                delegate.handleReopen();
+        });
     delegate.finishLaunching();
+    // Started by a link: this launch handles it itself.
+    if (const auto link = tovella::DeepLinks::linkArgument(QCoreApplication::arguments()))
+        delegate.handleURLEvent(*link);
 
     return app.exec();
 }
