@@ -2,6 +2,7 @@
 // the tap machine, the local Control+Space, and Escape ending the agent.
 
 #include "FakeAccessibility.h"
+#include "FakeAuthClient.h"
 #include "FakeInputMonitor.h"
 #include "FakeKeySynthesizer.h"
 #include "FakePasteboard.h"
@@ -10,6 +11,8 @@
 #include "agent/AgentService.h"
 #include "app/AppDelegate.h"
 #include "app/ControlTapMachine.h"
+#include "app/WhatsNewManager.h"
+#include "platform/DefaultsStore.h"
 
 #include <QFile>
 #include <QKeyEvent>
@@ -44,13 +47,16 @@ private Q_SLOTS:
         FakePasteboard pasteboard;
         FakeAccessibility accessibility;
         FakeRunningApplications running;
-        AppDelegate::Platform platform{&monitor, &keys, &pasteboard, &accessibility, &running, nullptr, &clock};
+        AppDelegate::Platform platform {
+            &monitor, &keys, &pasteboard, &accessibility, &running, nullptr, &clock};
         AppDelegate delegate(platform);
         delegate.finishLaunching();
         QVERIFY(QFile::exists(QStringLiteral(":/sounds/notification.wav"))); // the start sound is built in
         QVERIFY(!delegate.isPopoverShown());
         clock.advance(AppDelegate::startupDelayMs);
         QVERIFY(delegate.isPopoverShown());
+        // Signed out: the release notes are not even looked at.
+        QVERIFY(!DefaultsStore::shared()->contains(QString::fromLatin1(WhatsNewManager::lastSeenVersionKey)));
         delegate.togglePopover();
         QVERIFY(!delegate.isPopoverShown());
 
@@ -71,6 +77,29 @@ private Q_SLOTS:
         monitor.setFlags(ModifierFlag::control);
         QVERIFY(delegate.tapMachine()->controlWasPressed());
         monitor.setFlags(0);
+        delegate.tearDown();
+    }
+
+    void signedInLaunchOffersTheReleaseNotes()
+    {
+        ManualClock clock;
+        FakeInputMonitor monitor;
+        FakeKeySynthesizer keys;
+        FakePasteboard pasteboard;
+        FakeAccessibility accessibility;
+        FakeRunningApplications running;
+        auto user = std::make_shared<AuthUser>();
+        user->uid = QStringLiteral("u1");
+        FakeAuthClient auth(user);
+        AppDelegate::Platform platform {
+            &monitor, &keys, &pasteboard, &accessibility, &running, &auth, &clock};
+        AppDelegate delegate(platform);
+        delegate.finishLaunching();
+        const QString key = QString::fromLatin1(WhatsNewManager::lastSeenVersionKey);
+        QVERIFY(!DefaultsStore::shared()->contains(key));
+        clock.advance(AppDelegate::startupDelayMs);
+        // The first launch only records the running version.
+        QCOMPARE(DefaultsStore::shared()->stringValue(key), WhatsNewManager::shared()->currentAppVersion());
         delegate.tearDown();
     }
 };
