@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/DeepLinks.h"
 #include "model/APIService.h"
 #include "model/AuthService.h"
 #include "model/LanguageManager.h"
@@ -73,6 +74,9 @@ struct Application
         QObject::connect(
             &app, &QCoreApplication::aboutToQuit, delegate.get(), &tovella::AppDelegate::tearDown);
         delegate->finishLaunching();
+        // Started by a link: this launch handles it itself.
+        if (const auto link = tovella::DeepLinks::linkArgument(QCoreApplication::arguments()))
+            delegate->handleURLEvent(*link);
     }
 };
 
@@ -93,8 +97,9 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    // A second launch reopens the running Tovella's popover and ends; the
-    // first becomes the running instance and starts the shell.
+    // A second launch hands its link to the running Tovella, or reopens its
+    // popover, and ends; the first becomes the running instance and starts
+    // the shell.
     Application application;
     tovella::SingleInstance instance;
     QObject::connect(
@@ -112,10 +117,12 @@ int main(int argc, char *argv[])
         Qt::QueuedConnection);
     QObject::connect(
         &instance, &tovella::SingleInstance::messageReceived, &app, [&application](const QByteArray &m) {
-            if (m == "reopen" && application.delegate)
+            if (!application.delegate || application.delegate->deepLinks()->handleLaunchMessage(m))
+                return;
+            if (m == "reopen")
                 application.delegate->handleReopen();
         });
-    instance.start("reopen");
+    instance.start(tovella::DeepLinks::launchMessage(QCoreApplication::arguments()));
 
     return app.exec();
 }

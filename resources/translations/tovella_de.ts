@@ -9,6 +9,199 @@
     </message>
 </context>
 <context>
+    <name>TeamInviteView</name>
+    <message>
+        <source>Joining a team is not available in this version.</source>
+        <translation>Einem Team beizutreten ist in dieser Version nicht möglich.</translation>
+    </message>
+</context>
+<context>
+    <name>WhatsNewManager</name>
+    <message>
+        <source>FN Key Shortcut for Speech-to-Text</source>
+        <translation>FN-Tastenkürzel für Sprache-zu-Text</translation>
+    </message>
+    <message>
+        <source>Configure the FN key to instantly start voice dictation for the fastest possible activation. Your clipboard is no longer used during transcription, so your previous copy stays intact.</source>
+        <translation>Richte die FN-Taste ein, um das Diktieren sofort zu starten – die schnellstmögliche Aktivierung. Deine Zwischenablage wird bei der Transkription nicht mehr verwendet, deine vorherige Kopie bleibt also erhalten.</translation>
+    </message>
+    <message>
+        <source>Improved Speech-to-Text Compatibility</source>
+        <translation>Verbesserte Kompatibilität von Sprache-zu-Text</translation>
+    </message>
+    <message>
+        <source>Fixed an issue where speech-to-text wasn&apos;t working correctly in some apps like WhatsApp.</source>
+        <translation>Ein Problem wurde behoben, durch das Sprache-zu-Text in manchen Apps wie WhatsApp nicht richtig funktionierte.</translation>
+    </message>
+    <message>
+        <source>Cleaner Transcriptions</source>
+        <translation>Sauberere Transkriptionen</translation>
+    </message>
+    <message>
+        <source>Filler words like &quot;um&quot;, &quot;uh&quot;, and &quot;er&quot; are automatically removed for instant clean speech-to-text.</source>
+        <translation>Füllwörter wie „um“, „uh“ und „er“ werden automatisch entfernt – für sofort sauberen Text.</translation>
+    </message>
+    <message>
+        <source>New Speech-to-Text Model</source>
+        <translation>Neues Sprache-zu-Text-Modell</translation>
+    </message>
+    <message>
+        <source>300x faster voice dictation with improved accuracy.</source>
+        <translation>300-mal schnelleres Diktieren mit höherer Genauigkeit.</translation>
+    </message>
+    <message>
+        <source>Optimized App Size</source>
+        <translation>Optimierte App-Größe</translation>
+    </message>
+    <message>
+        <source>Reduced app download size. The small speech model downloads automatically when you first use the feature.</source>
+        <translation>Die Downloadgröße der App wurde verringert. Das kleine Sprachmodell wird automatisch geladen, wenn du die Funktion zum ersten Mal nutzt.</translation>
+    </message>
+    <message>
+        <source>Improved Speech to Text</source>
+        <translation>Verbessertes Sprache-zu-Text</translation>
+    </message>
+    <message>
+        <source>Enhanced quality and speed for voice dictation.</source>
+        <translation>Bessere Qualität und Geschwindigkeit beim Diktieren.</translation>
+    </message>
+    <message>
+        <source>Fixed Mac Icon</source>
+        <translation>Mac-Symbol korrigiert</translation>
+    </message>
+    <message>
+        <source>Resolved icon display issue on the navbar and dock.</source>
+        <translation>Anzeigeproblem des Symbols in der Menüleiste und im Dock behoben.</translation>
+    </message>
+    <message>
+        <source>Bug Fixes &amp; Improvements</source>
+        <translation>Fehlerbehebungen und Verbesserungen</translation>
+    </message>
+    <message>
+        <source>Various fixes and performance improvements.</source>
+        <translation>Verschiedene Fehlerbehebungen und Leistungsverbesserungen.</translation>
+    </message>
+    <message>
+        <source>Context Mode</source>
+        <translation>Kontextmodus</translation>
+    </message>
+    <message>
+        <source>Smart replies without selecting text. Double-tap Control with no selection to enter Context Mode and generate contextual replies.</source>
+        <translation>Intelligente Antworten ohne Textauswahl. Tippe ohne Auswahl zweimal auf Strg, um in den Kontextmodus zu wechseln und passende Antworten zu erzeugen.</translation>
+    </message>
+    <message>
+        <source>Control Key Shortcuts</source>
+        <translation>Kurzbefehle mit der Strg-Taste</translation>
+    </message>
+    <message>
+        <source>Double-tap Control for quick rewrite, triple-tap for panel. Without text selected, double-tap opens Context Mode.</source>
+        <translation>Zweimal Strg tippen für schnelles Umschreiben, dreimal für das Fenster. Ohne ausgewählten Text öffnet zweimaliges Tippen den Kontextmodus.</translation>
+    </message>
+    <message>
+        <source>Instant Prompt</source>
+        <translation>Sofort-Prompt</translation>
+    </message>
+    <message>
+        <source>Click Prompt tab to immediately execute your selected text as an instruction.</source>
+        <translation>Klicke auf den Tab „Prompt“, um den ausgewählten Text sofort als Anweisung auszuführen.</translation>
+    </message>
+    <message>
+        <source>Redesigned Settings</source>
+        <translation>Neu gestaltete Einstellungen</translation>
+    </message>
+    <message>
+        <source>Cleaner card-based layout with improved dark mode support.</source>
+        <translation>Übersichtlicheres Kartenlayout mit besserer Unterstützung des dunklen Modus.</translation>
+    </message>
+    <message>
+        <source>Email Sign-In</source>
+        <translation>Anmeldung per E-Mail</translation>
+    </message>
+    <message>
+        <source>Sign up and sign in with your email address for a more flexible authentication experience.</source>
+        <translation>Registriere dich und melde dich mit deiner E-Mail-Adresse an – für eine flexiblere Anmeldung.</translation>
+    </message>
+    <message>
+        <source>Tone Selection Expanded</source>
+        <translation>Erweiterte Tonauswahl</translation>
+    </message>
+    <message>
+        <source>Choose your preferred tone when using Make Concise, Expand, and Summarize actions.</source>
+        <translation>Wähle deinen bevorzugten Ton für die Aktionen Kürzen, Erweitern und Zusammenfassen.</translation>
+    </message>
+    <message>
+        <source>Multi-Language Support</source>
+        <translation>Mehrsprachigkeit</translation>
+    </message>
+    <message>
+        <source>Tovella is now available in French, Spanish, and German. Change your language in Settings.</source>
+        <translation>Tovella gibt es jetzt auf Französisch, Spanisch und Deutsch. Ändere die Sprache in den Einstellungen.</translation>
+    </message>
+    <message>
+        <source>Direct Invite Code Entry</source>
+        <translation>Einladungscode direkt eingeben</translation>
+    </message>
+    <message>
+        <source>Join a team by entering your invite token directly in the app.</source>
+        <translation>Tritt einem Team bei, indem du deinen Einladungscode direkt in der App eingibst.</translation>
+    </message>
+    <message>
+        <source>Before &amp; After</source>
+        <translation>Vorher und nachher</translation>
+    </message>
+    <message>
+        <source>See your original text alongside the rewrite to easily compare what changed.</source>
+        <translation>Sieh deinen Originaltext neben der Umformulierung und vergleiche mühelos, was sich geändert hat.</translation>
+    </message>
+    <message>
+        <source>Sound Feedback</source>
+        <translation>Akustische Rückmeldung</translation>
+    </message>
+    <message>
+        <source>Hear a subtle sound when Tovella starts processing your text, so you know it&apos;s working.</source>
+        <translation>Ein dezenter Ton zeigt dir, dass Tovella mit der Bearbeitung deines Textes beginnt.</translation>
+    </message>
+    <message>
+        <source>Double-Tap Control</source>
+        <translation>Zweimal Strg tippen</translation>
+    </message>
+    <message>
+        <source>Quickly trigger a rewrite by tapping the Control key twice. Enable this shortcut in Settings.</source>
+        <translation>Starte eine Umformulierung, indem du zweimal auf Strg tippst. Aktiviere diesen Kurzbefehl in den Einstellungen.</translation>
+    </message>
+    <message>
+        <source>Faster Performance</source>
+        <translation>Schnellere Leistung</translation>
+    </message>
+    <message>
+        <source>Optimized for speed with faster API responses and reduced latency.</source>
+        <translation>Auf Geschwindigkeit optimiert: schnellere API-Antworten und geringere Latenz.</translation>
+    </message>
+    <message>
+        <source>Initial Release</source>
+        <translation>Erste Version</translation>
+    </message>
+    <message>
+        <source>Welcome to Tovella! Select text anywhere, press your shortcut, and get AI-powered rewrites instantly.</source>
+        <translation>Willkommen bei Tovella! Wähle irgendwo Text aus, drücke deinen Kurzbefehl und erhalte sofort KI-gestützte Umformulierungen.</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::AccessibilityHelperView</name>
+    <message>
+        <source>Turn on the switch next to Tovella to grant access.</source>
+        <translation>Schalte den Schalter neben Tovella ein, um den Zugriff zu erlauben.</translation>
+    </message>
+    <message>
+        <source>This allows Tovella to read your selected text and replace it with the rewritten version.</source>
+        <translation>So kann Tovella deinen ausgewählten Text lesen und durch die umformulierte Fassung ersetzen.</translation>
+    </message>
+    <message>
+        <source>Turn On Accessibility</source>
+        <translation>Barrierefreiheit einschalten</translation>
+    </message>
+</context>
+<context>
     <name>tovella::AgentOverlayView</name>
     <message>
         <source>Tovella Agent</source>
@@ -76,6 +269,77 @@
     </message>
 </context>
 <context>
+    <name>tovella::TeamInviteView</name>
+    <message>
+        <source>Invalid or expired invite link</source>
+        <translation>Ungültiger oder abgelaufener Einladungslink</translation>
+    </message>
+    <message>
+        <source>Failed to join team. Please try again.</source>
+        <translation>Beitritt zum Team fehlgeschlagen. Bitte versuche es erneut.</translation>
+    </message>
+    <message>
+        <source>Team Invite</source>
+        <translation>Teameinladung</translation>
+    </message>
+    <message>
+        <source>Loading invite...</source>
+        <translation>Einladung wird geladen...</translation>
+    </message>
+    <message>
+        <source>You&apos;re invited to join</source>
+        <translation>Du bist eingeladen, beizutreten:</translation>
+    </message>
+    <message>
+        <source>Invited by %1</source>
+        <translation>Eingeladen von %1</translation>
+    </message>
+    <message>
+        <source>Invite sent to: %1</source>
+        <translation>Einladung gesendet an: %1</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>unbekannt</translation>
+    </message>
+    <message>
+        <source>Email mismatch</source>
+        <translation>E-Mail stimmt nicht überein</translation>
+    </message>
+    <message>
+        <source>You&apos;re signed in as %1. Sign in with %2 to join.</source>
+        <translation>Du bist als %1 angemeldet. Melde dich mit %2 an, um beizutreten.</translation>
+    </message>
+    <message>
+        <source>Decline</source>
+        <translation>Ablehnen</translation>
+    </message>
+    <message>
+        <source>Join Team</source>
+        <translation>Team beitreten</translation>
+    </message>
+    <message>
+        <source>Welcome to the team!</source>
+        <translation>Willkommen im Team!</translation>
+    </message>
+    <message>
+        <source>You&apos;ve joined %1</source>
+        <translation>Du bist %1 beigetreten</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>Unable to join team</source>
+        <translation>Beitritt zum Team nicht möglich</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
     <name>tovella::VoiceOverlayView</name>
     <message>
         <source>Voice Input Active</source>
@@ -92,6 +356,21 @@
     <message>
         <source>Done</source>
         <translation>Fertig</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::WhatsNewView</name>
+    <message>
+        <source>What&apos;s New</source>
+        <translation>Neuigkeiten</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Weiter</translation>
     </message>
 </context>
 </TS>

@@ -9,6 +9,199 @@
     </message>
 </context>
 <context>
+    <name>TeamInviteView</name>
+    <message>
+        <source>Joining a team is not available in this version.</source>
+        <translation>Unirse a un equipo no está disponible en esta versión.</translation>
+    </message>
+</context>
+<context>
+    <name>WhatsNewManager</name>
+    <message>
+        <source>FN Key Shortcut for Speech-to-Text</source>
+        <translation>Atajo de tecla FN para voz a texto</translation>
+    </message>
+    <message>
+        <source>Configure the FN key to instantly start voice dictation for the fastest possible activation. Your clipboard is no longer used during transcription, so your previous copy stays intact.</source>
+        <translation>Configura la tecla FN para iniciar al instante el dictado por voz con la activación más rápida posible. Tu portapapeles ya no se usa durante la transcripción, así que lo que copiaste antes se conserva.</translation>
+    </message>
+    <message>
+        <source>Improved Speech-to-Text Compatibility</source>
+        <translation>Mejor compatibilidad de voz a texto</translation>
+    </message>
+    <message>
+        <source>Fixed an issue where speech-to-text wasn&apos;t working correctly in some apps like WhatsApp.</source>
+        <translation>Se corrigió un problema por el que la voz a texto no funcionaba bien en algunas apps como WhatsApp.</translation>
+    </message>
+    <message>
+        <source>Cleaner Transcriptions</source>
+        <translation>Transcripciones más limpias</translation>
+    </message>
+    <message>
+        <source>Filler words like &quot;um&quot;, &quot;uh&quot;, and &quot;er&quot; are automatically removed for instant clean speech-to-text.</source>
+        <translation>Las muletillas como &quot;um&quot;, &quot;uh&quot; y &quot;er&quot; se eliminan automáticamente para obtener al instante un texto limpio.</translation>
+    </message>
+    <message>
+        <source>New Speech-to-Text Model</source>
+        <translation>Nuevo modelo de voz a texto</translation>
+    </message>
+    <message>
+        <source>300x faster voice dictation with improved accuracy.</source>
+        <translation>Dictado por voz 300 veces más rápido y más preciso.</translation>
+    </message>
+    <message>
+        <source>Optimized App Size</source>
+        <translation>Tamaño de la app optimizado</translation>
+    </message>
+    <message>
+        <source>Reduced app download size. The small speech model downloads automatically when you first use the feature.</source>
+        <translation>Se redujo el tamaño de descarga de la app. El modelo de voz pequeño se descarga automáticamente la primera vez que usas la función.</translation>
+    </message>
+    <message>
+        <source>Improved Speech to Text</source>
+        <translation>Voz a texto mejorada</translation>
+    </message>
+    <message>
+        <source>Enhanced quality and speed for voice dictation.</source>
+        <translation>Mayor calidad y velocidad en el dictado por voz.</translation>
+    </message>
+    <message>
+        <source>Fixed Mac Icon</source>
+        <translation>Icono de Mac corregido</translation>
+    </message>
+    <message>
+        <source>Resolved icon display issue on the navbar and dock.</source>
+        <translation>Se resolvió un problema de visualización del icono en la barra de menús y el Dock.</translation>
+    </message>
+    <message>
+        <source>Bug Fixes &amp; Improvements</source>
+        <translation>Correcciones y mejoras</translation>
+    </message>
+    <message>
+        <source>Various fixes and performance improvements.</source>
+        <translation>Varias correcciones y mejoras de rendimiento.</translation>
+    </message>
+    <message>
+        <source>Context Mode</source>
+        <translation>Modo contexto</translation>
+    </message>
+    <message>
+        <source>Smart replies without selecting text. Double-tap Control with no selection to enter Context Mode and generate contextual replies.</source>
+        <translation>Respuestas inteligentes sin seleccionar texto. Pulsa dos veces Control sin selección para entrar en el modo contexto y generar respuestas según el contexto.</translation>
+    </message>
+    <message>
+        <source>Control Key Shortcuts</source>
+        <translation>Atajos con la tecla Control</translation>
+    </message>
+    <message>
+        <source>Double-tap Control for quick rewrite, triple-tap for panel. Without text selected, double-tap opens Context Mode.</source>
+        <translation>Pulsa dos veces Control para reescribir rápido y tres veces para el panel. Sin texto seleccionado, la doble pulsación abre el modo contexto.</translation>
+    </message>
+    <message>
+        <source>Instant Prompt</source>
+        <translation>Instrucción instantánea</translation>
+    </message>
+    <message>
+        <source>Click Prompt tab to immediately execute your selected text as an instruction.</source>
+        <translation>Haz clic en la pestaña Instrucción para ejecutar al instante el texto seleccionado como instrucción.</translation>
+    </message>
+    <message>
+        <source>Redesigned Settings</source>
+        <translation>Ajustes rediseñados</translation>
+    </message>
+    <message>
+        <source>Cleaner card-based layout with improved dark mode support.</source>
+        <translation>Diseño más limpio con tarjetas y mejor compatibilidad con el modo oscuro.</translation>
+    </message>
+    <message>
+        <source>Email Sign-In</source>
+        <translation>Inicio de sesión con correo</translation>
+    </message>
+    <message>
+        <source>Sign up and sign in with your email address for a more flexible authentication experience.</source>
+        <translation>Regístrate e inicia sesión con tu dirección de correo para una autenticación más flexible.</translation>
+    </message>
+    <message>
+        <source>Tone Selection Expanded</source>
+        <translation>Más opciones de tono</translation>
+    </message>
+    <message>
+        <source>Choose your preferred tone when using Make Concise, Expand, and Summarize actions.</source>
+        <translation>Elige el tono que prefieras al usar las acciones Hacer conciso, Ampliar y Resumir.</translation>
+    </message>
+    <message>
+        <source>Multi-Language Support</source>
+        <translation>Compatibilidad con varios idiomas</translation>
+    </message>
+    <message>
+        <source>Tovella is now available in French, Spanish, and German. Change your language in Settings.</source>
+        <translation>Tovella ya está disponible en francés, español y alemán. Cambia el idioma en Ajustes.</translation>
+    </message>
+    <message>
+        <source>Direct Invite Code Entry</source>
+        <translation>Código de invitación directo</translation>
+    </message>
+    <message>
+        <source>Join a team by entering your invite token directly in the app.</source>
+        <translation>Únete a un equipo introduciendo tu código de invitación directamente en la app.</translation>
+    </message>
+    <message>
+        <source>Before &amp; After</source>
+        <translation>Antes y después</translation>
+    </message>
+    <message>
+        <source>See your original text alongside the rewrite to easily compare what changed.</source>
+        <translation>Ve tu texto original junto a la reescritura para comparar fácilmente qué cambió.</translation>
+    </message>
+    <message>
+        <source>Sound Feedback</source>
+        <translation>Aviso sonoro</translation>
+    </message>
+    <message>
+        <source>Hear a subtle sound when Tovella starts processing your text, so you know it&apos;s working.</source>
+        <translation>Oye un sonido discreto cuando Tovella empieza a procesar tu texto, para saber que está trabajando.</translation>
+    </message>
+    <message>
+        <source>Double-Tap Control</source>
+        <translation>Doble pulsación de Control</translation>
+    </message>
+    <message>
+        <source>Quickly trigger a rewrite by tapping the Control key twice. Enable this shortcut in Settings.</source>
+        <translation>Inicia una reescritura pulsando dos veces la tecla Control. Activa este atajo en Ajustes.</translation>
+    </message>
+    <message>
+        <source>Faster Performance</source>
+        <translation>Rendimiento más rápido</translation>
+    </message>
+    <message>
+        <source>Optimized for speed with faster API responses and reduced latency.</source>
+        <translation>Optimizado para la velocidad, con respuestas de la API más rápidas y menos latencia.</translation>
+    </message>
+    <message>
+        <source>Initial Release</source>
+        <translation>Primera versión</translation>
+    </message>
+    <message>
+        <source>Welcome to Tovella! Select text anywhere, press your shortcut, and get AI-powered rewrites instantly.</source>
+        <translation>¡Te damos la bienvenida a Tovella! Selecciona texto en cualquier lugar, pulsa tu atajo y obtén al instante reescrituras con IA.</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::AccessibilityHelperView</name>
+    <message>
+        <source>Turn on the switch next to Tovella to grant access.</source>
+        <translation>Activa el interruptor junto a Tovella para dar acceso.</translation>
+    </message>
+    <message>
+        <source>This allows Tovella to read your selected text and replace it with the rewritten version.</source>
+        <translation>Así Tovella puede leer el texto seleccionado y sustituirlo por la versión reescrita.</translation>
+    </message>
+    <message>
+        <source>Turn On Accessibility</source>
+        <translation>Activar accesibilidad</translation>
+    </message>
+</context>
+<context>
     <name>tovella::AgentOverlayView</name>
     <message>
         <source>Tovella Agent</source>
@@ -76,6 +269,77 @@
     </message>
 </context>
 <context>
+    <name>tovella::TeamInviteView</name>
+    <message>
+        <source>Invalid or expired invite link</source>
+        <translation>Enlace de invitación no válido o caducado</translation>
+    </message>
+    <message>
+        <source>Failed to join team. Please try again.</source>
+        <translation>No se pudo unir al equipo. Inténtalo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Team Invite</source>
+        <translation>Invitación al equipo</translation>
+    </message>
+    <message>
+        <source>Loading invite...</source>
+        <translation>Cargando invitación...</translation>
+    </message>
+    <message>
+        <source>You&apos;re invited to join</source>
+        <translation>Te han invitado a unirte a</translation>
+    </message>
+    <message>
+        <source>Invited by %1</source>
+        <translation>Invitación de %1</translation>
+    </message>
+    <message>
+        <source>Invite sent to: %1</source>
+        <translation>Invitación enviada a: %1</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>desconocido</translation>
+    </message>
+    <message>
+        <source>Email mismatch</source>
+        <translation>El correo no coincide</translation>
+    </message>
+    <message>
+        <source>You&apos;re signed in as %1. Sign in with %2 to join.</source>
+        <translation>Has iniciado sesión como %1. Inicia sesión con %2 para unirte.</translation>
+    </message>
+    <message>
+        <source>Decline</source>
+        <translation>Rechazar</translation>
+    </message>
+    <message>
+        <source>Join Team</source>
+        <translation>Unirse al equipo</translation>
+    </message>
+    <message>
+        <source>Welcome to the team!</source>
+        <translation>¡Bienvenido al equipo!</translation>
+    </message>
+    <message>
+        <source>You&apos;ve joined %1</source>
+        <translation>Te has unido a %1</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Listo</translation>
+    </message>
+    <message>
+        <source>Unable to join team</source>
+        <translation>No se pudo unir al equipo</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+</context>
+<context>
     <name>tovella::VoiceOverlayView</name>
     <message>
         <source>Voice Input Active</source>
@@ -92,6 +356,21 @@
     <message>
         <source>Done</source>
         <translation>Listo</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::WhatsNewView</name>
+    <message>
+        <source>What&apos;s New</source>
+        <translation>Novedades</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Versión %1</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Continuar</translation>
     </message>
 </context>
 </TS>

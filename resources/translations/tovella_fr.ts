@@ -9,6 +9,199 @@
     </message>
 </context>
 <context>
+    <name>TeamInviteView</name>
+    <message>
+        <source>Joining a team is not available in this version.</source>
+        <translation>Rejoindre une équipe n&apos;est pas disponible dans cette version.</translation>
+    </message>
+</context>
+<context>
+    <name>WhatsNewManager</name>
+    <message>
+        <source>FN Key Shortcut for Speech-to-Text</source>
+        <translation>Raccourci touche FN pour la dictée</translation>
+    </message>
+    <message>
+        <source>Configure the FN key to instantly start voice dictation for the fastest possible activation. Your clipboard is no longer used during transcription, so your previous copy stays intact.</source>
+        <translation>Configurez la touche FN pour lancer instantanément la dictée vocale, l&apos;activation la plus rapide possible. Votre presse-papiers n&apos;est plus utilisé pendant la transcription : ce que vous aviez copié reste intact.</translation>
+    </message>
+    <message>
+        <source>Improved Speech-to-Text Compatibility</source>
+        <translation>Compatibilité de la dictée améliorée</translation>
+    </message>
+    <message>
+        <source>Fixed an issue where speech-to-text wasn&apos;t working correctly in some apps like WhatsApp.</source>
+        <translation>Correction d&apos;un problème qui empêchait la dictée de fonctionner correctement dans certaines apps comme WhatsApp.</translation>
+    </message>
+    <message>
+        <source>Cleaner Transcriptions</source>
+        <translation>Transcriptions plus propres</translation>
+    </message>
+    <message>
+        <source>Filler words like &quot;um&quot;, &quot;uh&quot;, and &quot;er&quot; are automatically removed for instant clean speech-to-text.</source>
+        <translation>Les mots de remplissage comme « um », « uh » et « er » sont supprimés automatiquement pour une dictée propre instantanée.</translation>
+    </message>
+    <message>
+        <source>New Speech-to-Text Model</source>
+        <translation>Nouveau modèle de dictée</translation>
+    </message>
+    <message>
+        <source>300x faster voice dictation with improved accuracy.</source>
+        <translation>Dictée vocale 300 fois plus rapide et plus précise.</translation>
+    </message>
+    <message>
+        <source>Optimized App Size</source>
+        <translation>Taille de l&apos;app optimisée</translation>
+    </message>
+    <message>
+        <source>Reduced app download size. The small speech model downloads automatically when you first use the feature.</source>
+        <translation>La taille de téléchargement de l&apos;app a été réduite. Le petit modèle vocal se télécharge automatiquement à la première utilisation de la fonction.</translation>
+    </message>
+    <message>
+        <source>Improved Speech to Text</source>
+        <translation>Dictée améliorée</translation>
+    </message>
+    <message>
+        <source>Enhanced quality and speed for voice dictation.</source>
+        <translation>Qualité et rapidité de la dictée vocale améliorées.</translation>
+    </message>
+    <message>
+        <source>Fixed Mac Icon</source>
+        <translation>Icône Mac corrigée</translation>
+    </message>
+    <message>
+        <source>Resolved icon display issue on the navbar and dock.</source>
+        <translation>Correction de l&apos;affichage de l&apos;icône dans la barre des menus et le Dock.</translation>
+    </message>
+    <message>
+        <source>Bug Fixes &amp; Improvements</source>
+        <translation>Corrections et améliorations</translation>
+    </message>
+    <message>
+        <source>Various fixes and performance improvements.</source>
+        <translation>Diverses corrections et améliorations des performances.</translation>
+    </message>
+    <message>
+        <source>Context Mode</source>
+        <translation>Mode contexte</translation>
+    </message>
+    <message>
+        <source>Smart replies without selecting text. Double-tap Control with no selection to enter Context Mode and generate contextual replies.</source>
+        <translation>Des réponses intelligentes sans sélectionner de texte. Touchez deux fois Contrôle sans sélection pour passer en mode contexte et générer des réponses adaptées.</translation>
+    </message>
+    <message>
+        <source>Control Key Shortcuts</source>
+        <translation>Raccourcis avec la touche Contrôle</translation>
+    </message>
+    <message>
+        <source>Double-tap Control for quick rewrite, triple-tap for panel. Without text selected, double-tap opens Context Mode.</source>
+        <translation>Touchez deux fois Contrôle pour une réécriture rapide, trois fois pour le panneau. Sans texte sélectionné, la double touche ouvre le mode contexte.</translation>
+    </message>
+    <message>
+        <source>Instant Prompt</source>
+        <translation>Instruction instantanée</translation>
+    </message>
+    <message>
+        <source>Click Prompt tab to immediately execute your selected text as an instruction.</source>
+        <translation>Cliquez sur l&apos;onglet Instruction pour exécuter immédiatement le texte sélectionné comme instruction.</translation>
+    </message>
+    <message>
+        <source>Redesigned Settings</source>
+        <translation>Réglages repensés</translation>
+    </message>
+    <message>
+        <source>Cleaner card-based layout with improved dark mode support.</source>
+        <translation>Mise en page plus claire en cartes et meilleure prise en charge du mode sombre.</translation>
+    </message>
+    <message>
+        <source>Email Sign-In</source>
+        <translation>Connexion par e-mail</translation>
+    </message>
+    <message>
+        <source>Sign up and sign in with your email address for a more flexible authentication experience.</source>
+        <translation>Inscrivez-vous et connectez-vous avec votre adresse e-mail pour une authentification plus souple.</translation>
+    </message>
+    <message>
+        <source>Tone Selection Expanded</source>
+        <translation>Choix du ton étendu</translation>
+    </message>
+    <message>
+        <source>Choose your preferred tone when using Make Concise, Expand, and Summarize actions.</source>
+        <translation>Choisissez le ton souhaité avec les actions Rendre concis, Développer et Résumer.</translation>
+    </message>
+    <message>
+        <source>Multi-Language Support</source>
+        <translation>Prise en charge multilingue</translation>
+    </message>
+    <message>
+        <source>Tovella is now available in French, Spanish, and German. Change your language in Settings.</source>
+        <translation>Tovella est désormais disponible en français, espagnol et allemand. Changez de langue dans les Réglages.</translation>
+    </message>
+    <message>
+        <source>Direct Invite Code Entry</source>
+        <translation>Saisie directe du code d&apos;invitation</translation>
+    </message>
+    <message>
+        <source>Join a team by entering your invite token directly in the app.</source>
+        <translation>Rejoignez une équipe en saisissant votre jeton d&apos;invitation directement dans l&apos;app.</translation>
+    </message>
+    <message>
+        <source>Before &amp; After</source>
+        <translation>Avant et après</translation>
+    </message>
+    <message>
+        <source>See your original text alongside the rewrite to easily compare what changed.</source>
+        <translation>Affichez votre texte d&apos;origine à côté de la réécriture pour comparer facilement les changements.</translation>
+    </message>
+    <message>
+        <source>Sound Feedback</source>
+        <translation>Retour sonore</translation>
+    </message>
+    <message>
+        <source>Hear a subtle sound when Tovella starts processing your text, so you know it&apos;s working.</source>
+        <translation>Un son discret vous indique que Tovella commence à traiter votre texte.</translation>
+    </message>
+    <message>
+        <source>Double-Tap Control</source>
+        <translation>Double touche Contrôle</translation>
+    </message>
+    <message>
+        <source>Quickly trigger a rewrite by tapping the Control key twice. Enable this shortcut in Settings.</source>
+        <translation>Lancez une réécriture en touchant deux fois la touche Contrôle. Activez ce raccourci dans les Réglages.</translation>
+    </message>
+    <message>
+        <source>Faster Performance</source>
+        <translation>Performances accrues</translation>
+    </message>
+    <message>
+        <source>Optimized for speed with faster API responses and reduced latency.</source>
+        <translation>Optimisé pour la vitesse, avec des réponses de l&apos;API plus rapides et une latence réduite.</translation>
+    </message>
+    <message>
+        <source>Initial Release</source>
+        <translation>Première version</translation>
+    </message>
+    <message>
+        <source>Welcome to Tovella! Select text anywhere, press your shortcut, and get AI-powered rewrites instantly.</source>
+        <translation>Bienvenue dans Tovella ! Sélectionnez du texte n&apos;importe où, appuyez sur votre raccourci et obtenez instantanément une réécriture par IA.</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::AccessibilityHelperView</name>
+    <message>
+        <source>Turn on the switch next to Tovella to grant access.</source>
+        <translation>Activez l&apos;interrupteur à côté de Tovella pour autoriser l&apos;accès.</translation>
+    </message>
+    <message>
+        <source>This allows Tovella to read your selected text and replace it with the rewritten version.</source>
+        <translation>Cela permet à Tovella de lire le texte sélectionné et de le remplacer par la version réécrite.</translation>
+    </message>
+    <message>
+        <source>Turn On Accessibility</source>
+        <translation>Activer l&apos;accessibilité</translation>
+    </message>
+</context>
+<context>
     <name>tovella::AgentOverlayView</name>
     <message>
         <source>Tovella Agent</source>
@@ -76,6 +269,77 @@
     </message>
 </context>
 <context>
+    <name>tovella::TeamInviteView</name>
+    <message>
+        <source>Invalid or expired invite link</source>
+        <translation>Lien d&apos;invitation non valide ou expiré</translation>
+    </message>
+    <message>
+        <source>Failed to join team. Please try again.</source>
+        <translation>Impossible de rejoindre l&apos;équipe. Veuillez réessayer.</translation>
+    </message>
+    <message>
+        <source>Team Invite</source>
+        <translation>Invitation d&apos;équipe</translation>
+    </message>
+    <message>
+        <source>Loading invite...</source>
+        <translation>Chargement de l&apos;invitation...</translation>
+    </message>
+    <message>
+        <source>You&apos;re invited to join</source>
+        <translation>Vous êtes invité à rejoindre</translation>
+    </message>
+    <message>
+        <source>Invited by %1</source>
+        <translation>Invité par %1</translation>
+    </message>
+    <message>
+        <source>Invite sent to: %1</source>
+        <translation>Invitation envoyée à : %1</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>inconnu</translation>
+    </message>
+    <message>
+        <source>Email mismatch</source>
+        <translation>L&apos;e-mail ne correspond pas</translation>
+    </message>
+    <message>
+        <source>You&apos;re signed in as %1. Sign in with %2 to join.</source>
+        <translation>Vous êtes connecté en tant que %1. Connectez-vous avec %2 pour rejoindre l&apos;équipe.</translation>
+    </message>
+    <message>
+        <source>Decline</source>
+        <translation>Refuser</translation>
+    </message>
+    <message>
+        <source>Join Team</source>
+        <translation>Rejoindre</translation>
+    </message>
+    <message>
+        <source>Welcome to the team!</source>
+        <translation>Bienvenue dans l&apos;équipe !</translation>
+    </message>
+    <message>
+        <source>You&apos;ve joined %1</source>
+        <translation>Vous avez rejoint %1</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Terminé</translation>
+    </message>
+    <message>
+        <source>Unable to join team</source>
+        <translation>Impossible de rejoindre l&apos;équipe</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+</context>
+<context>
     <name>tovella::VoiceOverlayView</name>
     <message>
         <source>Voice Input Active</source>
@@ -92,6 +356,21 @@
     <message>
         <source>Done</source>
         <translation>Terminé</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::WhatsNewView</name>
+    <message>
+        <source>What&apos;s New</source>
+        <translation>Nouveautés</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Continuer</translation>
     </message>
 </context>
 </TS>

@@ -2,14 +2,18 @@
 
 #include "agent/AgentOverlayWindowController.h"
 #include "agent/AgentService.h"
+#include "app/AccessibilityPermissionHelper.h"
 #include "app/ClipboardInsertion.h"
 #include "app/ControlTapMachine.h"
+#include "app/DeepLinks.h"
 #include "app/QuickRewrite.h"
 #include "app/SelectionMonitor.h"
 #include "app/Symbols.h"
 #include "app/TextInsertion.h"
 #include "app/Toast.h"
 #include "app/TrayIcon.h"
+#include "app/WhatsNewManager.h"
+#include "app/WhatsNewWindow.h"
 #include "model/APIService.h"
 #include "model/AppPresetManager.h"
 #include "model/AuthService.h"
@@ -161,6 +165,7 @@ AppDelegate::AppDelegate(Platform platform, QObject *parent)
         DefaultsStore::shared(), ShortcutSettings::shared(), APIService::shared(), AppPresetManager::shared(),
         m_platform.running};
     m_quickRewrite = std::make_unique<QuickRewrite>(services, shell);
+    m_deepLinks = std::make_unique<DeepLinkHandler>(LanguageManager::shared());
 }
 
 AppDelegate::~AppDelegate()
@@ -197,6 +202,9 @@ void AppDelegate::finishLaunching()
         m_notificationSound = new QSoundEffect(this);
         m_notificationSound->setSource(QUrl(QStringLiteral("qrc:/sounds/notification.wav")));
     }
+
+    if (m_platform.accessibility && !m_platform.accessibility->isTrusted())
+        AccessibilityPermissionHelper::shared()->showPermissionPrompt();
 
     VoiceOverlayWindowController::shared();
     AgentOverlayWindowController::shared();
@@ -295,8 +303,20 @@ QCoro::Task<> AppDelegate::startSignedInWork()
         if (!self)
             co_return;
     }
-    if (hasCurrentUser())
-        co_await prefetchModels();
+    if (!hasCurrentUser())
+        co_return;
+    prefetchModels();
+    showWhatsNewIfNeeded();
+}
+
+void AppDelegate::showWhatsNewIfNeeded()
+{
+    tovella::showWhatsNewIfNeeded(*WhatsNewManager::shared(), LanguageManager::shared());
+}
+
+void AppDelegate::handleURLEvent(const QString &text)
+{
+    m_deepLinks->handleURLEvent(text);
 }
 
 QCoro::Task<> AppDelegate::prefetchModels()

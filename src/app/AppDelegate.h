@@ -25,6 +25,7 @@ class AuthClient;
 class ClipboardInsertion;
 class Clock;
 class ControlTapMachine;
+class DeepLinkHandler;
 class KeySynthesizer;
 class Pasteboard;
 class QuickRewrite;
@@ -78,6 +79,12 @@ public:
     bool isFocusedElementEditable() const;
     void showToast(const QString &message, const QString &symbolName, double seconds);
 
+    // A link of Tovella's scheme, as text from another process.
+    void handleURLEvent(const QString &text);
+    DeepLinkHandler *deepLinks() const { return m_deepLinks.get(); }
+    // The release notes of a new version, once the user is signed in.
+    void showWhatsNewIfNeeded();
+
     ControlTapMachine *tapMachine() const { return m_tapMachine.get(); }
     QuickRewrite *quickRewrite() const { return m_quickRewrite.get(); }
     QSystemTrayIcon *statusItem() const { return m_statusItem; }
@@ -118,6 +125,7 @@ private:
     std::unique_ptr<ClipboardInsertion> m_insertion;
     std::unique_ptr<ControlTapMachine> m_tapMachine;
     std::unique_ptr<QuickRewrite> m_quickRewrite;
+    std::unique_ptr<DeepLinkHandler> m_deepLinks;
 };
 
 } // namespace tovella

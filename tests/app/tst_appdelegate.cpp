@@ -12,7 +12,9 @@
 #include "agent/AgentService.h"
 #include "app/AppDelegate.h"
 #include "app/ControlTapMachine.h"
+#include "app/WhatsNewManager.h"
 #include "model/APIService.h"
+#include "platform/DefaultsStore.h"
 
 #include <QFile>
 #include <QKeyEvent>
@@ -144,6 +146,8 @@ private Q_SLOTS:
         QVERIFY(!delegate.isPopoverShown());
         clock.advance(AppDelegate::startupDelayMs);
         QVERIFY(delegate.isPopoverShown());
+        // Signed out: the release notes are not even looked at.
+        QVERIFY(!DefaultsStore::shared()->contains(QString::fromLatin1(WhatsNewManager::lastSeenVersionKey)));
         delegate.togglePopover();
         QVERIFY(!delegate.isPopoverShown());
 
@@ -164,6 +168,29 @@ private Q_SLOTS:
         monitor.setFlags(ModifierFlag::control);
         QVERIFY(delegate.tapMachine()->controlWasPressed());
         monitor.setFlags(0);
+        delegate.tearDown();
+    }
+
+    void signedInLaunchOffersTheReleaseNotes()
+    {
+        ManualClock clock;
+        FakeInputMonitor monitor;
+        FakeKeySynthesizer keys;
+        FakePasteboard pasteboard;
+        FakeAccessibility accessibility;
+        FakeRunningApplications running;
+        auto user = std::make_shared<AuthUser>();
+        user->uid = QStringLiteral("u1");
+        FakeAuthClient auth(user);
+        AppDelegate::Platform platform {
+            &monitor, &keys, &pasteboard, &accessibility, &running, &auth, &clock};
+        AppDelegate delegate(platform);
+        delegate.finishLaunching();
+        const QString key = QString::fromLatin1(WhatsNewManager::lastSeenVersionKey);
+        QVERIFY(!DefaultsStore::shared()->contains(key));
+        clock.advance(AppDelegate::startupDelayMs);
+        // The first launch only records the running version.
+        QCOMPARE(DefaultsStore::shared()->stringValue(key), WhatsNewManager::shared()->currentAppVersion());
         delegate.tearDown();
     }
 };

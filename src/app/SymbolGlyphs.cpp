@@ -1,0 +1,76 @@
+#include "SymbolGlyphs.h"
+
+#include "app/Symbols.h"
+
+#include <QFont>
+#include <QHash>
+#include <QPainter>
+
+namespace tovella {
+
+namespace {
+
+QChar glyphFor(const QString &name)
+{
+    static const QHash<QString, QChar> glyphs = {
+        {QStringLiteral("keyboard"), QChar(0x2328)},
+        {QStringLiteral("keyboard.badge.globe"), QChar(0x2328)},
+        {QStringLiteral("app.connected.to.app.below.fill"), QChar(0x21C4)},
+        {QStringLiteral("waveform"), QChar(0x223F)},
+        {QStringLiteral("waveform.badge.minus"), QChar(0x223F)},
+        {QStringLiteral("waveform.badge.bolt"), QChar(0x223F)},
+        {QStringLiteral("arrow.down.circle"), QChar(0x21E9)},
+        {QStringLiteral("app.badge.fill"), QChar(0x25A3)},
+        {QStringLiteral("wrench.and.screwdriver.fill"), QChar(0x2692)},
+        {QStringLiteral("text.bubble.fill"), QChar(0x275D)},
+        {QStringLiteral("sparkles.rectangle.stack"), QChar(0x2726)},
+        {QStringLiteral("sparkles"), QChar(0x2726)},
+        {QStringLiteral("paintbrush.fill"), QChar(0x270E)},
+        {QStringLiteral("envelope.fill"), QChar(0x2709)},
+        {QStringLiteral("slider.horizontal.3"), QChar(0x2261)},
+        {QStringLiteral("globe"), QChar(0x25CE)},
+        {QStringLiteral("ticket.fill"), QChar(0x2605)},
+        {QStringLiteral("doc.on.doc.fill"), QChar(0x2750)},
+        {QStringLiteral("speaker.wave.2.fill"), QChar(0x266A)},
+        {QStringLiteral("hand.tap.fill"), QChar(0x261D)},
+        {QStringLiteral("gauge.high"), QChar(0x25D4)},
+        {QStringLiteral("star.fill"), QChar(0x2605)},
+        {QStringLiteral("arrow.left"), QChar(0x2190)},
+    };
+    return glyphs.value(name, QChar(0x2022));
+}
+
+} // namespace
+
+QPixmap glyphSymbol(const QString &name, int size, const QColor &tint, qreal devicePixelRatio)
+{
+    const QPixmap drawn = symbolPixmap(name, size, tint, devicePixelRatio);
+    if (!drawn.isNull())
+        return drawn;
+    QPixmap pixmap(QSize(size, size) * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    if (name == u"info.circle") {
+        // Fonts rarely carry a circled i: a ring with an i inside.
+        const qreal s = size;
+        p.setPen(QPen(tint, qMax(1.0, s * 0.09)));
+        p.drawEllipse(QRectF(s * 0.06, s * 0.06, s * 0.88, s * 0.88));
+        p.setPen(Qt::NoPen);
+        p.setBrush(tint);
+        p.drawEllipse(QPointF(s * 0.5, s * 0.3), s * 0.07, s * 0.07);
+        p.drawRect(QRectF(s * 0.44, s * 0.43, s * 0.12, s * 0.32));
+        return pixmap;
+    }
+    QFont font = p.font();
+    font.setPixelSize(size);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(tint);
+    p.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, QString(glyphFor(name)));
+    return pixmap;
+}
+
+} // namespace tovella

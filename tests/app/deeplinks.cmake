@@ -1,0 +1,5 @@
+add_executable(deeplink_launcher ${CMAKE_CURRENT_LIST_DIR}/deeplink_launcher.cpp)
+target_link_libraries(deeplink_launcher PRIVATE tovella_app)
+tovella_add_test(tst_deeplinks LABEL gui SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_deeplinks.cpp LIBS tovella_app)
+target_compile_definitions(tst_deeplinks PRIVATE DEEPLINK_LAUNCHER="$<TARGET_FILE:deeplink_launcher>")
+add_dependencies(tst_deeplinks deeplink_launcher)
