@@ -104,9 +104,9 @@ AppDelegate::AppDelegate(Platform platform, QObject *parent)
         m_platform.clock = Clock::system();
     m_textInsertion = std::make_unique<TextInsertion>(*m_platform.accessibility);
     m_selectionMonitor = std::make_unique<SelectionMonitor>(*m_platform.accessibility);
-    m_insertion
-        = std::make_unique<ClipboardInsertion>(m_platform.pasteboard, m_platform.keys, m_platform.clock,
-            [this](const QString &text) { return m_textInsertion->insertTextViaAccessibility(text); });
+    m_insertion = std::make_unique<ClipboardInsertion>(
+        m_platform.pasteboard, m_platform.keys, m_platform.clock,
+        [this](const QString &text) { return m_textInsertion->insertTextViaAccessibility(text); });
 
     ControlTapMachine::Actions actions;
     actions.isAgentIdle = [] { return AgentService::shared()->state().isIdle(); };
@@ -146,9 +146,9 @@ AppDelegate::AppDelegate(Platform platform, QObject *parent)
         model->setOutputText(after);
     };
     shell.validModelId = [](const QString &model) { return ModelService::shared()->validModelId(model); };
-    QuickRewrite::Services services {m_platform.pasteboard, m_platform.keys, m_platform.clock,
-        DefaultsStore::shared(), ShortcutSettings::shared(), APIService::shared(), AppPresetManager::shared(),
-        m_platform.running};
+    QuickRewrite::Services services{m_platform.pasteboard,    m_platform.keys,          m_platform.clock,
+                                    DefaultsStore::shared(),  ShortcutSettings::shared(), APIService::shared(),
+                                    AppPresetManager::shared(), m_platform.running};
     m_quickRewrite = std::make_unique<QuickRewrite>(services, shell);
     ContentView::Services::setDesktop(m_platform.pasteboard, m_platform.keys);
 }
@@ -169,11 +169,10 @@ void AppDelegate::finishLaunching()
     QAction *quit = m_menu->addAction(tr("Quit Tovella"), qApp, &QCoreApplication::quit);
     quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
     m_statusItem->setContextMenu(m_menu.get());
-    connect(
-        m_statusItem, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-            if (reason == QSystemTrayIcon::Trigger)
-                togglePopover();
-        });
+    connect(m_statusItem, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            togglePopover();
+    });
     m_statusItem->show();
     m_originalIcon = m_statusItem->icon();
 
@@ -188,14 +187,13 @@ void AppDelegate::finishLaunching()
     VoiceOverlayWindowController::shared();
     AgentOverlayWindowController::shared();
 
-    NotificationCenter::shared()->observe(
-        QStringLiteral("accessibilityPermissionGranted"), this, [] { QApplication::beep(); });
+    NotificationCenter::shared()->observe(QStringLiteral("accessibilityPermissionGranted"), this,
+                                          [] { QApplication::beep(); });
 
     m_wasAuthenticated = hasCurrentUser();
     auto *auth = AuthService::shared();
-    connect(
-        auth, &AuthService::isAuthenticatedChanged, this,
-        [this, auth] { handleSignInChange(auth->isAuthenticated()); }, Qt::QueuedConnection);
+    connect(auth, &AuthService::isAuthenticatedChanged, this,
+            [this, auth] { handleSignInChange(auth->isAuthenticated()); }, Qt::QueuedConnection);
     handleSignInChange(auth->isAuthenticated());
 
     m_platform.clock->singleShot(startupDelayMs, this, [this] { performStartupStep(); });
@@ -204,8 +202,7 @@ void AppDelegate::finishLaunching()
 void AppDelegate::installMonitors()
 {
     if (InputMonitor *monitor = m_platform.inputMonitor) {
-        connect(
-            monitor, &InputMonitor::flagsChanged, m_tapMachine.get(), &ControlTapMachine::handleFlagsChanged);
+        connect(monitor, &InputMonitor::flagsChanged, m_tapMachine.get(), &ControlTapMachine::handleFlagsChanged);
         connect(monitor, &InputMonitor::keyDown, this, [this](const KeyEvent &event) {
             m_tapMachine->handleVoiceSpaceKey(event);
             m_tapMachine->handleAgentHotkey(event);
@@ -235,7 +232,7 @@ bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
                 flags |= ModifierFlag::command;
             // The global monitor does not see our own windows' keys, so this
             // is the only place they are handled.
-            if (m_tapMachine->handleAgentHotkey(KeyEvent {KeyCode::space, flags}))
+            if (m_tapMachine->handleAgentHotkey(KeyEvent{KeyCode::space, flags}))
                 return true;
         }
     }
@@ -325,7 +322,7 @@ void AppDelegate::showPopoverWith(const QString &initialText, bool autoReplace)
     if (anchor.isValid() && anchor.width() > 0) {
         const bool below = anchor.center().y() < available.center().y();
         topLeft = QPoint(anchor.center().x() - size.width() / 2,
-            below ? anchor.bottom() + 1 : anchor.top() - size.height());
+                         below ? anchor.bottom() + 1 : anchor.top() - size.height());
     } else {
         topLeft = QPoint(available.center().x() - size.width() / 2, available.top() + 10);
     }
@@ -394,8 +391,7 @@ void AppDelegate::showProcessingIndicator()
     if (!m_spinner) {
         m_spinner = new QTimer(this);
         m_spinner->setInterval(80);
-        connect(m_spinner, &QTimer::timeout, this,
-            [this] { m_statusItem->setIcon(spinnerFrame(++m_spinnerFrame)); });
+        connect(m_spinner, &QTimer::timeout, this, [this] { m_statusItem->setIcon(spinnerFrame(++m_spinnerFrame)); });
     }
     m_statusItem->setIcon(spinnerFrame(m_spinnerFrame));
     m_spinner->start();
@@ -412,8 +408,8 @@ void AppDelegate::hideProcessingIndicator()
 
 void AppDelegate::checkForUpdates()
 {
-    QMessageBox::information(
-        nullptr, tr("Check for Updates..."), tr("Tovella is updated through your system's package manager."));
+    QMessageBox::information(nullptr, tr("Check for Updates..."),
+                             tr("Tovella is updated through your system's package manager."));
 }
 
 } // namespace tovella
