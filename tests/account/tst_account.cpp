@@ -62,11 +62,16 @@ void type(QLineEdit *field, const QString &text)
     field->setText(text);
 }
 
+// Renders the screen; kept as a PNG when TOVELLA_SCREENSHOTS names a folder.
 void saveShot(QWidget *widget, const QString &name)
 {
-    const QString folder = qEnvironmentVariable("TOVELLA_SCREENSHOTS", QDir::tempPath());
+    const QPixmap shot = widget->grab();
+    QVERIFY(!shot.isNull());
+    const QString folder = qEnvironmentVariable("TOVELLA_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
     QDir().mkpath(folder);
-    widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    shot.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 } // namespace
