@@ -29,6 +29,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Workspace.h"
 #include "platform/desktop/ScreenGeometry.h"
+#include "popover/ContentView.h"
 #include "popover/RootView.h"
 #include "popover/TovellaViewModel.h"
 #include "voice/ParakeetService.h"
@@ -65,6 +66,10 @@ public:
     Popover()
         : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint)
     {
+        // The main screen finds the popover by this name to close it before a paste.
+        setObjectName(QStringLiteral("Popover"));
+        setAccessibleName(QStringLiteral("Tovella"));
+        setWindowTitle(QStringLiteral("Tovella"));
         setAttribute(Qt::WA_DeleteOnClose);
         setFixedSize(RootView::popoverSize);
         new QVBoxLayout(this);
@@ -166,6 +171,7 @@ AppDelegate::AppDelegate(Platform platform, QObject *parent)
         m_platform.running};
     m_quickRewrite = std::make_unique<QuickRewrite>(services, shell);
     m_deepLinks = std::make_unique<DeepLinkHandler>(LanguageManager::shared());
+    ContentView::Services::setDesktop(m_platform.pasteboard, m_platform.keys);
 }
 
 AppDelegate::~AppDelegate()
@@ -357,10 +363,12 @@ void AppDelegate::showPopoverWith(const QString &initialText, bool autoReplace)
 {
     if (!m_popover)
         m_popover = new Popover;
-    auto *auth = AuthService::shared();
-    auto *root = new RootView(initialText, autoReplace, false, std::nullopt, LanguageManager::shared(),
-        [auth] { return auth->isAuthenticated(); });
-    connect(auth, &AuthService::isAuthenticatedChanged, root, &RootView::updateScreen);
+    // Handed-over text belongs to the application in front when the road began.
+    std::optional<QString> sourceApp;
+    if (!initialText.isEmpty() && m_platform.running)
+        if (const auto front = m_platform.running->frontmostApplication(); front && !front->id.isEmpty())
+            sourceApp = front->id;
+    auto *root = new RootView(initialText, autoReplace, false, sourceApp, LanguageManager::shared());
     static_cast<Popover *>(m_popover.data())->setContent(root);
 
     // Under the tray icon; where the tray host does not tell, at the top middle

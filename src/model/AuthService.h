@@ -56,6 +56,8 @@ public:
     QCoro::Task<> signUpWithEmail(QString email, QString password, QString fullName);
     QCoro::Task<> sendPasswordReset(QString email);
     void resetMagicLinkState();
+    // The sign-in screens write their own messages here too.
+    void setErrorMessage(std::optional<QString> value);
 
     // Asks the backend whether the address is verified, unless nobody is
     // signed in or it is known to be verified already. Never fails.
@@ -94,7 +96,6 @@ private:
 
     void setIsAuthenticated(bool value);
     void setIsLoading(bool value);
-    void setErrorMessage(std::optional<QString> value);
     void setCurrentUser(AuthUserPtr user);
     void setAwaitingMagicLink(bool value);
     void setMagicLinkEmail(std::optional<QString> value);

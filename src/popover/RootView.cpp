@@ -1,102 +1,151 @@
 #include "RootView.h"
 
+#include "account/LoginView.h"
+#include "account/ScreenStyle.h"
+#include "account/VerificationView.h"
+#include "model/AuthService.h"
 #include "model/LanguageManager.h"
 
+#include <QEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
+#include <QLoggingCategory>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace tovella {
 
+Q_LOGGING_CATEGORY(lcRootView, "tovella.popover.root", QtDebugMsg)
+
 namespace {
 
-QLabel *titleLabel(QWidget *parent)
+QString flag(bool value)
 {
-    auto *label = new QLabel(parent);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.6);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
-QLabel *secondaryLabel(QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    label->setForegroundRole(QPalette::PlaceholderText);
-    return label;
+    return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
 } // namespace
 
 RootView::RootView(QString initialText, bool autoReplace, bool autoAppend,
-    std::optional<QString> sourceAppBundleId, LanguageManager *languageManager, SignedInState isSignedIn,
-    QWidget *parent)
+    std::optional<QString> sourceAppBundleId, LanguageManager *languageManager, AuthService *auth,
+    ContentView::Services services, QWidget *parent)
     : QWidget(parent)
     , m_initialText(std::move(initialText))
     , m_autoReplace(autoReplace)
     , m_autoAppend(autoAppend)
     , m_sourceAppBundleId(std::move(sourceAppBundleId))
-    , m_isSignedIn(std::move(isSignedIn))
+    , m_auth(auth ? auth : AuthService::shared())
+    , m_services(services)
+    , m_hasServices(services.viewModel != nullptr)
 {
+    qCDebug(lcRootView).noquote() << QStringLiteral("DEBUG RootView: init called with initialText='%1', "
+                                                    "autoReplace=%2, autoAppend=%3")
+                                         .arg(
+                                             m_initialText.left(50), flag(m_autoReplace), flag(m_autoAppend));
+    setObjectName(QStringLiteral("RootView"));
     setFixedSize(popoverSize);
+    setAutoFillBackground(true);
     m_stack = new QStackedWidget(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_stack);
 
-    m_signInPage = new QWidget(m_stack);
-    m_signInTitle = titleLabel(m_signInPage);
-    m_signInSubtitle = secondaryLabel(m_signInPage);
-    m_signInFooter = secondaryLabel(m_signInPage);
-    auto *signIn = new QVBoxLayout(m_signInPage);
-    signIn->setContentsMargins(30, 30, 30, 20);
-    signIn->addWidget(m_signInTitle);
-    signIn->addWidget(m_signInSubtitle);
-    signIn->addStretch();
-    signIn->addWidget(m_signInFooter);
-    m_stack->addWidget(m_signInPage);
+    for (auto signal : {&AuthService::isAuthenticatedChanged, &AuthService::isCheckingVerificationChanged,
+             &AuthService::isEmailVerifiedChanged})
+        connect(m_auth, signal, this, &RootView::updateScreen);
 
-    m_mainPage = new QWidget(m_stack);
-    m_mainTitle = titleLabel(m_mainPage);
-    // The text comes from another application: plain text only.
-    m_text = new QPlainTextEdit(m_mainPage);
-    m_text->setReadOnly(true);
-    m_text->setPlainText(m_initialText);
-    auto *main = new QVBoxLayout(m_mainPage);
-    main->setContentsMargins(20, 20, 20, 20);
-    main->addWidget(m_mainTitle);
-    main->addWidget(m_text, 1);
-    m_stack->addWidget(m_mainPage);
-
-    new LanguageEnvironmentModifier(languageManager, this, [this](const std::optional<QLocale> &locale) {
-        setLocale(locale.value_or(QLocale::system()));
-        retranslate();
-    });
+    new LanguageEnvironmentModifier(languageManager ? languageManager : LanguageManager::shared(), this,
+        [this](const std::optional<QLocale> &locale) { setLocale(locale.value_or(QLocale::system())); });
     updateScreen();
 }
 
-RootView::Screen RootView::screen() const
+RootView::Screen RootView::screenFor(bool isAuthenticated, bool isCheckingVerification, bool isEmailVerified)
 {
-    return m_stack->currentWidget() == m_mainPage ? Screen::main : Screen::signIn;
+    if (!isAuthenticated)
+        return Screen::login;
+    if (isCheckingVerification)
+        return Screen::loading;
+    if (isEmailVerified)
+        return Screen::main;
+    return Screen::verification;
+}
+
+QWidget *RootView::makeScreen(Screen screen)
+{
+    switch (screen) {
+    case Screen::login:
+        return new LoginView(m_auth);
+    case Screen::loading: {
+        auto *page = new QWidget;
+        auto *column = new QVBoxLayout(page);
+        column->addStretch();
+        column->addWidget(new BusyIndicator(page, 24), 0, Qt::AlignHCenter);
+        m_loadingText = ScreenStyle::label(ScreenStyle::TextStyle::caption, page, true);
+        m_loadingText->setContentsMargins(0, 8, 0, 0);
+        column->addWidget(m_loadingText);
+        column->addStretch();
+        retranslate();
+        return page;
+    }
+    case Screen::verification:
+        return new VerificationView(m_auth);
+    case Screen::main:
+        return new ContentView(m_initialText, m_autoReplace, m_autoAppend, m_sourceAppBundleId,
+            m_hasServices ? m_services : ContentView::Services::shared());
+    }
+    return nullptr;
 }
 
 void RootView::updateScreen()
 {
-    const bool signedIn = m_isSignedIn && m_isSignedIn();
-    m_stack->setCurrentWidget(signedIn ? m_mainPage : m_signInPage);
+    qCDebug(lcRootView).noquote() << QStringLiteral("DEBUG RootView: body evaluated, isAuthenticated=%1, "
+                                                    "isEmailVerified=%2")
+                                         .arg(flag(m_auth->isAuthenticated()),
+                                             flag(m_auth->isEmailVerified()));
+    const Screen next
+        = screenFor(m_auth->isAuthenticated(), m_auth->isCheckingVerification(), m_auth->isEmailVerified());
+    m_screen = next;
+    if (m_shown == next && m_current)
+        return;
+    // Screens other than the main one start afresh each time they are shown.
+    QWidget *screen = nullptr;
+    if (next == Screen::main && m_content)
+        screen = m_content;
+    else
+        screen = makeScreen(next);
+    if (next == Screen::main)
+        m_content = static_cast<ContentView *>(screen);
+    if (m_current && m_current != m_content) {
+        m_stack->removeWidget(m_current);
+        m_current->deleteLater();
+    }
+    if (m_stack->indexOf(screen) < 0)
+        m_stack->addWidget(screen);
+    m_stack->setCurrentWidget(screen);
+    // The sign-in screens are 400 points wide, centred in the popover.
+    layout()->setContentsMargins(next == Screen::main ? 0 : 40, 0, next == Screen::main ? 0 : 40, 0);
+    m_current = screen;
+    m_shown = next;
+    if (next != Screen::main && m_content && !m_auth->isAuthenticated()) {
+        // Signed out: the main screen goes too.
+        m_stack->removeWidget(m_content);
+        m_content->deleteLater();
+        m_content = nullptr;
+    }
+    if (isVisible())
+        screen->setFocus(Qt::OtherFocusReason);
 }
 
 void RootView::retranslate()
 {
-    m_signInTitle->setText(QStringLiteral("Tovella"));
-    m_signInSubtitle->setText(tr("AI-powered text rewriting"));
-    m_signInFooter->setText(tr("Sign in to start rewriting text with AI"));
-    m_mainTitle->setText(QStringLiteral("Tovella"));
+    if (m_loadingText)
+        m_loadingText->setText(tr("Loading..."));
+}
+
+void RootView::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
 }
 
 } // namespace tovella

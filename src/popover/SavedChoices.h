@@ -1,11 +1,15 @@
 #pragma once
 
+#include "model/Models.h"
+
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 namespace tovella {
 
+class AppPresetManager;
 class DefaultsStore;
 
 // The choices the popover remembers for the rewrite roads, each a string in
@@ -18,6 +22,7 @@ struct SavedChoices
     static constexpr const char *modelKey = "selectedModel";
     static constexpr const char *toneKey = "selectedTone";
     static constexpr const char *languageKey = "selectedLanguage";
+    static constexpr const char *defaultModel = "claude-haiku-4-5-20251001";
 
     // Absent when the key is missing or holds no text (a stored number reads
     // as its decimal text, as the defaults read it everywhere).
@@ -27,6 +32,38 @@ struct SavedChoices
     std::optional<QString> language;
 
     static SavedChoices read(const DefaultsStore &defaults);
+};
+
+// The popover's standing choices.
+struct PopoverChoices
+{
+    TovellaAction action = TovellaAction::rewrite;
+    QString model = QString::fromLatin1(SavedChoices::defaultModel);
+    WritingTone tone = WritingTone::none;
+    TargetLanguage language = TargetLanguage::english;
+
+    // The source application's preset first (unless presets are overridden),
+    // then the remembered choices, then the defaults.
+    static PopoverChoices initial(const DefaultsStore &defaults, const AppPresetManager &presets,
+        const std::optional<QString> &sourceAppBundleId);
+    bool operator==(const PopoverChoices &) const = default;
+};
+
+// What a popover rewrite sends for a set of choices.
+struct PopoverRequest
+{
+    static constexpr const char *fastModel = "gpt-5-nano-2025-08-07";
+
+    QString model;
+    QStringList fallbacks;
+    WritingTone tone = WritingTone::none;
+    std::optional<TargetLanguage> language;
+
+    // Fast actions (grammar, concise, summarize) run on the fixed fast model
+    // with its fallbacks unless the team brings its own keys.
+    static PopoverRequest forChoices(const PopoverChoices &choices, bool byokEnabled);
+    static bool isFastAction(TovellaAction action);
+    bool operator==(const PopoverRequest &) const = default;
 };
 
 } // namespace tovella
