@@ -59,7 +59,7 @@ int main(int argc, char *argv[])
     tovella::XTestKeySynthesizer keys;
     tovella::QtPasteboard pasteboard;
     tovella::X11RunningApplications running;
-    tovella::FloatingPanelController::shared()->setRunningApplications(&running);
+    tovella::FloatingPanelController::shared()->setDesktop(&pasteboard, &keys, &running, &inputMonitor);
 
     tovella::AppDelegate::Platform platform;
     platform.inputMonitor = &inputMonitor;

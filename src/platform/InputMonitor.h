@@ -47,6 +47,8 @@ Q_SIGNALS:
     void flagsChanged(quint32 flags);
     // A key that is not a modifier went down, with the modifiers held at that moment.
     void keyDown(const tovella::KeyEvent &event);
+    // The left or right mouse button went down anywhere on the desktop.
+    void mouseDown();
 };
 
 } // namespace tovella
