@@ -41,8 +41,8 @@ QSize FittingScrollArea::sizeHint() const
     if (!content)
         return QSize(0, 0);
     const int width = viewport()->width() > 0 ? viewport()->width() : content->sizeHint().width();
-    const int height
-        = content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
+    const int height = std::max(
+        content->hasHeightForWidth() ? content->heightForWidth(width) : 0, content->sizeHint().height());
     return QSize(content->sizeHint().width(), std::min(height, m_maximum));
 }
 

@@ -118,6 +118,11 @@ InteractiveDiffTextView::InteractiveDiffTextView(
     setSizePolicy(policy);
 }
 
+InteractiveDiffTextView::~InteractiveDiffTextView()
+{
+    delete m_controls.data();
+}
+
 void InteractiveDiffTextView::setTexts(const QString &originalText, const QString &rewrittenText)
 {
     if (m_computed && originalText == m_originalText && rewrittenText == m_rewrittenText)
@@ -236,7 +241,8 @@ void InteractiveDiffTextView::updateControls()
         return;
     const GrammarCorrection correction = shown->item().correction;
     QPointer<InteractiveDiffTextView> self(this);
-    auto *bar = new ControlsBar(this, [self, correction] {
+    // A child of the window, so it can float above the text's first line.
+    auto *bar = new ControlsBar(window(), [self, correction] {
         if (self && self->m_hovered == correction.id()
             && !self->correctionWidget(correction.id())->underMouse()) {
             self->m_hovered.reset();
@@ -283,8 +289,7 @@ void InteractiveDiffTextView::updateControls()
             QStringLiteral("addToDictionary"), QStringLiteral("book.closed"), tr("Add to dictionary"), true);
     bar->adjustSize();
     // Floats above the correction's top right corner.
-    const QRect unit = shown->geometry();
-    bar->move(unit.right() + 1 + 4 - bar->width(), unit.top() - 24);
+    bar->move(shown->mapTo(window(), QPoint(shown->width() + 4 - bar->width(), -24)));
     bar->show();
     bar->raise();
     m_controls = bar;

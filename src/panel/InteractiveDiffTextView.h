@@ -29,6 +29,7 @@ public:
 
     InteractiveDiffTextView(Handler onRevert, Handler onAddToDictionary, QColor deletedColor,
         QColor insertedColor, QWidget *parent = nullptr);
+    ~InteractiveDiffTextView() override;
 
     // Recomputes the comparison only when either text changed.
     void setTexts(const QString &originalText, const QString &rewrittenText);

@@ -92,7 +92,7 @@ const QHash<QString, Glyph> &glyphs()
         {QStringLiteral("checkmark.circle.fill"), {QStringLiteral("✓"), true}},
         {QStringLiteral("checkmark"), {QStringLiteral("✓")}},
         {QStringLiteral("text.append"), {QStringLiteral("↵")}},
-        {QStringLiteral("doc.on.doc"), {QStringLiteral("⧉")}},
+        {QStringLiteral("doc.on.doc"), {QStringLiteral("❐")}},
         {QStringLiteral("arrow.clockwise"), {QStringLiteral("↻")}},
         {QStringLiteral("wand.and.stars"), {QStringLiteral("✧")}},
         {QStringLiteral("arrow.triangle.2.circlepath"), {QStringLiteral("⟳")}},

@@ -6,9 +6,13 @@
 #include "TestTargetApp.h"
 #include "panel/FloatingPanelView.h"
 #include "platform/desktop/QtPasteboard.h"
+#include "platform/desktop/X11InputMonitor.h"
 #include "platform/desktop/XTestKeySynthesizer.h"
 
 #include <QTest>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 using namespace tovella;
 using namespace tovella::test;
@@ -34,6 +38,27 @@ class TestPanelEndToEnd : public QObject
     }
 
 private Q_SLOTS:
+    void aClickElsewhereClosesThePanel()
+    {
+        PanelFixture f(false);
+        X11InputMonitor monitor;
+        QVERIFY(monitor.start());
+        f.controller->setDesktop(nullptr, nullptr, nullptr, &monitor);
+        f.controller->showPanelDirectly(QStringLiteral("text"), QPointF(300, 400));
+        QVERIFY(f.controller->isPanelExpanded());
+
+        // A real click, far from the panel, as another application gets it.
+        Display *display = XOpenDisplay(nullptr);
+        QVERIFY(display);
+        XTestFakeMotionEvent(display, -1, 1200, 40, CurrentTime);
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, False, 20);
+        XSync(display, False);
+        XCloseDisplay(display);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.controller->isPanelExpanded(), 5000);
+        QVERIFY(!f.controller->panelWindow()->isVisible());
+    }
+
     void replacePastesOverTheSelection()
     {
         PanelFixture f(false);
