@@ -3,9 +3,13 @@
 #include "model/UnicodeText.h"
 
 #include <QHash>
+#include <QRandomGenerator>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace tovella {
@@ -88,82 +92,121 @@ Interned intern(const QStringList &original, const QStringList &rewritten)
     return result;
 }
 
-template<typename Cell>
-QStringList lcsWith(const QStringList &original, const Interned &words)
+// Positions in the original of a longest common subsequence. The table of
+// common lengths is kept as bit rows: bit i of row j is 0 exactly where the
+// length grows from original word i to i + 1 against the first j rewritten
+// words, so a length is a count of zero bits, and a row is computed from the
+// one before with one addition over machine words.
+std::vector<int> lcsInterned(const Interned &words)
 {
     const size_t m = words.original.size();
     const size_t n = words.rewritten.size();
-    const size_t width = n + 1;
-    std::vector<Cell> table((m + 1) * width, 0);
-    const auto at = [&](size_t i, size_t j) -> Cell & { return table[i * width + j]; };
-    for (size_t i = 1; i <= m; ++i) {
-        const int a = words.original[i - 1];
-        for (size_t j = 1; j <= n; ++j) {
-            if (a == words.rewritten[j - 1])
-                at(i, j) = at(i - 1, j - 1) + 1;
-            else
-                at(i, j) = std::max(at(i - 1, j), at(i, j - 1));
+    if (m == 0 || n == 0)
+        return {};
+    const size_t width = (m + 63) / 64;
+
+    // Where each word of the original occurs.
+    std::unordered_map<int, size_t> maskOf;
+    std::vector<std::uint64_t> masks;
+    for (size_t i = 0; i < m; ++i) {
+        const auto [it, added] = maskOf.try_emplace(words.original[i], masks.size() / width);
+        if (added)
+            masks.resize(masks.size() + width, 0);
+        masks[it->second * width + i / 64] |= std::uint64_t(1) << (i % 64);
+    }
+
+    std::vector<std::uint64_t> rows((n + 1) * width, ~std::uint64_t(0));
+    for (size_t j = 1; j <= n; ++j) {
+        const std::uint64_t *previous = &rows[(j - 1) * width];
+        std::uint64_t *row = &rows[j * width];
+        const auto found = maskOf.find(words.rewritten[j - 1]);
+        if (found == maskOf.end()) {
+            std::copy(previous, previous + width, row);
+            continue;
+        }
+        const std::uint64_t *match = &masks[found->second * width];
+        std::uint64_t carry = 0;
+        for (size_t k = 0; k < width; ++k) {
+            const std::uint64_t v = previous[k];
+            const std::uint64_t u = v & match[k];
+            const std::uint64_t sum = v + u;
+            const std::uint64_t total = sum + carry;
+            carry = (sum < v || total < sum) ? 1 : 0;
+            row[k] = total | (v & ~match[k]);
         }
     }
-    QStringList common;
+    // The length of the common subsequence of the first i original and the
+    // first j rewritten words.
+    const auto length = [&](size_t i, size_t j) {
+        const std::uint64_t *row = &rows[j * width];
+        size_t ones = 0;
+        for (size_t k = 0; k < i / 64; ++k)
+            ones += size_t(std::popcount(row[k]));
+        if (i % 64)
+            ones += size_t(std::popcount(row[i / 64] & ((std::uint64_t(1) << (i % 64)) - 1)));
+        return i - ones;
+    };
+
+    std::vector<int> common;
     size_t i = m, j = n;
     while (i > 0 && j > 0) {
         if (words.original[i - 1] == words.rewritten[j - 1]) {
-            common.prepend(original[qsizetype(i - 1)]);
+            common.push_back(int(i - 1));
             --i;
             --j;
-        } else if (at(i - 1, j) > at(i, j - 1)) {
+        } else if (length(i - 1, j) > length(i, j - 1)) {
             --i;
         } else {
-            --j;
+            --j; // on a tie, step back in the rewritten words
         }
     }
+    std::reverse(common.begin(), common.end());
     return common;
 }
 
-QStringList lcsInterned(const QStringList &original, const Interned &words)
+// A fresh random identifier without a system call for each token.
+QUuid freshId()
 {
-    if (words.original.empty() || words.rewritten.empty())
-        return {};
-    // A common list is never longer than the shorter text: 16-bit cells halve
-    // the table whenever that fits.
-    if (std::min(words.original.size(), words.rewritten.size()) <= UINT16_MAX)
-        return lcsWith<std::uint16_t>(original, words);
-    return lcsWith<std::uint32_t>(original, words);
+    quint64 bits[2];
+    QRandomGenerator::global()->fillRange(bits);
+    QByteArray bytes(reinterpret_cast<const char *>(bits), sizeof bits);
+    bytes[6] = char((bytes[6] & 0x0f) | 0x40); // version 4
+    bytes[8] = char((bytes[8] & 0x3f) | 0x80); // RFC 4122 variant
+    return QUuid::fromRfc4122(bytes);
 }
 
 } // namespace
 
 QStringList longestCommonSubsequence(const QStringList &original, const QStringList &rewritten)
 {
-    return lcsInterned(original, intern(original, rewritten));
+    QStringList common;
+    for (int at : lcsInterned(intern(original, rewritten)))
+        common.append(original[at]);
+    return common;
 }
 
 QList<DiffToken> diffTokens(const QString &originalText, const QString &rewrittenText)
 {
     const QStringList o = tokenize(originalText);
     const QStringList r = tokenize(rewrittenText);
-    const QStringList l = longestCommonSubsequence(o, r);
-    QStringList oKeys, rKeys, lKeys;
-    for (const QString &w : o)
-        oKeys.append(matchKey(w));
-    for (const QString &w : r)
-        rKeys.append(matchKey(w));
-    for (const QString &w : l)
-        lKeys.append(matchKey(w));
+    const Interned words = intern(o, r);
+    std::vector<int> l;
+    for (int at : lcsInterned(words))
+        l.push_back(words.original[at]);
 
     QList<DiffToken> tokens;
     tokens.reserve(o.size() + r.size());
-    qsizetype i = 0, j = 0, k = 0;
-    while (i < o.size() || j < r.size()) {
-        if (i < o.size() && j < r.size() && k < l.size() && oKeys[i] == lKeys[k] && rKeys[j] == lKeys[k]) {
-            tokens.append({QUuid::createUuid(), r[j], DiffType::unchanged});
+    const size_t on = o.size(), rn = r.size(), ln = l.size();
+    size_t i = 0, j = 0, k = 0;
+    while (i < on || j < rn) {
+        if (i < on && j < rn && k < ln && words.original[i] == l[k] && words.rewritten[j] == l[k]) {
+            tokens.append({freshId(), r[qsizetype(j)], DiffType::unchanged});
             ++i, ++j, ++k;
-        } else if (i < o.size() && (j >= r.size() || k >= l.size() || oKeys[i] != lKeys[k])) {
-            tokens.append({QUuid::createUuid(), o[i], DiffType::deleted});
+        } else if (i < on && (j >= rn || k >= ln || words.original[i] != l[k])) {
+            tokens.append({freshId(), o[qsizetype(i)], DiffType::deleted});
             ++i;
         } else {
-            tokens.append({QUuid::createUuid(), r[j], DiffType::inserted});
+            tokens.append({freshId(), r[qsizetype(j)], DiffType::inserted});
             ++j;
         }
     }

@@ -4,6 +4,7 @@
 #include "panel/FlowLayout.h"
 #include "panel/WordDiff.h"
 
+#include <QRandomGenerator>
 #include <QSet>
 #include <QTest>
 
@@ -141,6 +142,40 @@ private Q_SLOTS:
         QCOMPARE(WordDiff::longestCommonSubsequence({"The", "Cat", "sat"}, {"the", "dog", "cat"}),
             QStringList({"The", "Cat"}));
         QCOMPARE(WordDiff::longestCommonSubsequence({}, {"a"}), QStringList());
+    }
+
+    // The common words agree with the plain table of lengths, tie rule
+    // included, on texts that span several machine words.
+    void commonWordsMatchThePlainTable()
+    {
+        QRandomGenerator random(7);
+        const QStringList vocabulary {"a", "b", "c", "D", "e"};
+        for (int round = 0; round < 200; ++round) {
+            QStringList x, y;
+            const int m = random.bounded(150), n = random.bounded(150);
+            for (int i = 0; i < m; ++i)
+                x.append(vocabulary[random.bounded(5)]);
+            for (int j = 0; j < n; ++j)
+                y.append(vocabulary[random.bounded(5)]);
+            std::vector<std::vector<int>> t(m + 1, std::vector<int>(n + 1, 0));
+            const auto same = [](const QString &p, const QString &q) { return p.toLower() == q.toLower(); };
+            for (int i = 1; i <= m; ++i)
+                for (int j = 1; j <= n; ++j)
+                    t[i][j]
+                        = same(x[i - 1], y[j - 1]) ? t[i - 1][j - 1] + 1 : std::max(t[i - 1][j], t[i][j - 1]);
+            QStringList expected;
+            for (int i = m, j = n; i > 0 && j > 0;) {
+                if (same(x[i - 1], y[j - 1])) {
+                    expected.prepend(x[i - 1]);
+                    --i, --j;
+                } else if (t[i - 1][j] > t[i][j - 1]) {
+                    --i;
+                } else {
+                    --j;
+                }
+            }
+            QCOMPARE(WordDiff::longestCommonSubsequence(x, y), expected);
+        }
     }
 
     void flowLayoutWrapsLikeText_data()
