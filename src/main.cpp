@@ -61,7 +61,7 @@ struct Application
         tovella::LanguageManager::shared(); // applies the stored interface language
         tovella::APIService::shared();
         tovella::AuthService::shared(); // installs the token refresher and the sign-in listener
-        tovella::FloatingPanelController::shared()->setRunningApplications(&running);
+        tovella::FloatingPanelController::shared()->setDesktop(&pasteboard, &keys, &running, &inputMonitor);
 
         tovella::AppDelegate::Platform platform;
         platform.inputMonitor = &inputMonitor;

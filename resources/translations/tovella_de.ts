@@ -413,6 +413,22 @@
     <message>
         <source>Send Reset Link</source>
         <translation>Link senden</translation>
+    <name>tovella::ContextModeResultView</name>
+    <message>
+        <source>Generating reply...</source>
+        <translation>Antwort wird erstellt...</translation>
+    </message>
+    <message>
+        <source>Analyzing context...</source>
+        <translation>Kontext wird analysiert...</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
     </message>
     <message>
         <source>Back</source>
@@ -449,13 +465,125 @@
     <message>
         <source>Click the link in the email to reset your password.</source>
         <translation>Klicke auf den Link in der E-Mail, um dein Passwort zurückzusetzen.</translation>
+        <source>Retry</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>How would you like to reply?</source>
+        <translation>Wie möchtest du antworten?</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Click to analyze context and get reply suggestions</source>
+        <translation>Klicke, um den Kontext zu analysieren und Antwortvorschläge zu erhalten</translation>
+    </message>
+    <message>
+        <source>Get Suggestions</source>
+        <translation>Vorschläge erhalten</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Ausführen</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::ContextModeToolbarView</name>
+    <message>
+        <source>Context</source>
+        <translation>Kontext</translation>
+    </message>
+    <message>
+        <source>Tone:</source>
+        <translation>Ton:</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keiner</translation>
+    </message>
+    <message>
+        <source>%1 chars</source>
+        <translation>%1 Zeichen</translation>
     </message>
 </context>
 <context>
     <name>tovella::FloatingPanelView</name>
     <message>
         <source>Close</source>
-        <translation>Schließen</translation>
+        <translation type="vanished">Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::InitialPromptView</name>
+    <message>
+        <source>Select an action above</source>
+        <translation>Wähle oben eine Aktion</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::InteractiveDiffTextView</name>
+    <message>
+        <source>Keep original</source>
+        <translation>Original behalten</translation>
+    </message>
+    <message>
+        <source>Add to dictionary</source>
+        <translation>Zum Wörterbuch hinzufügen</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::MoreActionsView</name>
+    <message>
+        <source>Select language:</source>
+        <translation>Sprache wählen:</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::PanelFooterView</name>
+    <message>
+        <source>Fast</source>
+        <translation>Schnell</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Erweitert</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::ResultView</name>
+    <message>
+        <source>Click a tab to rewrite your text</source>
+        <translation>Klicke auf einen Tab, um deinen Text umzuschreiben</translation>
+    </message>
+    <message>
+        <source>No changes needed</source>
+        <translation>Keine Änderungen nötig</translation>
+    </message>
+    <message>
+        <source>Your text looks good! Try a different action to rephrase or translate it.</source>
+        <translation>Dein Text sieht gut aus! Probiere eine andere Aktion, um ihn umzuformulieren oder zu übersetzen.</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Copied!</source>
+        <translation>Kopiert!</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
     </message>
 </context>
 <context>

@@ -452,8 +452,139 @@
 </context>
 <context>
     <name>tovella::FloatingPanelView</name>
+    <name>tovella::ContextModeResultView</name>
     <message>
-        <source>Close</source>
+        <source>Generating reply...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Analyzing context...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>How would you like to reply?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Click to analyze context and get reply suggestions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Get Suggestions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tovella::ContextModeToolbarView</name>
+    <message>
+        <source>Context</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tone:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 chars</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tovella::InitialPromptView</name>
+    <message>
+        <source>Select an action above</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tovella::InteractiveDiffTextView</name>
+    <message>
+        <source>Keep original</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add to dictionary</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tovella::MoreActionsView</name>
+    <message>
+        <source>Select language:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tovella::PanelFooterView</name>
+    <message>
+        <source>Fast</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tovella::ResultView</name>
+    <message>
+        <source>Click a tab to rewrite your text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No changes needed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your text looks good! Try a different action to rephrase or translate it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copied!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

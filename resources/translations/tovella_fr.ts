@@ -413,6 +413,22 @@
     <message>
         <source>Send Reset Link</source>
         <translation>Envoyer le lien</translation>
+    <name>tovella::ContextModeResultView</name>
+    <message>
+        <source>Generating reply...</source>
+        <translation>Rédaction de la réponse...</translation>
+    </message>
+    <message>
+        <source>Analyzing context...</source>
+        <translation>Analyse du contexte...</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Remplacer</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copier</translation>
     </message>
     <message>
         <source>Back</source>
@@ -449,13 +465,125 @@
     <message>
         <source>Click the link in the email to reset your password.</source>
         <translation>Cliquez sur le lien de l’e-mail pour réinitialiser votre mot de passe.</translation>
+        <source>Retry</source>
+        <translation>Réessayer</translation>
+    </message>
+    <message>
+        <source>How would you like to reply?</source>
+        <translation>Comment souhaitez-vous répondre ?</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <source>Click to analyze context and get reply suggestions</source>
+        <translation>Cliquez pour analyser le contexte et obtenir des suggestions de réponse</translation>
+    </message>
+    <message>
+        <source>Get Suggestions</source>
+        <translation>Obtenir des suggestions</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Exécuter</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::ContextModeToolbarView</name>
+    <message>
+        <source>Context</source>
+        <translation>Contexte</translation>
+    </message>
+    <message>
+        <source>Tone:</source>
+        <translation>Ton :</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucun</translation>
+    </message>
+    <message>
+        <source>%1 chars</source>
+        <translation>%1 caractères</translation>
     </message>
 </context>
 <context>
     <name>tovella::FloatingPanelView</name>
     <message>
         <source>Close</source>
-        <translation>Fermer</translation>
+        <translation type="vanished">Fermer</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::InitialPromptView</name>
+    <message>
+        <source>Select an action above</source>
+        <translation>Choisissez une action ci-dessus</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::InteractiveDiffTextView</name>
+    <message>
+        <source>Keep original</source>
+        <translation>Garder l&apos;original</translation>
+    </message>
+    <message>
+        <source>Add to dictionary</source>
+        <translation>Ajouter au dictionnaire</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::MoreActionsView</name>
+    <message>
+        <source>Select language:</source>
+        <translation>Choisissez la langue :</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::PanelFooterView</name>
+    <message>
+        <source>Fast</source>
+        <translation>Rapides</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Avancés</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::ResultView</name>
+    <message>
+        <source>Click a tab to rewrite your text</source>
+        <translation>Cliquez sur un onglet pour réécrire votre texte</translation>
+    </message>
+    <message>
+        <source>No changes needed</source>
+        <translation>Aucune modification nécessaire</translation>
+    </message>
+    <message>
+        <source>Your text looks good! Try a different action to rephrase or translate it.</source>
+        <translation>Votre texte est correct ! Essayez une autre action pour le reformuler ou le traduire.</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Remplacer</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Insérer</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Réessayer</translation>
+    </message>
+    <message>
+        <source>Copied!</source>
+        <translation>Copié !</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copier</translation>
     </message>
 </context>
 <context>

@@ -2,12 +2,36 @@
 
 #include "ContextModePanelView.h"
 #include "FloatingPanelView.h"
+#include "PanelPresentation.h"
+#include "model/APIError.h"
+#include "model/APIService.h"
+#include "model/Errors.h"
+#include "model/ModelService.h"
+#include "model/RawEnum.h"
+#include "model/ShortcutSettings.h"
+#include "model/UnicodeText.h"
+#include "model/WhitelistManager.h"
+#include "platform/Clock.h"
+#include "platform/DefaultsStore.h"
+#include "platform/InputMonitor.h"
+#include "platform/KeySynthesizer.h"
+#include "platform/Pasteboard.h"
+#include "popover/TovellaViewModel.h"
 
+#include <QLoggingCategory>
 #include <QPropertyAnimation>
 
 namespace tovella {
 
+// Off unless enabled through QT_LOGGING_RULES ("tovella.panel.debug=true").
+Q_LOGGING_CATEGORY(lcPanel, "tovella.panel", QtInfoMsg)
+
 namespace {
+
+QString pointText(QPointF p)
+{
+    return QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y());
+}
 
 // Stops a fade under way, without running what was to follow it.
 void stopFades(QWidget *window)
@@ -35,15 +59,61 @@ void placeWindow(QWidget *window, QPointF origin, QSizeF size, const ScreenGeome
     window->move(screens.windowPositionToQt(origin, size).toPoint());
 }
 
+// The text a failed request shows.
+QString failureText(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const APIError &error) {
+        return error.description();
+    } catch (const TransportError &error) {
+        // The network itself failed: the backend client's network error.
+        return APIError::networkError(error).description();
+    } catch (...) {
+        return QStringLiteral("An unexpected error occurred");
+    }
+}
+
+bool isRateLimit(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const APIError &error) {
+        return error.kind() == APIError::Kind::rateLimited;
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace
 
-FloatingPanelController::FloatingPanelController(RunningApplications *runningApplications, QObject *parent)
-    : QObject(parent)
-    , m_runningApplications(runningApplications)
+FloatingPanelController::FloatingPanelController()
+    : FloatingPanelController(Services())
 { }
+
+FloatingPanelController::FloatingPanelController(Services services, QObject *parent)
+    : QObject(parent)
+    , m_services(services)
+{
+    if (!m_services.api)
+        m_services.api = APIService::shared();
+    if (!m_services.models)
+        m_services.models = ModelService::shared();
+    if (!m_services.defaults)
+        m_services.defaults = DefaultsStore::shared();
+    if (!m_services.settings)
+        m_services.settings = ShortcutSettings::shared();
+    if (!m_services.whitelist)
+        m_services.whitelist = WhitelistManager::shared();
+    if (!m_services.viewModel)
+        m_services.viewModel = TovellaViewModel::shared();
+    if (!m_services.clock)
+        m_services.clock = Clock::system();
+}
 
 FloatingPanelController::~FloatingPanelController()
 {
+    disconnect(m_clickConnection);
     delete m_panelWindow.data();
     delete m_contextPanelWindow.data();
 }
@@ -64,25 +134,55 @@ FloatingPanelController *FloatingPanelController::shared()
     return controller;
 }
 
+void FloatingPanelController::setDesktop(
+    Pasteboard *pasteboard, KeySynthesizer *keys, RunningApplications *running, InputMonitor *clickMonitor)
+{
+    m_services.pasteboard = pasteboard;
+    m_services.keys = keys;
+    m_services.running = running;
+    m_services.clickMonitor = clickMonitor;
+}
+
 void FloatingPanelController::setUp()
 {
     if (m_isSetup)
         return;
     m_isSetup = true;
     m_panelWindow = new FloatingPanelView(this);
+    if (m_services.clickMonitor) {
+        m_clickConnection = connect(m_services.clickMonitor, &InputMonitor::mouseDown, this,
+            [this] { handleOutsideClick(ScreenGeometry::mouseLocation()); });
+    }
+}
+
+QString FloatingPanelController::rememberedModelId() const
+{
+    return m_services.defaults->stringValue(QStringLiteral("selectedModel"))
+        .value_or(QString::fromLatin1(defaultModelId));
 }
 
 void FloatingPanelController::showPanelDirectly(const QString &text, QPointF point)
 {
     setUp();
+    qCDebug(lcPanel).noquote() << "DEBUG FloatingPanel: showPanelDirectly called at" << pointText(point);
+    // A request still running for the previous selection no longer writes.
+    ++m_panelGeneration;
+    setProcessing(false);
     setSelectedText(text);
     setResult(QString());
     setErrorMessage(std::nullopt);
+    setSelectedTab(std::nullopt);
+    setSelectedModelId(m_services.models->validModelId(rememberedModelId()));
 
     const ScreenGeometry screens = ScreenGeometry::current();
-    const QPointF origin = panelOrigin(point, screens, ScreenGeometry::mouseLocation());
+    if (m_panelWindow)
+        m_panelWindow->adjustSize();
+    const QSizeF size = m_panelWindow ? QSizeF(m_panelWindow->frameGeometry().size()) : panelSize;
+    const QPointF origin = constrainedOrigin(
+        QPointF(point.x() - size.width() / 2, point.y() - size.height() - pointerGap), size, screens, point);
+    qCDebug(lcPanel).noquote() << "DEBUG FloatingPanel: Panel position:" << pointText(origin);
     if (m_panelWindow) {
-        placeWindow(m_panelWindow, origin, panelSize, screens);
+        placeWindow(m_panelWindow, origin, size, screens);
         m_panelWindow->setWindowOpacity(0);
         m_panelWindow->show();
         m_panelWindow->raise();
@@ -94,10 +194,26 @@ void FloatingPanelController::showPanelDirectly(const QString &text, QPointF poi
 void FloatingPanelController::showContextModePanel(const QString &context, QPointF point)
 {
     setUp();
-    m_originalApp = m_runningApplications ? m_runningApplications->frontmostApplication() : std::nullopt;
+    qCDebug(lcPanel).noquote() << "DEBUG FloatingPanel: showContextModePanel called at" << pointText(point);
+    m_originalApp = m_services.running ? m_services.running->frontmostApplication() : std::nullopt;
+
+    // Only one panel is open at a time: an outside click must never be spent
+    // on a window the user can no longer see.
+    if (m_panelWindow) {
+        stopFades(m_panelWindow);
+        m_panelWindow->hide();
+    }
+    ++m_panelGeneration;
+    ++m_contextGeneration;
+    setProcessing(false);
 
     setContextMode(true);
+    setSelectedTab(std::nullopt);
+    setSelectedModelId(rememberedModelId());
     setContextText(context);
+    setContextEnabled(true);
+    setContextModeTab(ContextModeTab::rewrite);
+    setContextModeInput(QString());
     setResult(QString());
     setErrorMessage(std::nullopt);
     setPanelExpanded(false);
@@ -106,15 +222,23 @@ void FloatingPanelController::showContextModePanel(const QString &context, QPoin
         m_contextPanelWindow = new ContextModePanelView(this);
 
     const ScreenGeometry screens = ScreenGeometry::current();
-    const QPointF origin = contextPanelOrigin(point, screens, ScreenGeometry::mouseLocation());
-    placeWindow(m_contextPanelWindow, origin, contextPanelSize, screens);
+    // The frame counts: a title bar the window manager adds must not push
+    // the panel's lower edge off the screen.
+    const QSizeF size = m_contextPanelWindow->frameGeometry().size();
+    const QPointF origin = constrainedOrigin(
+        QPointF(point.x() - size.width() / 2, point.y() - size.height() - pointerGap), size, screens, point);
+    qCDebug(lcPanel).noquote() << "DEBUG FloatingPanel: Context panel position:" << pointText(origin);
+    placeWindow(m_contextPanelWindow, origin, size, screens);
     m_contextPanelWindow->setWindowOpacity(0);
     m_contextPanelWindow->show();
     m_contextPanelWindow->raise();
     // Unlike the floating panel this one takes the keyboard: the user types
     // into it.
     m_contextPanelWindow->activateWindow();
+    m_contextPanelWindow->focusInput();
     fadeWindow(m_contextPanelWindow, 1, QEasingCurve::OutCubic);
+    qCDebug(lcPanel).noquote() << "DEBUG FloatingPanel: Context captured"
+                               << unicode::graphemeCount(m_contextText) << "chars";
 }
 
 void FloatingPanelController::hideAll()
@@ -128,6 +252,11 @@ void FloatingPanelController::hideAll()
             }
         }
     }
+    ++m_panelGeneration;
+    ++m_contextGeneration;
+    ++m_suggestionsGeneration;
+    setProcessing(false);
+    setLoadingSuggestions(false);
     setPanelExpanded(false);
     setContextMode(false);
     setResult(QString());
@@ -136,10 +265,13 @@ void FloatingPanelController::hideAll()
 
 void FloatingPanelController::collapsePanel()
 {
-    auto finish = [this] {
-        setPanelExpanded(false);
-        setResult(QString());
-        setErrorMessage(std::nullopt);
+    QPointer<FloatingPanelController> self(this);
+    auto finish = [self] {
+        if (!self)
+            return;
+        self->setPanelExpanded(false);
+        self->setResult(QString());
+        self->setErrorMessage(std::nullopt);
     };
     if (!m_panelWindow || !m_panelWindow->isVisible()) {
         finish();
@@ -151,6 +283,321 @@ void FloatingPanelController::collapsePanel()
             window->hide();
         finish();
     });
+}
+
+void FloatingPanelController::hideContextModePanel()
+{
+    QPointer<FloatingPanelController> self(this);
+    auto finish = [self] {
+        if (!self)
+            return;
+        self->setContextMode(false);
+        self->setContextText(QString());
+        self->setContextModeInput(QString());
+        self->setResult(QString());
+        self->setErrorMessage(std::nullopt);
+    };
+    if (!m_contextPanelWindow || !m_contextPanelWindow->isVisible()) {
+        finish();
+        return;
+    }
+    QPointer<ContextModePanelView> window = m_contextPanelWindow;
+    fadeWindow(m_contextPanelWindow, 0, QEasingCurve::Linear, [window, finish] {
+        if (window)
+            window->hide();
+        finish();
+    });
+}
+
+void FloatingPanelController::handleOutsideClick(QPointF point)
+{
+    const ScreenGeometry screens = ScreenGeometry::current();
+    const auto contains
+        = [&](QWidget *window) { return screens.fromQt(QRectF(window->frameGeometry())).contains(point); };
+    if (m_isContextMode) {
+        if (m_contextPanelWindow && !contains(m_contextPanelWindow))
+            hideContextModePanel();
+    } else if (m_isPanelExpanded) {
+        if (m_panelWindow && !contains(m_panelWindow))
+            collapsePanel();
+    }
+}
+
+// Requests of the floating panel.
+
+void FloatingPanelController::performAction(const FloatingPanelAction &action)
+{
+    if (m_selectedText.isEmpty())
+        return;
+    setProcessing(true);
+    setResult(QString());
+    setErrorMessage(std::nullopt);
+    setLastPerformedAction(action);
+    runPanelRequest(++m_panelGeneration, action);
+}
+
+QCoro::Task<> FloatingPanelController::runPanelRequest(quint64 generation, FloatingPanelAction action)
+{
+    QPointer<FloatingPanelController> self(this);
+    const auto current = [&] { return self && m_panelGeneration == generation; };
+
+    QString model = !m_selectedModelId.isEmpty() ? m_selectedModelId
+                                                 : m_services.models->validModelId(rememberedModelId());
+    if (action.isFast() && !m_services.models->byokEnabled()) {
+        setSelectedModelId(QString::fromLatin1(fastModelId));
+        model = QString::fromLatin1(fastModelId);
+    }
+    const FloatingPanelAction::Request request = action.request(m_selectedText);
+    setResult(QString());
+    RewriteStream stream
+        = m_services.api->streamRewrite(request.text, request.action, model, request.tone, request.language);
+    std::exception_ptr failure;
+    try {
+        while (auto chunk = co_await stream.next()) {
+            if (!current())
+                co_return;
+            setResult(m_result + *chunk);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!current())
+        co_return;
+    if (failure) {
+        if (!isRateLimit(failure))
+            qCDebug(lcPanel).noquote()
+                << "DEBUG FloatingPanel: Model" << model << "failed:" << describeError(failure);
+        setErrorMessage(failureText(failure));
+        setProcessing(false);
+        co_return;
+    }
+    setResult(m_services.settings->replaceNamePlaceholders(m_result));
+    qCDebug(lcPanel).noquote() << QStringLiteral(
+        "DEBUG FloatingPanel: Stream completed, result length=%1, isEmpty=%2")
+                                      .arg(unicode::graphemeCount(m_result))
+                                      .arg(m_result.isEmpty() ? u"true" : u"false");
+    qCDebug(lcPanel).noquote() << "DEBUG FloatingPanel: Result preview:"
+                               << unicode::leftGraphemes(m_result, 100) + QStringLiteral("...");
+    m_services.viewModel->setLastBeforeText(m_selectedText);
+    m_services.viewModel->setLastAfterText(m_result);
+    setProcessing(false);
+}
+
+// Requests of the context-mode panel.
+
+void FloatingPanelController::runContextMode()
+{
+    if (!m_isContextMode)
+        return;
+    if (m_contextModeTab != ContextModeTab::suggestReply && m_contextModeInput.isEmpty())
+        return;
+    setProcessing(true);
+    setResult(QString());
+    setErrorMessage(std::nullopt);
+    runContextRequest(++m_contextGeneration);
+}
+
+QCoro::Task<> FloatingPanelController::runContextRequest(quint64 generation)
+{
+    QPointer<FloatingPanelController> self(this);
+    const auto current = [&] { return self && m_contextGeneration == generation; };
+
+    const QString model = m_services.models->validModelId(
+        !m_selectedModelId.isEmpty() ? m_selectedModelId : rememberedModelId());
+    qCDebug(lcPanel).noquote() << "DEBUG ContextMode: Using model" << model
+                               << QStringLiteral("(selectedModelId=%1)").arg(m_selectedModelId);
+    QString text;
+    switch (m_contextModeTab) {
+    case ContextModeTab::rewrite:
+    case ContextModeTab::prompt:
+        text = m_contextModeInput;
+        break;
+    case ContextModeTab::suggestReply:
+        text = m_selectedSuggestion
+            ? QStringLiteral("Write a reply that: ") + *m_selectedSuggestion
+            : QStringLiteral("Please suggest an appropriate reply based on the context.");
+        break;
+    }
+    const QString action = rawValue(m_contextModeTab);
+    const std::optional<QString> tone
+        = m_contextModeTone == WritingTone::none ? std::nullopt : std::optional(rawValue(m_contextModeTone));
+    const std::optional<QString> context = m_contextEnabled ? std::optional(m_contextText) : std::nullopt;
+    qCDebug(lcPanel).noquote() << QStringLiteral(
+        "DEBUG ContextMode: action=%1, textLength=%2, contextEnabled=%3, contextLength=%4")
+                                      .arg(action)
+                                      .arg(unicode::graphemeCount(text))
+                                      .arg(m_contextEnabled ? u"true" : u"false")
+                                      .arg(context ? unicode::graphemeCount(*context) : 0);
+
+    RewriteStream stream = m_services.api->streamRewrite(text, action, model, tone, std::nullopt, context);
+    std::exception_ptr failure;
+    try {
+        while (auto chunk = co_await stream.next()) {
+            if (!current())
+                co_return;
+            setResult(m_result + *chunk);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!current())
+        co_return;
+    if (failure) {
+        const QString message = failureText(failure);
+        qCDebug(lcPanel).noquote() << "DEBUG ContextMode:"
+                                   << (message == u"An unexpected error occurred"
+                                              ? QStringLiteral("Unexpected error - ") + describeError(failure)
+                                              : QStringLiteral("APIError - ") + message);
+        setErrorMessage(message);
+        setProcessing(false);
+        co_return;
+    }
+    setResult(m_services.settings->replaceNamePlaceholders(m_result));
+    qCDebug(lcPanel).noquote() << "DEBUG ContextMode: Stream completed, result length="
+            + QString::number(unicode::graphemeCount(m_result));
+    setProcessing(false);
+}
+
+void FloatingPanelController::fetchReplySuggestions()
+{
+    if (!m_isContextMode || !m_contextEnabled)
+        return;
+    setLoadingSuggestions(true);
+    setReplySuggestions({});
+    setSelectedSuggestion(std::nullopt);
+    setErrorMessage(std::nullopt);
+    runSuggestionsRequest(++m_suggestionsGeneration);
+}
+
+QCoro::Task<> FloatingPanelController::runSuggestionsRequest(quint64 generation)
+{
+    QPointer<FloatingPanelController> self(this);
+    const auto current = [&] { return self && m_suggestionsGeneration == generation; };
+
+    const QString model = m_services.models->validModelId(rememberedModelId());
+    RewriteStream stream
+        = m_services.api->streamRewrite(QStringLiteral("Analyze the context and suggest reply options."),
+            QStringLiteral("suggestReplyOptions"), model, std::nullopt, std::nullopt, m_contextText);
+    QString answer;
+    std::exception_ptr failure;
+    try {
+        while (auto chunk = co_await stream.next()) {
+            if (!current())
+                co_return;
+            answer += *chunk;
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!current())
+        co_return;
+    if (failure) {
+        setErrorMessage(failureText(failure));
+    } else if (auto suggestions = PanelPresentation::parseReplySuggestions(answer)) {
+        setReplySuggestions(*suggestions);
+    } else {
+        setErrorMessage(QStringLiteral("Failed to parse suggestions"));
+    }
+    setLoadingSuggestions(false);
+}
+
+// Taking the result back to the application.
+
+void FloatingPanelController::copyResult()
+{
+    if (m_result.isEmpty() || !m_services.pasteboard)
+        return;
+    m_services.pasteboard->clearContents();
+    m_services.pasteboard->setString(m_result);
+}
+
+void FloatingPanelController::postKeys(QList<int> keys)
+{
+    // Each keystroke follows the one before it after a short gap, so the
+    // target application has handled the cursor move before the paste.
+    if (keys.isEmpty() || !m_services.keys)
+        return;
+    const auto key = KeySynthesizer::Key(keys.takeFirst());
+    m_services.keys->post(key, key == KeySynthesizer::Key::V);
+    if (!keys.isEmpty())
+        m_services.clock->singleShot(insertKeyGapMs, this, [this, keys] { postKeys(keys); });
+}
+
+void FloatingPanelController::replaceSelection()
+{
+    if (m_result.isEmpty())
+        return;
+    if (m_services.pasteboard) {
+        m_services.pasteboard->clearContents();
+        m_services.pasteboard->setString(m_result);
+    }
+    collapsePanel();
+    // The source application kept the focus, and its selection is still there.
+    m_services.clock->singleShot(pasteDelayMs, this, [this] { postKeys({int(KeySynthesizer::Key::V)}); });
+}
+
+void FloatingPanelController::insertBelowSelection()
+{
+    if (m_result.isEmpty())
+        return;
+    if (m_services.pasteboard) {
+        m_services.pasteboard->clearContents();
+        m_services.pasteboard->setString(m_result);
+    }
+    collapsePanel();
+    m_services.clock->singleShot(pasteDelayMs, this, [this] {
+        postKeys(
+            {int(KeySynthesizer::Key::Right), int(KeySynthesizer::Key::Return), int(KeySynthesizer::Key::V)});
+    });
+}
+
+void FloatingPanelController::replaceInOriginalApp()
+{
+    if (m_result.isEmpty())
+        return;
+    if (m_services.pasteboard) {
+        m_services.pasteboard->clearContents();
+        m_services.pasteboard->setString(m_result);
+    }
+    const std::optional<FrontmostApplication> app = m_originalApp;
+    if (m_contextPanelWindow) {
+        stopFades(m_contextPanelWindow);
+        m_contextPanelWindow->hide();
+    }
+    setContextMode(false);
+    m_services.clock->singleShot(activateDelayMs, this, [this, app] {
+        if (app && m_services.running)
+            m_services.running->activate(*app);
+        m_services.clock->singleShot(contextPasteDelayMs, this, [this, app] {
+            postKeys({int(KeySynthesizer::Key::V)});
+            qCDebug(lcPanel).noquote()
+                << "DEBUG FloatingPanel: Pasted result to"
+                << (app && !app->name.isEmpty() ? app->name : QStringLiteral("unknown app"));
+        });
+    });
+}
+
+void FloatingPanelController::keepOriginal(const GrammarCorrection &correction)
+{
+    setResult(PanelPresentation::revertCorrection(m_result, correction));
+}
+
+void FloatingPanelController::addToDictionary(const GrammarCorrection &correction)
+{
+    keepOriginal(correction);
+    for (const QString &word : correction.originalWords)
+        m_services.whitelist->addWord(word);
+}
+
+// Placement.
+
+void FloatingPanelController::keepOnScreen(QWidget *window)
+{
+    const ScreenGeometry screens = ScreenGeometry::current();
+    const QRectF frame = screens.fromQt(QRectF(window->frameGeometry()));
+    const QPointF origin = constrainedOrigin(frame.topLeft(), frame.size(), screens, frame.center());
+    if (origin != frame.topLeft())
+        window->move(screens.windowPositionToQt(origin, frame.size()).toPoint());
 }
 
 QPointF FloatingPanelController::panelOrigin(QPointF point, const ScreenGeometry &screens, QPointF mouse)
@@ -170,12 +617,21 @@ QPointF FloatingPanelController::contextPanelOrigin(
 QPointF FloatingPanelController::constrainedOrigin(
     QPointF origin, QSizeF size, const ScreenGeometry &screens, QPointF mouse)
 {
-    auto screen = screens.screenContaining(origin);
+    // The screen under the pointer comes first: a panel opened near the edge
+    // of a screen must not land on its neighbour.
+    auto screen = screens.screenContaining(mouse);
     if (!screen)
+        screen = screens.screenContaining(origin);
+    if (!screen) {
         screen = screens.mainScreen(mouse);
+        if (screen)
+            qCDebug(lcPanel).noquote() << "DEBUG FloatingPanel: Point" << pointText(origin)
+                                       << "not on any screen, using screen with mouse at" << pointText(mouse);
+    }
     if (!screen)
         return origin;
     const QRectF &area = screen->visibleFrame;
+    qCDebug(lcPanel) << "DEBUG FloatingPanel: Screen frame:" << area;
     const qreal minX = area.x(), maxX = area.x() + area.width();
     const qreal minY = area.y(), maxY = area.y() + area.height();
     qreal x = origin.x(), y = origin.y();
@@ -191,52 +647,83 @@ QPointF FloatingPanelController::constrainedOrigin(
     return {x, y};
 }
 
+// Published state: each setter notifies only on a real change.
+
+#define TOVELLA_PANEL_SETTER(Setter, member, signal)                                                         \
+    if (member == value)                                                                                     \
+        return;                                                                                              \
+    member = value;                                                                                          \
+    Q_EMIT signal();
+
 void FloatingPanelController::setPanelExpanded(bool value)
 {
-    if (m_isPanelExpanded == value)
-        return;
-    m_isPanelExpanded = value;
-    Q_EMIT isPanelExpandedChanged();
+    TOVELLA_PANEL_SETTER(, m_isPanelExpanded, isPanelExpandedChanged)
 }
-
 void FloatingPanelController::setSelectedText(const QString &value)
 {
-    if (m_selectedText == value)
-        return;
-    m_selectedText = value;
-    Q_EMIT selectedTextChanged();
+    TOVELLA_PANEL_SETTER(, m_selectedText, selectedTextChanged)
 }
-
+void FloatingPanelController::setProcessing(bool value)
+{
+    TOVELLA_PANEL_SETTER(, m_isProcessing, isProcessingChanged)
+}
 void FloatingPanelController::setResult(const QString &value)
 {
-    if (m_result == value)
-        return;
-    m_result = value;
-    Q_EMIT resultChanged();
+    TOVELLA_PANEL_SETTER(, m_result, resultChanged)
 }
-
 void FloatingPanelController::setErrorMessage(const std::optional<QString> &value)
 {
-    if (m_errorMessage == value)
-        return;
-    m_errorMessage = value;
-    Q_EMIT errorMessageChanged();
+    TOVELLA_PANEL_SETTER(, m_errorMessage, errorMessageChanged)
 }
-
+void FloatingPanelController::setSelectedTab(std::optional<FloatingPanelTab> value)
+{
+    TOVELLA_PANEL_SETTER(, m_selectedTab, selectedTabChanged)
+}
+void FloatingPanelController::setLastPerformedAction(const std::optional<FloatingPanelAction> &value)
+{
+    TOVELLA_PANEL_SETTER(, m_lastPerformedAction, lastPerformedActionChanged)
+}
+void FloatingPanelController::setSelectedModelId(const QString &value)
+{
+    TOVELLA_PANEL_SETTER(, m_selectedModelId, selectedModelIdChanged)
+}
 void FloatingPanelController::setContextMode(bool value)
 {
-    if (m_isContextMode == value)
-        return;
-    m_isContextMode = value;
-    Q_EMIT isContextModeChanged();
+    TOVELLA_PANEL_SETTER(, m_isContextMode, isContextModeChanged)
 }
-
 void FloatingPanelController::setContextText(const QString &value)
 {
-    if (m_contextText == value)
-        return;
-    m_contextText = value;
-    Q_EMIT contextTextChanged();
+    TOVELLA_PANEL_SETTER(, m_contextText, contextTextChanged)
 }
+void FloatingPanelController::setContextEnabled(bool value)
+{
+    TOVELLA_PANEL_SETTER(, m_contextEnabled, contextEnabledChanged)
+}
+void FloatingPanelController::setContextModeTab(ContextModeTab value)
+{
+    TOVELLA_PANEL_SETTER(, m_contextModeTab, contextModeTabChanged)
+}
+void FloatingPanelController::setContextModeTone(WritingTone value)
+{
+    TOVELLA_PANEL_SETTER(, m_contextModeTone, contextModeToneChanged)
+}
+void FloatingPanelController::setContextModeInput(const QString &value)
+{
+    TOVELLA_PANEL_SETTER(, m_contextModeInput, contextModeInputChanged)
+}
+void FloatingPanelController::setReplySuggestions(const QStringList &value)
+{
+    TOVELLA_PANEL_SETTER(, m_replySuggestions, replySuggestionsChanged)
+}
+void FloatingPanelController::setLoadingSuggestions(bool value)
+{
+    TOVELLA_PANEL_SETTER(, m_isLoadingSuggestions, isLoadingSuggestionsChanged)
+}
+void FloatingPanelController::setSelectedSuggestion(const std::optional<QString> &value)
+{
+    TOVELLA_PANEL_SETTER(, m_selectedSuggestion, selectedSuggestionChanged)
+}
+
+#undef TOVELLA_PANEL_SETTER
 
 } // namespace tovella

@@ -2,33 +2,28 @@
 
 #include <QWidget>
 
-class QPlainTextEdit;
-class QToolButton;
-
 namespace tovella {
 
+class FloatingPanelContentView;
 class FloatingPanelController;
 
 // The floating panel's window: a frameless panel that stays on top and never
 // takes the focus, so that the application the text came from stays active.
-// It shows the panel's input text and a close button.
+// It takes the size of its content and stays wholly on its screen as that
+// content grows.
 class FloatingPanelView : public QWidget
 {
     Q_OBJECT
 public:
     explicit FloatingPanelView(FloatingPanelController *controller);
 
-    QString shownText() const;
+    FloatingPanelContentView *contentView() const { return m_content; }
 
 protected:
-    void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
-    void retranslate();
-
-    FloatingPanelController *m_controller;
-    QPlainTextEdit *m_text;
-    QToolButton *m_closeButton;
+    FloatingPanelContentView *m_content;
 };
 
 } // namespace tovella

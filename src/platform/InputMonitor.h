@@ -52,6 +52,8 @@ Q_SIGNALS:
     // A pointer button went down (a click, or a step of the scroll wheel),
     // with the modifiers held at that moment.
     void buttonDown(quint32 modifierFlags);
+    // The left or right mouse button went down anywhere on the desktop.
+    void mouseDown();
 };
 
 } // namespace tovella

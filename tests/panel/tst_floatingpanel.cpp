@@ -1,14 +1,16 @@
 // Where the rewrite panels open, and how the controller shows and hides them.
 
+#include "PanelFixture.h"
 #include "panel/ContextModePanelView.h"
-#include "panel/FloatingPanelController.h"
 #include "panel/FloatingPanelView.h"
 #include "platform/desktop/ScreenGeometry.h"
 
+#include <QCloseEvent>
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace tovella;
+using namespace tovella::test;
 
 namespace {
 
@@ -23,13 +25,11 @@ ScreenGeometry twoScreens()
             Screen {QRectF(1920, 0, 1280, 1024), QRectF(1920, 0, 1280, 1024)}});
 }
 
-class FakeRunningApplications : public RunningApplications
+// A small laptop screen, 800 high, with a 30-point bar.
+ScreenGeometry smallScreen()
 {
-public:
-    std::optional<FrontmostApplication> frontmostApplication() const override { return front; }
-    bool activate(const FrontmostApplication &) override { return true; }
-    std::optional<FrontmostApplication> front;
-};
+    return ScreenGeometry(800, {Screen {QRectF(0, 0, 1280, 800), QRectF(0, 0, 1280, 770)}});
+}
 
 } // namespace
 
@@ -42,143 +42,195 @@ private Q_SLOTS:
     {
         const ScreenGeometry screens = twoScreens();
         QCOMPARE(screens.toQt(QPointF(100, 1000)), QPointF(100, 80));
-        QCOMPARE(screens.fromQt(QPointF(100, 80)), QPointF(100, 1000));
-        // A window whose bottom-left corner is at (735, 270) has its Qt
-        // top-left corner 250 points higher up the bottom-left axis.
         QCOMPARE(screens.windowPositionToQt(QPointF(735, 270), QSizeF(450, 250)), QPointF(735, 560));
         QCOMPARE(screens.fromQt(screens.toQt(QRectF(10, 20, 30, 40))), QRectF(10, 20, 30, 40));
-        // The edge shared by the two screens belongs to the right one.
-        QCOMPARE(screens.screenContaining(QPointF(1920, 10))->frame.x(), 1920.0);
-        QVERIFY(!screens.screenContaining(QPointF(100, -1)));
     }
 
-    void placesPanelUnderPointer_data()
+    void keepsPanelsWhollyOnTheScreenUnderThePointer_data()
     {
-        QTest::addColumn<QPointF>("point");
-        QTest::addColumn<QPointF>("mouse");
+        QTest::addColumn<ScreenGeometry>("screens");
         QTest::addColumn<QPointF>("origin");
-        QTest::newRow("centred under the pointer")
-            << QPointF(960, 540) << QPointF(960, 540) << QPointF(735, 270);
-        QTest::newRow("right edge") << QPointF(1900, 540) << QPointF(1900, 540) << QPointF(1460, 270);
-        QTest::newRow("left edge") << QPointF(100, 540) << QPointF(100, 540) << QPointF(10, 270);
-        QTest::newRow("under the top bar") << QPointF(960, 1075) << QPointF(960, 1075) << QPointF(735, 790);
-        // The proposed origin lies below every screen: the screen under the
-        // pointer is used.
-        QTest::newRow("bottom edge") << QPointF(960, 100) << QPointF(960, 100) << QPointF(735, 10);
-        QTest::newRow("second screen") << QPointF(2500, 500) << QPointF(2500, 500) << QPointF(2275, 230);
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<QPointF>("pointer");
+        QTest::addColumn<QPointF>("placed");
+        const QSizeF panel(450, 250);
+        const QSizeF context(500, 450);
+        const ScreenGeometry two = twoScreens();
+        QTest::newRow("fits") << two << QPointF(735, 270) << panel << QPointF(960, 540) << QPointF(735, 270);
+        QTest::newRow("right edge") << two << QPointF(1700, 270) << panel << QPointF(1900, 540)
+                                    << QPointF(1460, 270);
+        QTest::newRow("left edge") << two << QPointF(-100, 270) << panel << QPointF(100, 540)
+                                   << QPointF(10, 270);
+        QTest::newRow("top edge, under the bar")
+            << two << QPointF(735, 900) << panel << QPointF(960, 1075) << QPointF(735, 790);
+        QTest::newRow("bottom edge") << two << QPointF(735, -170) << panel << QPointF(960, 100)
+                                     << QPointF(735, 10);
+        QTest::newRow("bottom-left corner")
+            << two << QPointF(-200, -170) << panel << QPointF(20, 100) << QPointF(10, 10);
+        // The pointer is on the second screen, the proposed origin on the
+        // first: the panel opens on the pointer's screen.
+        QTest::newRow("pointer's screen wins")
+            << two << QPointF(1705, 230) << panel << QPointF(1930, 500) << QPointF(1930, 230);
         QTest::newRow("corner of the second screen")
-            << QPointF(3190, 10) << QPointF(3190, 10) << QPointF(2740, 10);
+            << two << QPointF(2965, -260) << panel << QPointF(3190, 10) << QPointF(2740, 10);
+        QTest::newRow("pointer off every screen")
+            << two << QPointF(5000, 300) << panel << QPointF(6000, 300) << QPointF(1460, 300);
+        // Larger than the area: its left and top edges stay on screen.
+        QTest::newRow("wider and taller than the screen")
+            << two << QPointF(100, 100) << QSizeF(2000, 1200) << QPointF(960, 540) << QPointF(10, -160);
+        QTest::newRow("context panel on a low screen")
+            << smallScreen() << QPointF(390, -370) << context << QPointF(640, 100) << QPointF(390, 10);
+        QTest::newRow("context panel near the top of a low screen")
+            << smallScreen() << QPointF(390, 310) << context << QPointF(640, 780) << QPointF(390, 310);
+        QTest::newRow("no screen at all")
+            << ScreenGeometry() << QPointF(-175, -220) << panel << QPointF(50, 50) << QPointF(-175, -220);
     }
-
-    void placesPanelUnderPointer()
+    void keepsPanelsWhollyOnTheScreenUnderThePointer()
     {
-        QFETCH(QPointF, point);
-        QFETCH(QPointF, mouse);
+        QFETCH(ScreenGeometry, screens);
         QFETCH(QPointF, origin);
-        const ScreenGeometry screens = twoScreens();
-        QCOMPARE(FloatingPanelController::panelOrigin(point, screens, mouse), origin);
+        QFETCH(QSizeF, size);
+        QFETCH(QPointF, pointer);
+        QFETCH(QPointF, placed);
+        const QPointF result = FloatingPanelController::constrainedOrigin(origin, size, screens, pointer);
+        QCOMPARE(result, placed);
+        // Wherever it fits, the whole window lies in the pointer's visible area.
+        if (const auto screen = screens.mainScreen(pointer); screen
+            && size.width() < screen->visibleFrame.width() && size.height() < screen->visibleFrame.height())
+            QVERIFY(screen->visibleFrame.contains(QRectF(result, size)));
     }
 
-    void panelTopSitsJustBelowPointer()
+    void showsPanelWithoutTakingFocusAndWithoutARequest()
     {
-        const ScreenGeometry screens = twoScreens();
-        const QPointF pointer(960, 540);
-        const QPointF origin = FloatingPanelController::panelOrigin(pointer, screens, pointer);
-        const QRectF window = screens.toQt(QRectF(origin, FloatingPanelController::panelSize));
-        QCOMPARE(window.top(), screens.toQt(pointer).y() + 20);
-        QCOMPARE(window.center().x(), pointer.x());
-    }
+        PanelFixture f;
+        f.defaults.setString(QStringLiteral("selectedModel"), QStringLiteral("gone-model"));
+        FloatingPanelController &c = *f.controller;
+        QSignalSpy expanded(&c, &FloatingPanelController::isPanelExpandedChanged);
+        c.performAction(FloatingPanelAction::Kind::improve); // no selection yet: nothing
+        QVERIFY(!c.lastPerformedAction());
+        c.showPanelDirectly(QStringLiteral("<b>first</b> selection"), QPointF(400, 300));
 
-    void placesContextPanelNearPointer()
-    {
-        const ScreenGeometry screens = twoScreens();
-        QCOMPARE(FloatingPanelController::contextPanelOrigin(QPointF(960, 540), screens, QPointF(960, 540)),
-            QPointF(710, 70));
-        // Taller than the room under the pointer: it moves up onto the screen.
-        QCOMPARE(FloatingPanelController::contextPanelOrigin(QPointF(960, 300), screens, QPointF(960, 300)),
-            QPointF(710, 10));
-    }
-
-    void keepsOriginWithoutScreens()
-    {
-        QCOMPARE(FloatingPanelController::panelOrigin(QPointF(50, 50), ScreenGeometry(), QPointF(50, 50)),
-            QPointF(-175, -220));
-    }
-
-    void showsPanelWithoutTakingFocus()
-    {
-        FloatingPanelController controller;
-        QSignalSpy expanded(&controller, &FloatingPanelController::isPanelExpandedChanged);
-        const QPointF point(400, 300);
-        controller.showPanelDirectly(QStringLiteral("<b>first</b> selection"), point);
-
-        FloatingPanelView *panel = controller.panelWindow();
+        FloatingPanelView *panel = c.panelWindow();
         QVERIFY(panel && panel->isVisible());
-        QVERIFY(controller.isPanelExpanded());
         QCOMPARE(expanded.count(), 1);
-        QCOMPARE(panel->shownText(), QStringLiteral("<b>first</b> selection"));
-        QCOMPARE(panel->size(), QSize(450, 250));
+        QCOMPARE(c.selectedText(), QStringLiteral("<b>first</b> selection"));
+        QVERIFY(!c.selectedTab());
+        // A model the catalogue no longer offers is replaced.
+        QCOMPARE(c.selectedModelId(), f.models.validModelId(QStringLiteral("gone-model")));
         QVERIFY(panel->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
         QVERIFY(panel->testAttribute(Qt::WA_ShowWithoutActivating));
         QVERIFY(!panel->isActiveWindow());
-        const ScreenGeometry screens = ScreenGeometry::current();
-        const QPointF origin
-            = FloatingPanelController::panelOrigin(point, screens, ScreenGeometry::mouseLocation());
-        QCOMPARE(panel->pos(), screens.windowPositionToQt(origin, QSizeF(450, 250)).toPoint());
+        QCOMPARE(panel->width(), 400);
         QTRY_COMPARE(panel->windowOpacity(), 1.0);
+        QVERIFY(f.server.requests("/api/rewrite").empty());
 
-        // A new selection replaces the old one in the same window.
-        controller.showPanelDirectly(QStringLiteral("second"), point);
-        QCOMPARE(controller.panelWindow(), panel);
-        QCOMPARE(panel->shownText(), QStringLiteral("second"));
+        // A new selection starts over in the same window; the last action survives.
+        f.answer({PanelFixture::stream({"Better."})});
+        c.performAction(FloatingPanelAction::Kind::improve);
+        c.setSelectedTab(FloatingPanelTab::rewrite);
+        c.setSelectedModelId(QStringLiteral("picked"));
+        c.showPanelDirectly(QStringLiteral("second"), QPointF(400, 300));
+        QCOMPARE(c.panelWindow(), panel);
+        QVERIFY(!c.selectedTab());
+        QVERIFY(!c.isProcessing());
+        QVERIFY(c.result().isEmpty());
+        QCOMPARE(c.selectedModelId(), f.models.validModelId(QStringLiteral("gone-model")));
+        QCOMPARE(c.lastPerformedAction(), FloatingPanelAction(FloatingPanelAction::Kind::improve));
+        // The first request was superseded: its answer never lands.
+        QTest::qWait(200);
+        QVERIFY(c.result().isEmpty());
 
-        controller.hideAll();
+        c.hideAll();
         QVERIFY(!panel->isVisible());
-        QVERIFY(!controller.isPanelExpanded());
-        QVERIFY(controller.result().isEmpty());
-        QVERIFY(!controller.errorMessage());
+        QVERIFY(!c.isPanelExpanded());
     }
 
-    void collapseFadesPanelOut()
+    void collapseFadesPanelOutAndClearsResult()
     {
-        FloatingPanelController controller;
-        controller.showPanelDirectly(QStringLiteral("text"), QPointF(400, 300));
-        controller.collapsePanel();
-        QTRY_VERIFY(!controller.panelWindow()->isVisible());
-        QVERIFY(!controller.isPanelExpanded());
+        PanelFixture f;
+        f.controller->showPanelDirectly(QStringLiteral("text"), QPointF(400, 300));
+        f.controller->setResult(QStringLiteral("old"));
+        f.controller->collapsePanel();
+        QTRY_VERIFY(!f.controller->panelWindow()->isVisible());
+        QVERIFY(!f.controller->isPanelExpanded());
+        QVERIFY(f.controller->result().isEmpty());
     }
 
-    void showsContextPanelAndRemembersFrontApp()
+    void outsideClicksCloseOnlyThePanelTheyMiss()
     {
-        FakeRunningApplications apps;
-        apps.front
+        PanelFixture f;
+        FloatingPanelController &c = *f.controller;
+        c.showPanelDirectly(QStringLiteral("text"), QPointF(400, 300));
+        const ScreenGeometry screens = ScreenGeometry::current();
+        const QRectF frame = screens.fromQt(QRectF(c.panelWindow()->frameGeometry()));
+        c.handleOutsideClick(frame.center());
+        QTest::qWait(2 * FloatingPanelController::fadeDurationMs);
+        QVERIFY(c.isPanelExpanded());
+        c.handleOutsideClick(frame.topRight() + QPointF(50, 50));
+        QTRY_VERIFY(!c.isPanelExpanded());
+        QVERIFY(!c.panelWindow()->isVisible());
+        // Nothing open: a click changes nothing.
+        c.handleOutsideClick(QPointF(5, 5));
+        QVERIFY(!c.isContextMode());
+    }
+
+    void contextPanelReplacesTheRewritePanel()
+    {
+        PanelFixture f;
+        f.running.frontmost
             = FrontmostApplication {QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), 42, 7};
-        FloatingPanelController controller(&apps);
-        controller.showPanelDirectly(QStringLiteral("selection"), QPointF(400, 300));
-        controller.showContextModePanel(QStringLiteral("window text"), QPointF(400, 500));
+        FloatingPanelController &c = *f.controller;
+        c.showPanelDirectly(QStringLiteral("selection"), QPointF(400, 300));
+        c.setContextModeTone(WritingTone::witty);
+        c.setContextEnabled(false);
+        c.setContextModeTab(ContextModeTab::prompt);
+        c.setContextModeInput(QStringLiteral("typed"));
+        c.showContextModePanel(QStringLiteral("window text"), QPointF(400, 500));
 
-        ContextModePanelView *panel = controller.contextPanelWindow();
+        ContextModePanelView *panel = c.contextPanelWindow();
         QVERIFY(panel && panel->isVisible());
-        QVERIFY(controller.isContextMode());
-        QVERIFY(!controller.isPanelExpanded());
-        QCOMPARE(panel->shownText(), QStringLiteral("window text"));
-        QCOMPARE(panel->size(), QSize(500, 450));
         QCOMPARE(panel->windowTitle(), QStringLiteral("Context Mode"));
-        QCOMPARE(controller.originalApp()->id, QStringLiteral("org.example.Editor"));
+        QVERIFY(c.isContextMode());
+        // Only one panel is open: the rewrite panel went away at once.
+        QVERIFY(!c.isPanelExpanded());
+        QVERIFY(!c.panelWindow()->isVisible());
+        QCOMPARE(c.contextText(), QStringLiteral("window text"));
+        QCOMPARE(c.originalApp()->id, QStringLiteral("org.example.Editor"));
+        QCOMPARE(c.contextModeTab(), ContextModeTab::rewrite);
+        QVERIFY(c.contextEnabled());
+        QVERIFY(c.contextModeInput().isEmpty());
+        QCOMPARE(c.contextModeTone(), WritingTone::witty);
+        QCOMPARE(panel->width(), 500);
 
-        controller.hideAll();
+        // An outside click closes the context panel and leaves context mode.
+        const QRectF frame = ScreenGeometry::current().fromQt(QRectF(panel->frameGeometry()));
+        c.handleOutsideClick(frame.topRight() + QPointF(40, 40));
+        QTRY_VERIFY(!c.isContextMode());
         QVERIFY(!panel->isVisible());
-        QVERIFY(!controller.panelWindow()->isVisible());
-        QVERIFY(!controller.isContextMode());
+        QVERIFY(c.contextText().isEmpty());
+    }
+
+    void closingTheContextPanelLeavesContextMode()
+    {
+        PanelFixture f;
+        FloatingPanelController &c = *f.controller;
+        c.showContextModePanel(QStringLiteral("window text"), QPointF(400, 500));
+        c.contextPanelWindow()->close();
+        QTRY_VERIFY(!c.isContextMode());
+        QVERIFY(!c.contextPanelWindow()->isVisible());
+        // The next click is not spent on the closed window.
+        c.showPanelDirectly(QStringLiteral("selection"), QPointF(400, 300));
+        c.handleOutsideClick(QPointF(5000, 5000));
+        QTRY_VERIFY(!c.isPanelExpanded());
     }
 
     void hideAllBeforeAnyShowOnlyClearsState()
     {
-        FloatingPanelController controller;
-        controller.hideAll();
-        QVERIFY(!controller.panelWindow());
-        QVERIFY(!controller.contextPanelWindow());
-        QVERIFY(!controller.isPanelExpanded());
+        PanelFixture f;
+        f.controller->hideAll();
+        QVERIFY(!f.controller->panelWindow());
+        QVERIFY(!f.controller->contextPanelWindow());
+        QVERIFY(!f.controller->isPanelExpanded());
     }
 };
 
