@@ -1,6 +1,6 @@
 #include "ContextModeResultView.h"
 
-#include "BusyIndicator.h"
+#include "account/ScreenStyle.h"
 #include "ContextModeTabBarView.h"
 #include "FloatingPanelController.h"
 #include "PanelStyle.h"
@@ -137,7 +137,7 @@ QWidget *ContextModeResultView::buildProgress(const QString &text)
 {
     QVBoxLayout *column;
     QWidget *view = stack(this, 8, &column);
-    column->addWidget(new BusyIndicator(26, view), 0, Qt::AlignHCenter);
+    column->addWidget(new BusyIndicator(view, 26, PanelStyle::secondaryText()), 0, Qt::AlignHCenter);
     column->addWidget(
         PanelStyle::label(text, 12, QFont::Normal, PanelStyle::secondaryText(), view), 0, Qt::AlignHCenter);
     return view;
@@ -151,7 +151,7 @@ QWidget *ContextModeResultView::buildRunning()
     QWidget *view = stack(this, 8, &column);
     m_text = streamText(m_controller->result(), view);
     column->addWidget(m_text);
-    column->addWidget(new BusyIndicator(16, view), 0, Qt::AlignRight);
+    column->addWidget(new BusyIndicator(view, 16, PanelStyle::secondaryText()), 0, Qt::AlignRight);
     return view;
 }
 

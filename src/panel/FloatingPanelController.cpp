@@ -518,7 +518,10 @@ void FloatingPanelController::postKeys(QList<int> keys)
     if (keys.isEmpty() || !m_services.keys)
         return;
     const auto key = KeySynthesizer::Key(keys.takeFirst());
-    m_services.keys->post(key, key == KeySynthesizer::Key::V);
+    if (key == KeySynthesizer::Key::V)
+        m_services.keys->postShortcut(KeySynthesizer::Shortcut::paste);
+    else
+        m_services.keys->post({key, KeySynthesizer::noModifier});
     if (!keys.isEmpty())
         m_services.clock->singleShot(insertKeyGapMs, this, [this, keys] { postKeys(keys); });
 }

@@ -1,6 +1,6 @@
 #include "ResultView.h"
 
-#include "BusyIndicator.h"
+#include "account/ScreenStyle.h"
 #include "FloatingPanelController.h"
 #include "InitialPromptView.h"
 #include "InteractiveDiffTextView.h"
@@ -118,7 +118,7 @@ QWidget *ResultView::buildProcessing()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     if (m_controller->result().isEmpty()) {
-        column->addWidget(new BusyIndicator(26, face), 0, Qt::AlignHCenter);
+        column->addWidget(new BusyIndicator(face, 26, PanelStyle::secondaryText()), 0, Qt::AlignHCenter);
         column->addWidget(
             PanelStyle::label(PanelPresentation::loadingMessage(m_controller->lastPerformedAction()), 12,
                 QFont::Normal, PanelStyle::secondaryText(), face),
@@ -126,7 +126,7 @@ QWidget *ResultView::buildProcessing()
     } else {
         m_text = resultText(m_controller->result(), face);
         column->addWidget(m_text);
-        column->addWidget(new BusyIndicator(16, face), 0, Qt::AlignRight);
+        column->addWidget(new BusyIndicator(face, 16, PanelStyle::secondaryText()), 0, Qt::AlignRight);
     }
     return face;
 }

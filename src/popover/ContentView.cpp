@@ -751,11 +751,11 @@ void ContentView::applyResult(Keystrokes keystrokes)
         if (!keys)
             return;
         if (keystrokes == Keystrokes::replace) {
-            keys->post(KeySynthesizer::Key::V, true, 50);
+            keys->postShortcut(KeySynthesizer::Shortcut::paste, 50);
             return;
         }
-        keys->post(KeySynthesizer::Key::Right, false, 30);
-        clock->singleShot(30, context, [keys] { keys->post(KeySynthesizer::Key::V, true, 50); });
+        keys->post({KeySynthesizer::Key::Right, KeySynthesizer::noModifier}, 30);
+        clock->singleShot(30, context, [keys] { keys->postShortcut(KeySynthesizer::Shortcut::paste, 50); });
     });
 }
 

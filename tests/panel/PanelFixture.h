@@ -36,7 +36,7 @@ struct PanelFixture
     ModelService models {&api, &defaults, &modelClock};
     ShortcutSettings settings {&defaults, &notifications};
     WhitelistManager whitelist {&defaults};
-    TovellaViewModel viewModel;
+    TovellaViewModel viewModel {&api, nullptr, &models, {}};
     ManualClock clock;
     FakePasteboard pasteboard;
     FakeKeySynthesizer keys;

@@ -320,7 +320,7 @@ private Q_SLOTS:
         f.clock.advance(99);
         QVERIFY(f.keys.keystrokes.isEmpty());
         f.clock.advance(1);
-        QCOMPARE(f.keys.keystrokes, QList<Keystroke>({{Key::V, true, 0}}));
+        QCOMPARE(f.keys.keystrokes, QList<Keystroke>({{{Key::V, KeySynthesizer::control}, 0}}));
         QTRY_VERIFY(!c.isPanelExpanded());
         QVERIFY(c.result().isEmpty());
 
@@ -329,11 +329,11 @@ private Q_SLOTS:
         c.setResult(QStringLiteral("Added line"));
         c.insertBelowSelection();
         f.clock.advance(100);
-        QCOMPARE(f.keys.keystrokes, QList<Keystroke>({{Key::Right, false, 0}}));
+        QCOMPARE(f.keys.keystrokes, QList<Keystroke>({{{Key::Right, KeySynthesizer::noModifier}, 0}}));
         f.clock.advance(30);
         f.clock.advance(30);
         QCOMPARE(f.keys.keystrokes,
-            QList<Keystroke>({{Key::Right, false, 0}, {Key::Return, false, 0}, {Key::V, true, 0}}));
+            QList<Keystroke>({{{Key::Right, KeySynthesizer::noModifier}, 0}, {{Key::Return, KeySynthesizer::noModifier}, 0}, {{Key::V, KeySynthesizer::control}, 0}}));
         QCOMPARE(f.pasteboard.string(), std::optional<QString>("Added line"));
     }
 
@@ -357,7 +357,7 @@ private Q_SLOTS:
         QCOMPARE(f.running.activations.first().id, editor.id);
         QVERIFY(f.keys.keystrokes.isEmpty());
         f.clock.advance(150);
-        QCOMPARE(f.keys.keystrokes, QList<Keystroke>({{Key::V, true, 0}}));
+        QCOMPARE(f.keys.keystrokes, QList<Keystroke>({{{Key::V, KeySynthesizer::control}, 0}}));
     }
 
     void correctionsAreTakenBackAndProtected()

@@ -610,8 +610,8 @@ private Q_SLOTS:
         f.clock.advance(30);
         QStringList posted;
         for (const auto &k : f.keys.keystrokes)
-            posted << (k.withControl ? QStringLiteral("^") : QString())
-                    + (k.key == KeySynthesizer::Key::V ? QStringLiteral("V") : QStringLiteral("Right"));
+            posted << ((k.chord.modifiers & KeySynthesizer::control) ? QStringLiteral("^") : QString())
+                    + (k.chord.key == KeySynthesizer::Key::V ? QStringLiteral("V") : QStringLiteral("Right"));
         QCOMPARE(posted, keys);
 
         // Shown again: no second rewrite.
