@@ -4,6 +4,7 @@
 #include "model/UnicodeText.h"
 #include "platform/AppConfig.h"
 #include "platform/Await.h"
+#include "platform/HttpStream.h"
 
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -16,6 +17,7 @@
 #include <qcoro/qcorosignal.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace tovella {
 
@@ -33,70 +35,37 @@ struct ReplyDeleter
 };
 using ReplyHandle = std::unique_ptr<QNetworkReply, ReplyDeleter>;
 
-std::optional<int> httpStatus(QNetworkReply *reply)
-{
-    const QVariant v = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!v.isValid())
-        return std::nullopt;
-    return v.toInt();
-}
-
 } // namespace
 
 std::optional<TransportError> transportErrorOf(QNetworkReply *reply, bool *notHttp)
 {
     if (notHttp)
         *notHttp = false;
-    const QNetworkReply::NetworkError code = reply->error();
-    if (code == QNetworkReply::NoError)
+    const std::optional<net::TransportFailure> failure = net::transportFailureOf(reply);
+    if (!failure)
         return std::nullopt;
-    using K = TransportError::Kind;
-    const QString text = reply->errorString();
-    switch (code) {
-    case QNetworkReply::ConnectionRefusedError:
-        return TransportError(K::ConnectionRefused, QStringLiteral("Could not connect to the server."));
-    case QNetworkReply::HostNotFoundError:
-        return TransportError(K::HostNotFound, QStringLiteral("A server with the specified hostname could not be found."));
-    case QNetworkReply::TimeoutError:
-        return TransportError(K::Timeout, QStringLiteral("The request timed out."));
-    case QNetworkReply::OperationCanceledError:
-        // Nothing of ours aborts a reply that is still judged, so a cancelled
-        // transfer is the idle time-out.
-        return TransportError(K::Timeout, QStringLiteral("The request timed out."));
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-        return TransportError(K::ConnectionLost, QStringLiteral("The network connection was lost."));
-    case QNetworkReply::SslHandshakeFailedError:
-        return TransportError(K::Tls, QStringLiteral("A secure connection to the server could not be made."));
-    default:
-        break;
-    }
-    if (code >= QNetworkReply::ProtocolUnknownError && code <= QNetworkReply::ProtocolFailure) {
-        // The peer's bytes were not an HTTP answer.
-        if (!httpStatus(reply)) {
-            if (notHttp)
-                *notHttp = true;
-            return TransportError::badServerResponse();
-        }
-        // Qt files some HTTP statuses (400, 418) under protocol errors; the
-        // caller judges the status.
-        return std::nullopt;
-    }
-    if (code < QNetworkReply::ContentAccessDenied || (code >= 100 && code < 200))
-        return TransportError(K::Other, text);
-    // Content and server error codes mirror HTTP statuses, which the caller judges.
-    return std::nullopt;
+    if (notHttp)
+        *notHttp = failure->kind == net::TransportKind::BadServerResponse;
+    return TransportError(*failure);
 }
 
 APIService::APIService(QString baseURL, QNetworkAccessManager *network, QObject *parent)
     : QObject(parent)
     , m_baseURL(std::move(baseURL))
     , m_network(network ? network : new QNetworkAccessManager(this))
-{
-}
+{ }
 
-APIService::~APIService() = default;
+APIService::~APIService()
+{
+    // Whoever awaits a request or a stream of ours resumes now, with an error,
+    // rather than waiting for an answer that can no longer come.
+    const QList<QPointer<HttpStream>> streams = std::exchange(m_streams, {});
+    for (const QPointer<HttpStream> &stream : streams) {
+        if (stream)
+            stream->cancel();
+    }
+    m_replies.cancelAll();
+}
 
 APIService *APIService::shared()
 {
@@ -112,7 +81,8 @@ void APIService::setIdToken(std::optional<QString> token)
     Q_EMIT idTokenChanged();
 }
 
-QNetworkRequest APIService::makeRequest(const QString &path, const QString &token, bool post, int timeoutMs) const
+QNetworkRequest APIService::makeRequest(
+    const QString &path, const QString &token, bool post, int timeoutMs) const
 {
     QNetworkRequest request(QUrl(m_baseURL + path));
     request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
@@ -133,34 +103,36 @@ QCoro::Task<QString> APIService::refreshToken()
     }
 }
 
-QCoro::Task<APIService::Reply> APIService::send(Method method, QString path, std::optional<QJsonObject> body,
-                                                QString token)
+QCoro::Task<APIService::Reply> APIService::send(
+    Method method, QString path, std::optional<QJsonObject> body, QString token)
 {
     const bool post = method == Method::Post;
     const QNetworkRequest request = makeRequest(path, token, post, m_requestTimeoutMs);
-    ReplyHandle reply(post ? m_network->post(request, body ? QJsonDocument(*body).toJson(QJsonDocument::Compact)
-                                                           : QByteArray())
-                           : m_network->get(request));
+    ReplyHandle reply(
+        m_replies.add(post ? m_network->post(
+                          request, body ? QJsonDocument(*body).toJson(QJsonDocument::Compact) : QByteArray())
+                           : m_network->get(request)));
     co_await reply.get();
     bool notHttp = false;
     if (auto failure = transportErrorOf(reply.get(), &notHttp)) {
         if (notHttp)
-            co_return Reply{std::nullopt, {}};
+            co_return Reply {std::nullopt, {}};
         throw *failure;
     }
-    const auto status = httpStatus(reply.get());
-    co_return Reply{status, reply->readAll()};
+    const auto status = net::httpStatusOf(reply.get());
+    co_return Reply {status, reply->readAll()};
 }
 
-QCoro::Task<APIService::Reply> APIService::sendAuthorized(Method method, QString path, std::optional<QJsonObject> body)
+QCoro::Task<APIService::Reply> APIService::sendAuthorized(
+    Method method, QString path, std::optional<QJsonObject> body)
 {
     if (!m_idToken)
         throw APIError::notAuthenticated();
     co_return co_await send(method, path, body, *m_idToken);
 }
 
-QCoro::Task<APIService::Reply> APIService::sendWithRefresh(Method method, QString path,
-                                                           std::optional<QJsonObject> body)
+QCoro::Task<APIService::Reply> APIService::sendWithRefresh(
+    Method method, QString path, std::optional<QJsonObject> body)
 {
     // Named first: a callable built inside the co_await expression is not safe with g++ 12.
     BodyMaker same = [body] { return body; };
@@ -209,10 +181,10 @@ QCoro::Task<VerificationResponse> APIService::sendVerificationCode()
     std::optional<QString> text;
     try {
         text = decodeRecord<VerificationResponse>(reply.body).error;
-    } catch (const JsonDecodeError &) {
-    }
+    } catch (const JsonDecodeError &) { }
     if (*reply.status == 429)
-        throw APIError::rateLimited(text.value_or(QStringLiteral("Please wait before requesting a new code")));
+        throw APIError::rateLimited(
+            text.value_or(QStringLiteral("Please wait before requesting a new code")));
     throw APIError::serverError(text.value_or(QStringLiteral("Failed to send verification code")));
 }
 
@@ -273,7 +245,8 @@ QCoro::Task<InitResponse> APIService::initUser()
     const QJsonDocument doc = QJsonDocument::fromJson(reply.body);
     if (doc.isObject()) {
         const QJsonObject object = doc.object();
-        const bool allStrings = std::all_of(object.begin(), object.end(), [](const QJsonValue &v) { return v.isString(); });
+        const bool allStrings
+            = std::all_of(object.begin(), object.end(), [](const QJsonValue &v) { return v.isString(); });
         if (allStrings && object.contains(QStringLiteral("error")))
             throw APIError::serverError(object.value(QStringLiteral("error")).toString());
     }
@@ -298,13 +271,15 @@ QCoro::Task<Record> getRecord(APIService *api, bool urlOk, QString failureText, 
 QCoro::Task<UserInfo> APIService::getUserInfo()
 {
     const QString path = QStringLiteral("/user");
-    co_return co_await getRecord<UserInfo>(this, formsUrl(path), QStringLiteral("Failed to get user info"), path);
+    co_return co_await getRecord<UserInfo>(
+        this, formsUrl(path), QStringLiteral("Failed to get user info"), path);
 }
 
 QCoro::Task<ModelsResponse> APIService::getModels()
 {
     const QString path = QStringLiteral("/models");
-    co_return co_await getRecord<ModelsResponse>(this, formsUrl(path), QStringLiteral("Failed to get models"), path);
+    co_return co_await getRecord<ModelsResponse>(
+        this, formsUrl(path), QStringLiteral("Failed to get models"), path);
 }
 
 namespace {
@@ -317,13 +292,13 @@ class RewriteAttempt : public QObject
 public:
     enum class Outcome { Pending, Completed, Unauthorized, Failed };
 
-    RewriteAttempt(QNetworkReply *reply, RewriteStream stream)
-        : m_reply(reply)
+    RewriteAttempt(HttpStream *http, RewriteStream stream)
+        : m_http(http)
         , m_stream(std::move(stream))
     {
-        connect(reply, &QNetworkReply::metaDataChanged, this, &RewriteAttempt::judgeStatus);
-        connect(reply, &QNetworkReply::readyRead, this, &RewriteAttempt::onReadyRead);
-        connect(reply, &QNetworkReply::finished, this, &RewriteAttempt::onFinished);
+        connect(http, &HttpStream::statusKnown, this, &RewriteAttempt::judgeStatus);
+        connect(http, &HttpStream::readyRead, this, &RewriteAttempt::onReadyRead);
+        connect(http, &HttpStream::finished, this, &RewriteAttempt::onFinished);
     }
 
     Outcome outcome = Outcome::Pending;
@@ -339,9 +314,9 @@ private:
             return;
         outcome = result;
         error = std::move(failure);
-        // The owner deletes the reply later, which also stops a transfer that is
-        // still running; aborting here, inside the reply's own signals, is unsafe.
-        disconnect(m_reply, nullptr, this, nullptr);
+        // The owner deletes the transfer later, which also stops one that is
+        // still running.
+        disconnect(m_http, nullptr, this, nullptr);
         Q_EMIT done();
     }
 
@@ -351,7 +326,7 @@ private:
         if (outcome != Outcome::Pending)
             return false;
         if (!m_status) {
-            m_status = httpStatus(m_reply);
+            m_status = m_http->status();
             if (!m_status)
                 return false;
             if (*m_status == 401) {
@@ -364,7 +339,7 @@ private:
 
     bool readEvents()
     {
-        const QByteArray bytes = m_reply->readAll();
+        const QByteArray bytes = m_http->takeBody();
         return m_reader.feed(bytes, [this](const SseReader::Event &event) {
             if (event.content)
                 m_stream.yield(*event.content);
@@ -389,25 +364,26 @@ private:
         const bool streaming = judgeStatus();
         if (outcome != Outcome::Pending)
             return;
-        if (streaming && m_reply->isOpen() && !readEvents())
+        // The events that arrived before a failure still reach the consumer first.
+        if (streaming && !readEvents())
             return;
-        bool notHttp = false;
-        const auto failure = transportErrorOf(m_reply, &notHttp);
+        const std::optional<net::TransportFailure> &failure = m_http->failure();
         if (!m_status) {
-            if (failure && !notHttp)
-                end(Outcome::Failed, std::make_exception_ptr(*failure));
+            if (failure && failure->kind != net::TransportKind::BadServerResponse)
+                end(Outcome::Failed, std::make_exception_ptr(TransportError(*failure)));
             else
                 end(Outcome::Failed,
                     std::make_exception_ptr(APIError::networkError(TransportError::badServerResponse())));
             return;
         }
+        // Whatever the status, an answer that broke off is a transport failure.
         if (failure) {
-            end(Outcome::Failed, std::make_exception_ptr(*failure));
+            end(Outcome::Failed, std::make_exception_ptr(TransportError(*failure)));
             return;
         }
         if (!streaming) {
             QString text = QStringLiteral("Server error: %1").arg(*m_status);
-            const QJsonDocument doc = QJsonDocument::fromJson(m_reply->isOpen() ? m_reply->readAll() : QByteArray());
+            const QJsonDocument doc = QJsonDocument::fromJson(m_http->takeBody());
             if (doc.isObject()) {
                 const QJsonValue message = doc.object().value(QStringLiteral("error"));
                 if (message.isString())
@@ -425,7 +401,7 @@ private:
         end(Outcome::Completed);
     }
 
-    QNetworkReply *m_reply;
+    HttpStream *m_http;
     RewriteStream m_stream;
     std::optional<int> m_status;
     SseReader m_reader;
@@ -434,13 +410,12 @@ private:
 } // namespace
 
 RewriteStream APIService::streamRewrite(const QString &text, const QString &action, const QString &model,
-                                        const std::optional<QString> &tone, const std::optional<QString> &language,
-                                        const std::optional<QString> &context)
+    const std::optional<QString> &tone, const std::optional<QString> &language,
+    const std::optional<QString> &context)
 {
     RewriteStream stream;
-    QJsonObject body{{QStringLiteral("text"), text},
-                     {QStringLiteral("action"), action},
-                     {QStringLiteral("model"), model}};
+    QJsonObject body {
+        {QStringLiteral("text"), text}, {QStringLiteral("action"), action}, {QStringLiteral("model"), model}};
     if (tone)
         body.insert(QStringLiteral("tone"), *tone);
     if (language)
@@ -451,8 +426,8 @@ RewriteStream APIService::streamRewrite(const QString &text, const QString &acti
     return stream;
 }
 
-QCoro::Task<> APIService::runRewrite(RewriteStream stream, QString text, std::optional<QString> context,
-                                     QJsonObject body)
+QCoro::Task<> APIService::runRewrite(
+    RewriteStream stream, QString text, std::optional<QString> context, QJsonObject body)
 {
     if (unicode::wordCount(text, kWordLimit) > kWordLimit) {
         stream.finish(std::make_exception_ptr(
@@ -471,14 +446,22 @@ QCoro::Task<> APIService::runRewrite(RewriteStream stream, QString text, std::op
 
     QPointer<APIService> self(this);
     const QByteArray payload = QJsonDocument(body).toJson(QJsonDocument::Compact);
-    auto attempt = [self, payload, stream](QString token) -> QCoro::Task<std::pair<RewriteAttempt::Outcome, std::exception_ptr>> {
-        QNetworkReply *reply = self->m_network->post(
-            self->makeRequest(QStringLiteral("/rewrite"), token, true, self->m_streamTimeoutMs), payload);
-        ReplyHandle owner(reply);
-        // Heap-allocated and deleted later: done() resumes this coroutine from
-        // inside the attempt's own slot.
-        std::unique_ptr<RewriteAttempt, void (*)(RewriteAttempt *)> run(new RewriteAttempt(reply, stream),
-                                                                         [](RewriteAttempt *a) { a->deleteLater(); });
+    auto attempt = [self, payload, stream](
+                       QString token) -> QCoro::Task<std::pair<RewriteAttempt::Outcome, std::exception_ptr>> {
+        HttpStream::Request request;
+        request.url = QUrl(self->m_baseURL + QStringLiteral("/rewrite"));
+        request.headers = {{QByteArrayLiteral("Authorization"), "Bearer " + token.toUtf8()},
+            {QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")}};
+        request.body = payload;
+        request.idleTimeoutMs = self->m_streamTimeoutMs;
+        // Deleted later: finished() resumes this coroutine from inside the
+        // transfer's own signal.
+        std::unique_ptr<HttpStream, void (*)(HttpStream *)> http(
+            new HttpStream(std::move(request)), [](HttpStream *h) { h->deleteLater(); });
+        self->m_streams.removeIf([](const QPointer<HttpStream> &s) { return s.isNull() || s->isFinished(); });
+        self->m_streams.append(http.get());
+        std::unique_ptr<RewriteAttempt, void (*)(RewriteAttempt *)> run(
+            new RewriteAttempt(http.get(), stream), [](RewriteAttempt *a) { a->deleteLater(); });
         if (run->outcome == RewriteAttempt::Outcome::Pending)
             co_await nextSignal(run.get(), &RewriteAttempt::done);
         co_return std::make_pair(run->outcome, run->error);

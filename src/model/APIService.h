@@ -4,10 +4,13 @@
 #include "model/AccountRecords.h"
 #include "model/AsyncStream.h"
 #include "model/Models.h"
+#include "platform/net/HttpRules.h"
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -20,6 +23,8 @@ class QNetworkReply;
 class QNetworkRequest;
 
 namespace tovella {
+
+class HttpStream;
 
 // Forces a fresh ID token of the signed-in user, stores it in the backend
 // client and returns it; fails with APIError::notAuthenticated when nobody is
@@ -72,11 +77,13 @@ public:
     QCoro::Task<QString> refreshToken();
 
     // Starts a rewrite at once and returns its chunk sequence. Every failure ends
-    // the sequence: an APIError, or a TransportError for the network itself.
+    // the sequence: an APIError, or a TransportError for the network itself,
+    // including an answer that broke off before its end. Destroying the client
+    // ends a running sequence with TransportError (Cancelled).
     RewriteStream streamRewrite(const QString &text, const QString &action, const QString &model,
-                                const std::optional<QString> &tone = std::nullopt,
-                                const std::optional<QString> &language = std::nullopt,
-                                const std::optional<QString> &context = std::nullopt);
+        const std::optional<QString> &tone = std::nullopt,
+        const std::optional<QString> &language = std::nullopt,
+        const std::optional<QString> &context = std::nullopt);
 
     // The request frame. send() uses the token it is given; sendAuthorized() reads
     // the current one (none: notAuthenticated, nothing sent); sendWithRefresh()
@@ -84,8 +91,10 @@ public:
     // is not HTTP into APIError::networkError. Transport failures throw
     // TransportError unchanged.
     QCoro::Task<Reply> send(Method method, QString path, std::optional<QJsonObject> body, QString token);
-    QCoro::Task<Reply> sendAuthorized(Method method, QString path, std::optional<QJsonObject> body = std::nullopt);
-    QCoro::Task<Reply> sendWithRefresh(Method method, QString path, std::optional<QJsonObject> body = std::nullopt);
+    QCoro::Task<Reply> sendAuthorized(
+        Method method, QString path, std::optional<QJsonObject> body = std::nullopt);
+    QCoro::Task<Reply> sendWithRefresh(
+        Method method, QString path, std::optional<QJsonObject> body = std::nullopt);
     // The same, with the body built afresh for each attempt.
     using BodyMaker = std::function<std::optional<QJsonObject>()>;
     QCoro::Task<Reply> sendWithRefresh(Method method, QString path, BodyMaker makeBody);
@@ -112,7 +121,8 @@ Q_SIGNALS:
     void idTokenChanged();
 
 private:
-    QCoro::Task<> runRewrite(RewriteStream stream, QString text, std::optional<QString> context, QJsonObject body);
+    QCoro::Task<> runRewrite(
+        RewriteStream stream, QString text, std::optional<QString> context, QJsonObject body);
     bool formsUrl(const QString &path) const;
     QCoro::Task<Reply> sendInitAttempts();
 
@@ -123,6 +133,9 @@ private:
     int m_requestTimeoutMs = kRequestTimeoutMs;
     int m_streamTimeoutMs = kStreamTimeoutMs;
     std::function<QString()> m_timeZoneSource;
+    // In flight; cancelled when the client goes away.
+    net::InFlightReplies m_replies;
+    QList<QPointer<HttpStream>> m_streams;
 };
 
 // The transport failure a finished reply carries, if any (HTTP statuses are not

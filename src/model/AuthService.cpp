@@ -23,14 +23,9 @@ int errorCode(const std::exception &error)
     return 0;
 }
 
+// Every error of ours carries its user-facing text; anything else shows what().
 QString localizedDescription(const std::exception &error)
 {
-    if (const auto *auth = dynamic_cast<const AuthError *>(&error))
-        return auth->description();
-    if (const auto *google = dynamic_cast<const GoogleSignInError *>(&error))
-        return google->description();
-    if (const auto *secrets = dynamic_cast<const SecretStoreError *>(&error))
-        return secrets->description();
     return describeError(error);
 }
 
@@ -136,15 +131,19 @@ bool AuthService::storeToken(const AuthUserPtr &user, const QString &token)
     return true;
 }
 
-void AuthService::signOut()
+QCoro::Task<> AuthService::signOut()
 {
+    QPointer<AuthService> self(this);
     m_google->signOut();
     try {
-        m_client->signOut();
+        co_await m_client->signOut();
     } catch (const std::exception &) {
-        setErrorMessage(QStringLiteral("Failed to sign out"));
-        return;
+        if (self)
+            setErrorMessage(QStringLiteral("Failed to sign out"));
+        co_return;
     }
+    if (!self)
+        co_return;
     setIsAuthenticated(false);
     setCurrentUser(nullptr);
     m_api->setIdToken(std::nullopt);

@@ -51,7 +51,9 @@ public:
     // Starts the Google account sign-in and returns; the outcome arrives
     // through the published state. A cancelled sign-in ends silently.
     void signInWithGoogle();
-    void signOut();
+    // Fails (errorMessage "Failed to sign out", still signed in) when the
+    // client cannot end the session.
+    QCoro::Task<> signOut();
     QCoro::Task<> signInWithEmail(QString email, QString password);
     QCoro::Task<> signUpWithEmail(QString email, QString password, QString fullName);
     QCoro::Task<> sendPasswordReset(QString email);

@@ -1,8 +1,9 @@
 #include "AppConfig.h"
 
+#include "platform/net/HttpRules.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QHostAddress>
 #include <QSettings>
 
 namespace tovella {
@@ -31,16 +32,7 @@ QString AppConfig::configFilePath()
 
 bool AppConfig::isAcceptableServiceUrl(const QUrl &url)
 {
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    if (url.scheme() == u"https")
-        return true;
-    if (url.scheme() != u"http")
-        return false;
-    if (url.host() == u"localhost")
-        return true;
-    const QHostAddress address(url.host());
-    return !address.isNull() && address.isLoopback();
+    return net::isLoopbackOrHttps(url);
 }
 
 AppConfig AppConfig::load(QString *error)
@@ -75,7 +67,7 @@ AppConfig AppConfig::load(QString *error)
         if (error)
             *error = QStringLiteral("The backend address \"%1\" is not usable: it must be an HTTPS address, "
                                     "or plain HTTP to this machine.")
-                         .arg(c.backendUrl);
+                         .arg(net::redactedAddress(c.backendUrl));
         c.backendUrl = defaults().backendUrl;
     } else if (error) {
         error->clear();

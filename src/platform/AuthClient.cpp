@@ -5,7 +5,6 @@ namespace tovella {
 AuthError::AuthError(int code, QString description)
     : m_code(code)
     , m_description(std::move(description))
-    , m_what(m_description.toStdString())
 { }
 
 AuthError AuthError::fromServiceMessage(const QString &message)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DescribedError.h"
+
 #include <QDateTime>
 #include <QMetaType>
 #include <QObject>
@@ -41,13 +43,12 @@ enum : int {
 
 // A failure of the sign-in service: a numeric code (AuthErrorCode) and the
 // text a person is shown for it.
-class AuthError : public std::exception
+class AuthError : public DescribedError
 {
 public:
     AuthError(int code, QString description);
     int code() const { return m_code; }
-    QString description() const { return m_description; }
-    const char *what() const noexcept override { return m_what.c_str(); }
+    QString description() const override { return m_description; }
 
     // The error for a service error string such as "EMAIL_EXISTS" or
     // "WEAK_PASSWORD : Password should be at least 6 characters".
@@ -58,7 +59,6 @@ public:
 private:
     int m_code;
     QString m_description;
-    std::string m_what;
 };
 
 // A signed-in account of the sign-in service. Every sign-in makes a new object,
@@ -110,8 +110,9 @@ public:
     // The user's ID token, from the session unless it is about to expire or a
     // refresh is forced.
     virtual QCoro::Task<QString> idToken(AuthUserPtr user, bool forceRefresh) = 0;
-    // Ends the session at once; throws AuthError when that is impossible.
-    virtual void signOut() = 0;
+    // Ends the session, including its stored copy; throws AuthError when that
+    // is impossible, and the user then stays signed in.
+    virtual QCoro::Task<> signOut() = 0;
     // The OAuth client identifier of the Google sign-in; none when not configured.
     virtual std::optional<QString> googleClientId() const = 0;
 

@@ -1,10 +1,10 @@
 #include "FirebaseAuthClient.h"
 
 #include "platform/AppConfig.h"
+#include "platform/Await.h"
 #include "platform/Clock.h"
 #include "platform/SecretStore.h"
 
-#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -21,39 +21,6 @@
 namespace tovella {
 
 namespace {
-
-bool isLoopbackHost(const QString &host)
-{
-    if (host == u"localhost")
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
-
-QString transportDetail(QNetworkReply::NetworkError code, const QString &fallback)
-{
-    switch (code) {
-    case QNetworkReply::ConnectionRefusedError:
-        return QStringLiteral("could not connect to the server.");
-    case QNetworkReply::HostNotFoundError:
-        return QStringLiteral("the server could not be found.");
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::OperationCanceledError:
-        return QStringLiteral("the request timed out.");
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-        return QStringLiteral("the connection was lost.");
-    case QNetworkReply::SslHandshakeFailedError:
-        return QStringLiteral("a secure connection could not be made.");
-    case QNetworkReply::ProtocolUnknownError:
-    case QNetworkReply::ProtocolInvalidOperationError:
-    case QNetworkReply::ProtocolFailure:
-        return QStringLiteral("the server did not answer in HTTP.");
-    default:
-        return fallback;
-    }
-}
 
 QString stringField(const QJsonObject &o, const char *key)
 {
@@ -84,14 +51,18 @@ FirebaseAuthClient::FirebaseAuthClient(
     if (!m_config.emulatorHost.isEmpty()) {
         // The emulator speaks plain HTTP, so it must run on this machine.
         const QUrl probe(QStringLiteral("http://") + m_config.emulatorHost);
-        if (!probe.isValid() || probe.port() < 0 || !isLoopbackHost(probe.host()))
+        if (!probe.isValid() || probe.port() < 0 || !net::isLoopbackHost(probe.host()))
             m_configError = QStringLiteral("the emulator address \"%1\" must be host:port on this machine.")
                                 .arg(m_config.emulatorHost);
     }
     restore();
 }
 
-FirebaseAuthClient::~FirebaseAuthClient() = default;
+FirebaseAuthClient::~FirebaseAuthClient()
+{
+    // A request still running resumes its awaiter with an error now.
+    m_replies.cancelAll();
+}
 
 FirebaseAuthClient *FirebaseAuthClient::shared()
 {
@@ -144,13 +115,15 @@ QCoro::Task<QJsonObject> FirebaseAuthClient::post(QUrl url, QByteArray body, QBy
     request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     request.setTransferTimeout(m_timeoutMs);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
-        m_network->post(request, body), [](QNetworkReply *r) { r->deleteLater(); });
+        m_replies.add(m_network->post(request, body)), [](QNetworkReply *r) { r->deleteLater(); });
     co_await reply.get();
 
-    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!statusAttribute.isValid())
-        throw AuthError::network(transportDetail(reply->error(), reply->errorString()));
-    const int status = statusAttribute.toInt();
+    if (const auto failure = net::transportFailureOf(reply.get()))
+        throw AuthError::network(failure->description);
+    const std::optional<int> statusCode = net::httpStatusOf(reply.get());
+    if (!statusCode)
+        throw AuthError::network(net::transportText(net::TransportKind::BadServerResponse));
+    const int status = *statusCode;
     const QByteArray bytes = reply->readAll();
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
@@ -362,8 +335,26 @@ QCoro::Task<QString> FirebaseAuthClient::idToken(AuthUserPtr user, bool forceRef
     co_return token;
 }
 
-void FirebaseAuthClient::signOut()
+QCoro::Task<> FirebaseAuthClient::signOut()
 {
+    QPointer<FirebaseAuthClient> self(this);
+    // A write still running could put the session back after the removal.
+    while (m_persisting) {
+        co_await nextSignal(this, &FirebaseAuthClient::persistenceSettled);
+        if (!self)
+            co_return;
+    }
+    try {
+        co_await m_secrets->remove(storageKey());
+    } catch (const SecretStoreError &error) {
+        // Without any keyring nothing was stored; a keyring that refuses keeps
+        // the refresh token, and the next launch would sign the user in again.
+        if (!error.isUnavailable())
+            throw AuthError(AuthErrorCode::internalError,
+                QStringLiteral("The stored sign-in could not be removed: %1").arg(error.description()));
+    }
+    if (!self)
+        co_return;
     setCurrent(nullptr);
 }
 

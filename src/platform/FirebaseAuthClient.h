@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/AuthClient.h"
+#include "platform/net/HttpRules.h"
 
 #include <QJsonObject>
 #include <QUrl>
@@ -57,7 +58,7 @@ public:
     QCoro::Task<> sendPasswordReset(QString email) override;
     QCoro::Task<AuthUserPtr> signInWithGoogle(QString googleIdToken, QString googleAccessToken) override;
     QCoro::Task<QString> idToken(AuthUserPtr user, bool forceRefresh) override;
-    void signOut() override;
+    QCoro::Task<> signOut() override;
     std::optional<QString> googleClientId() const override;
 
 Q_SIGNALS:
@@ -87,6 +88,7 @@ private:
     bool m_changedBeforeRestore = false;
     bool m_persistWanted = false;
     bool m_persisting = false;
+    net::InFlightReplies m_replies; // cancelled when the client goes away
 };
 
 } // namespace tovella

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DescribedError.h"
+
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -18,22 +20,19 @@ enum : int {
 }
 
 // A failure of the Google account sign-in.
-class GoogleSignInError : public std::exception
+class GoogleSignInError : public DescribedError
 {
 public:
     GoogleSignInError(int code, QString description)
         : m_code(code)
         , m_description(std::move(description))
-        , m_what(m_description.toStdString())
     { }
     int code() const { return m_code; }
-    QString description() const { return m_description; }
-    const char *what() const noexcept override { return m_what.c_str(); }
+    QString description() const override { return m_description; }
 
 private:
     int m_code;
     QString m_description;
-    std::string m_what;
 };
 
 // The tokens of a Google account sign-in, handed on to the sign-in service.

@@ -67,7 +67,8 @@ QCoro::Task<> KeychainSecretStore::remove(QString key)
     co_await run(job.get());
     if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
         throw SecretStoreError(
-            QStringLiteral("The keyring entry could not be removed: %1").arg(job->errorString()));
+            QStringLiteral("The keyring entry could not be removed: %1").arg(job->errorString()),
+            job->error() == QKeychain::NoBackendAvailable);
 }
 
 } // namespace tovella

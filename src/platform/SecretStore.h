@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DescribedError.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -11,20 +13,22 @@
 
 namespace tovella {
 
-// A failure of the secret store: locked, refused or unreachable.
-class SecretStoreError : public std::exception
+// A failure of the secret store: locked, refused or unreachable. unavailable
+// is set when there is no secret store at all on this desktop, so nothing can
+// have been stored in it.
+class SecretStoreError : public DescribedError
 {
 public:
-    explicit SecretStoreError(QString description)
+    explicit SecretStoreError(QString description, bool unavailable = false)
         : m_description(std::move(description))
-        , m_what(m_description.toStdString())
+        , m_unavailable(unavailable)
     { }
-    QString description() const { return m_description; }
-    const char *what() const noexcept override { return m_what.c_str(); }
+    QString description() const override { return m_description; }
+    bool isUnavailable() const { return m_unavailable; }
 
 private:
     QString m_description;
-    std::string m_what;
+    bool m_unavailable;
 };
 
 // Where secrets (the signed-in user's refresh token) are kept: never a plain

@@ -65,6 +65,7 @@ private Q_SLOTS:
         m_server = std::make_unique<TestBackendServer>();
         m_secrets.values.clear();
         m_secrets.failing = false;
+        m_secrets.refusesRemoval = false;
         m_clock.setNow(QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC));
     }
     void cleanup() { m_server.reset(); }
@@ -116,11 +117,14 @@ private Q_SLOTS:
         QTest::newRow("HTML error page") << "html" << int(AuthErrorCode::internalError) << unreadable;
         // Qt reports a peer that does not speak HTTP as a closed connection.
         QTest::newRow("not HTTP") << "raw" << int(AuthErrorCode::networkError)
-                                  << network + "the connection was lost.";
+                                  << network + "The network connection was lost.";
         QTest::newRow("silent") << "silent" << int(AuthErrorCode::networkError)
-                                << network + "the request timed out.";
+                                << network + "The request timed out.";
         QTest::newRow("dead emulator")
-            << "dead" << int(AuthErrorCode::networkError) << network + "could not connect to the server.";
+            << "dead" << int(AuthErrorCode::networkError) << network + "Could not connect to the server.";
+        // A session whose body breaks off after a 200 is not a session.
+        QTest::newRow("cut short") << "cutShort" << int(AuthErrorCode::networkError)
+                                   << network + "The network connection was lost.";
         QTest::newRow("emulator elsewhere") << "remote" << int(AuthErrorCode::internalError)
                                             << "Sign in failed: Sign-in is not configured correctly";
     }
@@ -143,7 +147,11 @@ private Q_SLOTS:
                 "POST", kSignInPath, {ScriptedResponse::json(200, "{\"kind\":\"VerifyPasswordResponse\"}")});
         else if (peer == u"html")
             m_server->script("POST", kSignInPath, {ScriptedResponse::text(502, "<html>Bad gateway</html>")});
-        else if (peer == u"raw") {
+        else if (peer == u"cutShort") {
+            ScriptedResponse cut = ScriptedResponse::events({kSession.substr(0, 40)});
+            cut.drop = ScriptedResponse::Drop::ShortLength;
+            m_server->script("POST", kSignInPath, {cut});
+        } else if (peer == u"raw") {
             raw = std::make_unique<RawSocketServer>("220 mail.example.com ESMTP\r\n");
             host = QStringLiteral("127.0.0.1:%1").arg(raw->port());
         } else if (peer == u"silent") {
@@ -203,7 +211,7 @@ private Q_SLOTS:
         QCOMPARE(reported.size(), 1);
 
         QSignalSpy settled(second.get(), &FirebaseAuthClient::persistenceSettled);
-        second->signOut();
+        awaitTask(second->signOut());
         QTRY_VERIFY(settled.count() > 0);
         QVERIFY(m_secrets.values.isEmpty());
         QTRY_COMPARE(reported.size(), 2);
@@ -225,6 +233,77 @@ private Q_SLOTS:
         m_server->script("POST", kSignInPath, {ScriptedResponse::json(200, kSession)});
         QVERIFY(awaitTask(locked->signIn(QStringLiteral("a@example.com"), QStringLiteral("pw"))));
         QVERIFY(locked->currentUser());
+    }
+
+    // A keyring that will not remove the stored session (locked, or its prompt
+    // dismissed) makes sign-out fail: the next launch would sign the user in
+    // again, so the user stays signed in, with a working token.
+    void signOutFailsWhileTheKeyringKeepsTheSession()
+    {
+        m_server->script("POST", kSignInPath, {ScriptedResponse::json(200, kSession)});
+        m_server->script("POST", kTokenPath,
+            {ScriptedResponse::json(200,
+                R"({"id_token":"id-2","refresh_token":"refresh-1","expires_in":"3600","user_id":"uid-1"})")});
+        auto client = clientFor(serverHost());
+        QTRY_VERIFY(client->isRestored());
+        const AuthUserPtr user
+            = awaitTask(client->signIn(QStringLiteral("a@example.com"), QStringLiteral("pw")));
+        QTRY_VERIFY(m_secrets.values.contains(client->storageKey()));
+
+        m_secrets.refusesRemoval = true;
+        try {
+            awaitTask(client->signOut());
+            QFAIL("the sign-out succeeded");
+        } catch (const AuthError &e) {
+            QVERIFY2(e.description().contains(QStringLiteral("The keyring is locked")),
+                qPrintable(e.description()));
+        }
+        QCOMPARE(client->currentUser(), user);
+        QVERIFY(m_secrets.values.contains(client->storageKey()));
+        QCOMPARE(awaitTask(client->idToken(user, true)), QStringLiteral("id-2"));
+
+        // Through the sign-in state service: its failure road, still signed in.
+        QTemporaryDir dir;
+        DefaultsStore defaults(dir.filePath(QStringLiteral("d.json")));
+        APIService api(QStringLiteral("http://127.0.0.1:1/api"));
+        FakeGoogleSignIn google;
+        AuthService auth(client.get(), &google, &api, &defaults);
+        QTRY_VERIFY(auth.isAuthenticated());
+        QTRY_VERIFY(api.idToken());
+        awaitTask(auth.signOut());
+        QCOMPARE(auth.errorMessage(), std::optional<QString>(QStringLiteral("Failed to sign out")));
+        QVERIFY(auth.isAuthenticated());
+        QVERIFY(api.idToken());
+
+        // Once the keyring lets go, sign-out goes through and nothing is left.
+        m_secrets.refusesRemoval = false;
+        awaitTask(auth.signOut());
+        QVERIFY(!auth.isAuthenticated());
+        QVERIFY(!client->currentUser());
+        QTRY_VERIFY(m_secrets.values.isEmpty());
+    }
+
+    // A client that goes away with a request in flight ends it with an error;
+    // nothing waits for an answer that can no longer come.
+    void destroyingTheClientEndsARunningRequest()
+    {
+        ScriptedResponse slow = ScriptedResponse::json(200, kSession);
+        slow.delayMsBeforeHeaders = 2000;
+        m_server->script("POST", kSignInPath, {slow});
+        auto client = clientFor(serverHost());
+        QCoro::Task<AuthUserPtr> signIn
+            = client->signIn(QStringLiteral("a@example.com"), QStringLiteral("pw"));
+        QTRY_COMPARE(m_server->requests(kSignInPath).size(), size_t(1));
+        client.reset();
+        QVERIFY(signIn.isReady());
+        try {
+            awaitTask(std::move(signIn));
+            QFAIL("the sign-in succeeded");
+        } catch (const AuthError &e) {
+            QCOMPARE(e.code(), int(AuthErrorCode::networkError));
+            QVERIFY2(e.description().endsWith(QStringLiteral("The request was cancelled.")),
+                qPrintable(e.description()));
+        }
     }
 
     void refusedRefreshEndsTheSession()

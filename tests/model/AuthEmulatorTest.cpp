@@ -337,7 +337,7 @@ private Q_SLOTS:
         awaitTask(api.getUserInfo());
         QCOMPARE(backend.requests("/api/user").size(), size_t(2));
 
-        auth.signOut();
+        awaitTask(auth.signOut());
         QVERIFY(!api.idToken());
         awaitTask(auth.signInWithEmail(email, QStringLiteral("wrong password")));
         QCOMPARE(auth.errorMessage(),
@@ -394,7 +394,7 @@ private Q_SLOTS:
             QCOMPARE(jwtClaims(token).value(QStringLiteral("user_id")).toString(), uid);
 
             QSignalSpy settled(restored.get(), &FirebaseAuthClient::persistenceSettled);
-            restored->signOut();
+            awaitTask(restored->signOut());
             QVERIFY(settled.wait(10'000));
         }
         auto after = makeClient(&keyring);

@@ -151,7 +151,7 @@ private Q_SLOTS:
     {
         startSignedIn();
         QSignalSpy verified(m_auth.get(), &AuthService::isEmailVerifiedChanged);
-        m_auth->signOut();
+        awaitTask(m_auth->signOut());
         QVERIFY(!m_auth->isAuthenticated());
         QVERIFY(!m_auth->currentUser());
         QVERIFY(!m_api->idToken());
@@ -167,7 +167,7 @@ private Q_SLOTS:
     {
         startSignedIn();
         m_client->signOutThrows = true;
-        m_auth->signOut();
+        awaitTask(m_auth->signOut());
         QCOMPARE(m_auth->errorMessage(), std::optional<QString>(QStringLiteral("Failed to sign out")));
         QVERIFY(m_auth->isAuthenticated());
         QVERIFY(m_auth->currentUser());
@@ -182,7 +182,7 @@ private Q_SLOTS:
         QCOMPARE(m_api->idToken(), std::optional<QString>(token));
         QVERIFY(m_client->tokenRequests.last().forceRefresh);
 
-        m_auth->signOut();
+        awaitTask(m_auth->signOut());
         const int requests = m_client->tokenRequests.size();
         const auto failure = failureOf(m_auth->refreshIdToken());
         QVERIFY(failure);
@@ -214,7 +214,7 @@ private Q_SLOTS:
         m_client->holdTokens(true);
         m_client->switchUser(FakeAuthClient::makeUser(QStringLiteral("a"), QStringLiteral("a@example.com")));
         QTRY_COMPARE(m_client->tokenRequests.size(), 1);
-        m_auth->signOut();
+        awaitTask(m_auth->signOut());
         QTRY_VERIFY(!m_auth->isAuthenticated());
         m_client->releaseTokens();
         QCoreApplication::processEvents();

@@ -1,8 +1,8 @@
 // The request frame of the backend client: token handling, the one refresh and
 // retry after a 401, headers, transport failures and the error texts.
 
-#include "TestBackendServer.h"
 #include "AwaitTask.h"
+#include "TestBackendServer.h"
 #include "model/APIService.h"
 
 #include <QTest>
@@ -18,8 +18,7 @@ class Refresher : public TokenRefresher
 public:
     explicit Refresher(APIService *api)
         : m_api(api)
-    {
-    }
+    { }
     QCoro::Task<QString> refreshIdToken() override
     {
         ++calls;
@@ -56,11 +55,13 @@ private Q_SLOTS:
     {
         QCOMPARE(APIError::notAuthenticated().description(), QStringLiteral("Please sign in to continue"));
         QCOMPARE(APIError::decodingError().description(), QStringLiteral("Failed to process response"));
-        QCOMPARE(APIError::serverError("Failed to get user info").description(), QStringLiteral("Failed to get user info"));
+        QCOMPARE(APIError::serverError("Failed to get user info").description(),
+            QStringLiteral("Failed to get user info"));
         QCOMPARE(APIError::rateLimited("Slow down").description(), QStringLiteral("Slow down"));
-        QCOMPARE(APIError::networkError(TransportError(TransportError::Kind::Timeout, "The request timed out."))
-                     .description(),
-                 QStringLiteral("Network error: The request timed out."));
+        QCOMPARE(
+            APIError::networkError(TransportError(TransportError::Kind::Timeout, "The request timed out."))
+                .description(),
+            QStringLiteral("Network error: The request timed out."));
     }
 
     void noTokenSendsNothing()
@@ -94,7 +95,7 @@ private Q_SLOTS:
         QFETCH(int, finalStatus);
         TestBackendServer server;
         server.script("GET", "/api/models",
-                      {ScriptedResponse::json(401, "{}"), ScriptedResponse::json(secondStatus, R"({"models":[]})")});
+            {ScriptedResponse::json(401, "{}"), ScriptedResponse::json(secondStatus, R"({"models":[]})")});
         APIService api(server.url("/api"));
         Refresher refresher(&api);
         refresher.fail = refreshFails;
@@ -151,6 +152,57 @@ private Q_SLOTS:
             QCOMPARE(e.kind(), TransportError::Kind::Timeout);
         } catch (...) {
             QFAIL("expected a transport error");
+        }
+    }
+
+    // A finished request is judged by its status, unless its body broke off
+    // after a successful one: then it is a transport failure, never an answer.
+    void answersAreJudgedByStatusUnlessTheBodyBreaks_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("how"); // 0 whole, 1 Content-Length short, 2 gzip that breaks
+        QTest::addColumn<int>("expectedStatus"); // -1: a transport failure
+        QTest::addColumn<int>("expectedKind"); // -1: any transport failure
+        QTest::newRow("200 whole") << 200 << 0 << 200 << -1;
+        QTest::newRow("400, filed by Qt as a protocol error") << 400 << 0 << 400 << -1;
+        QTest::newRow("418, likewise") << 418 << 0 << 418 << -1;
+        QTest::newRow("404") << 404 << 0 << 404 << -1;
+        QTest::newRow("503") << 503 << 0 << 503 << -1;
+        QTest::newRow("200 cut short") << 200 << 1 << -1 << int(TransportError::Kind::ConnectionLost);
+        // Qt reports this one as damaged data or as a lost connection.
+        QTest::newRow("200 gzip that breaks") << 200 << 2 << -1 << -1;
+        QTest::newRow("500 cut short") << 500 << 1 << -1 << int(TransportError::Kind::ConnectionLost);
+    }
+
+    void answersAreJudgedByStatusUnlessTheBodyBreaks()
+    {
+        QFETCH(int, status);
+        QFETCH(int, how);
+        QFETCH(int, expectedStatus);
+        QFETCH(int, expectedKind);
+        TestBackendServer server;
+        ScriptedResponse answer = ScriptedResponse::json(status, R"({"error":"x"})");
+        if (how == 1) {
+            answer = ScriptedResponse::events({"{\"uid\":\"u1\",\"ema"});
+            answer.status = status;
+            answer.drop = ScriptedResponse::Drop::ShortLength;
+        } else if (how == 2) {
+            // A gzip header and the start of a deflate stream, then bytes no inflater takes.
+            answer = ScriptedResponse::events({std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10),
+                std::string("\xff\xff\xff\xff\xff\xff\xff\xff", 8)});
+            answer.status = status;
+            answer.headers = {{"Content-Encoding", "gzip"}};
+        }
+        server.script("GET", "/api/user", {answer});
+        APIService api(server.url("/api"));
+        api.setIdToken(QStringLiteral("t"));
+        try {
+            const APIService::Reply reply = awaitTask(api.sendAuthorized(APIService::Method::Get, "/user"));
+            QCOMPARE(reply.status, std::optional<int>(expectedStatus));
+        } catch (const TransportError &e) {
+            QCOMPARE(expectedStatus, -1);
+            if (expectedKind >= 0)
+                QCOMPARE(int(e.kind()), expectedKind);
         }
     }
 };

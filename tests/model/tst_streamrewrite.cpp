@@ -1,8 +1,8 @@
 // The streamed rewrite against a real HTTP server on loopback: limits, tokens
 // and the one refresh, status handling, the event reader, transport failures.
 
-#include "TestBackendServer.h"
 #include "AwaitTask.h"
+#include "TestBackendServer.h"
 #include "model/APIService.h"
 
 #include <QJsonDocument>
@@ -11,6 +11,8 @@
 #include <QTest>
 
 #include <qcoro/qcorotask.h>
+
+#include <zlib.h>
 
 using namespace tovella;
 using namespace tovella::test;
@@ -22,8 +24,7 @@ class FakeRefresher : public TokenRefresher
 public:
     explicit FakeRefresher(APIService *api)
         : m_api(api)
-    {
-    }
+    { }
     QCoro::Task<QString> refreshIdToken() override
     {
         ++calls;
@@ -97,11 +98,28 @@ ScriptedResponse ok(std::vector<std::string> pieces = {sse(R"({"content":"done"}
     return ScriptedResponse::events(pieces);
 }
 
-ScriptedResponse dropped(std::vector<std::string> pieces)
+ScriptedResponse dropped(
+    std::vector<std::string> pieces, ScriptedResponse::Drop how = ScriptedResponse::Drop::ShortLength)
 {
     auto r = ScriptedResponse::events(pieces);
-    r.dropAfterPieces = true;
+    r.drop = how;
     return r;
+}
+
+// A gzip stream of text, flushed so that it decodes completely as far as it goes.
+std::string gzipPrefix(const std::string &text)
+{
+    z_stream z {};
+    deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    std::string out(text.size() + 256, '\0');
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(text.data()));
+    z.avail_in = uInt(text.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_SYNC_FLUSH);
+    out.resize(out.size() - z.avail_out);
+    deflateEnd(&z);
+    return out;
 }
 
 const QString kSignIn = QStringLiteral("Please sign in to continue");
@@ -112,78 +130,111 @@ std::vector<Case> cases()
     const QString tooMuchContext = QStringLiteral("Context too long. Maximum 10,000 characters.");
     // An emoji with a skin-tone modifier and a letter with a combining accent:
     // several code points, one character each.
-    const QString wideCharacters = QString::fromUtf8("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD") + QStringLiteral("e\u0301");
+    const QString wideCharacters
+        = QString::fromUtf8("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD") + QStringLiteral("e\u0301");
     return {
         // Limits come first, before the token and before any request.
         {"5000 words pass", {ok()}, QString::fromStdString(words(5000)), {}, true, true, {"done"}},
         {"5001 words fail", {ok()}, QString::fromStdString(words(5001)), {}, true, true, {}, tooManyWords, 0},
         {"white space around and between words", {ok()},
-         QStringLiteral("  \t\n") + QString::fromStdString(words(5000)) + QStringLiteral("\u2028 \u00a0\u0085 "), {},
-         true, true, {"done"}},
-        {"punctuation counts as a word", {ok()}, QString::fromStdString(words(4999)) + QStringLiteral(" ?!"), {},
-         true, true, {"done"}},
-        {"over the word limit without a token", {ok()}, QString::fromStdString(words(5001)), {}, false, true, {},
-         tooManyWords, 0},
-        {"10000 characters of context pass", {ok()}, QStringLiteral("x"), QString(9998, QLatin1Char('a')) + wideCharacters,
-         true, true, {"done"}},
-        {"10001 characters of context fail", {ok()}, QStringLiteral("x"), QString(9999, QLatin1Char('a')) + wideCharacters,
-         true, true, {}, tooMuchContext, 0},
+            QStringLiteral("  \t\n") + QString::fromStdString(words(5000))
+                + QStringLiteral("\u2028 \u00a0\u0085 "),
+            {}, true, true, {"done"}},
+        {"punctuation counts as a word", {ok()}, QString::fromStdString(words(4999)) + QStringLiteral(" ?!"),
+            {}, true, true, {"done"}},
+        {"over the word limit without a token", {ok()}, QString::fromStdString(words(5001)), {}, false, true,
+            {}, tooManyWords, 0},
+        {"10000 characters of context pass", {ok()}, QStringLiteral("x"),
+            QString(9998, QLatin1Char('a')) + wideCharacters, true, true, {"done"}},
+        {"10001 characters of context fail", {ok()}, QStringLiteral("x"),
+            QString(9999, QLatin1Char('a')) + wideCharacters, true, true, {}, tooMuchContext, 0},
 
         // Tokens and the single refresh.
         {"no token", {ok()}, QStringLiteral("x"), {}, false, true, {}, kSignIn, 0, 0},
-        {"401 then success", {ScriptedResponse::json(401, R"({"content":"ignored"})"), ok({sse(R"({"content":"second"})")})},
-         QStringLiteral("x"), {}, true, true, {"second"}, {}, 2, 1},
-        {"401 then 401", {ScriptedResponse::json(401, "{}"), ScriptedResponse::json(401, "{}")}, QStringLiteral("x"), {},
-         true, true, {}, kSignIn, 2, 1},
-        {"401 then 500", {ScriptedResponse::json(401, "{}"), ScriptedResponse::json(500, R"({"error":"boom"})")},
-         QStringLiteral("x"), {}, true, true, {}, kSignIn, 2, 1},
+        {"401 then success",
+            {ScriptedResponse::json(401, R"({"content":"ignored"})"), ok({sse(R"({"content":"second"})")})},
+            QStringLiteral("x"), {}, true, true, {"second"}, {}, 2, 1},
+        {"401 then 401", {ScriptedResponse::json(401, "{}"), ScriptedResponse::json(401, "{}")},
+            QStringLiteral("x"), {}, true, true, {}, kSignIn, 2, 1},
+        {"401 then 500",
+            {ScriptedResponse::json(401, "{}"), ScriptedResponse::json(500, R"({"error":"boom"})")},
+            QStringLiteral("x"), {}, true, true, {}, kSignIn, 2, 1},
         {"401 then a dropped connection", {ScriptedResponse::json(401, "{}"), dropped({"data: {\"con"})},
-         QStringLiteral("x"), {}, true, true, {}, kSignIn, 2, 1},
-        {"401 and the refresh fails", {ScriptedResponse::json(401, "{}"), ok()}, QStringLiteral("x"), {}, true, false, {},
-         kSignIn, 1, 1},
+            QStringLiteral("x"), {}, true, true, {}, kSignIn, 2, 1},
+        {"401 and the refresh fails", {ScriptedResponse::json(401, "{}"), ok()}, QStringLiteral("x"), {},
+            true, false, {}, kSignIn, 1, 1},
 
         // Statuses of 400 and more.
-        {"500 with a JSON error", {ScriptedResponse::json(500, R"({"error":"Model overloaded"})")}, QStringLiteral("x"),
-         {}, true, true, {}, QStringLiteral("Model overloaded")},
-        {"502 with an HTML body", {ScriptedResponse::text(502, "<html>Bad gateway</html>")}, QStringLiteral("x"), {},
-         true, true, {}, QStringLiteral("Server error: 502")},
-        {"429 whose error is not a string", {ScriptedResponse::json(429, R"({"error":{"code":1}})")}, QStringLiteral("x"),
-         {}, true, true, {}, QStringLiteral("Server error: 429")},
+        {"500 with a JSON error", {ScriptedResponse::json(500, R"({"error":"Model overloaded"})")},
+            QStringLiteral("x"), {}, true, true, {}, QStringLiteral("Model overloaded")},
+        {"502 with an HTML body", {ScriptedResponse::text(502, "<html>Bad gateway</html>")},
+            QStringLiteral("x"), {}, true, true, {}, QStringLiteral("Server error: 502")},
+        {"429 whose error is not a string", {ScriptedResponse::json(429, R"({"error":{"code":1}})")},
+            QStringLiteral("x"), {}, true, true, {}, QStringLiteral("Server error: 429")},
 
         // Statuses below 400 and the event reader.
-        {"200 with an empty body", {ScriptedResponse::json(200, "")}, QStringLiteral("x"), {}, true, true, {}},
+        {"200 with an empty body", {ScriptedResponse::json(200, "")}, QStringLiteral("x"), {}, true, true,
+            {}},
         {"204", {ScriptedResponse::json(204, "")}, QStringLiteral("x"), {}, true, true, {}},
-        {"plain JSON without events", {ScriptedResponse::json(200, R"({"content":"plain"})")}, QStringLiteral("x"), {},
-         true, true, {}},
+        {"plain JSON without events", {ScriptedResponse::json(200, R"({"content":"plain"})")},
+            QStringLiteral("x"), {}, true, true, {}},
         {"two events in order", {ok({sse(R"({"content":"Hel"})") + sse(R"({"content":"lo"})")})},
-         QStringLiteral("x"), {}, true, true, {"Hel", "lo"}},
-        {"events split across packets", {ok({"da", "ta: {\"content\":\"a\"}\n", "\ndata: {\"con", "tent\":\"b\"}\n\n"})},
-         QStringLiteral("x"), {}, true, true, {"a", "b"}},
-        {"payload on a later line", {ok({"event: message\ndata: {\"content\":\"x\"}\n\n"})}, QStringLiteral("x"), {}, true,
-         true, {"x"}},
-        {"data: without a space is skipped", {ok({"data:{\"content\":\"x\"}\n\n" + sse(R"({"content":"y"})")})},
-         QStringLiteral("x"), {}, true, true, {"y"}},
+            QStringLiteral("x"), {}, true, true, {"Hel", "lo"}},
+        {"events split across packets",
+            {ok({"da", "ta: {\"content\":\"a\"}\n", "\ndata: {\"con", "tent\":\"b\"}\n\n"})},
+            QStringLiteral("x"), {}, true, true, {"a", "b"}},
+        {"payload on a later line", {ok({"event: message\ndata: {\"content\":\"x\"}\n\n"})},
+            QStringLiteral("x"), {}, true, true, {"x"}},
+        {"data: without a space is skipped",
+            {ok({"data:{\"content\":\"x\"}\n\n" + sse(R"({"content":"y"})")})}, QStringLiteral("x"), {}, true,
+            true, {"y"}},
         {"two data lines are skipped", {ok({"data: {\"content\":\"a\"}\ndata: {\"content\":\"b\"}\n\n"})},
-         QStringLiteral("x"), {}, true, true, {}},
-        {"content then error", {ok({sse(R"({"content":"part","error":"Quota exceeded"})") + sse(R"({"content":"never"})")})},
-         QStringLiteral("x"), {}, true, true, {"part"}, QStringLiteral("Quota exceeded")},
-        {"empty, numeric and null content", {ok({sse(R"({"content":""})") + sse(R"({"content":5})") + sse(R"({"content":null})")})},
-         QStringLiteral("x"), {}, true, true, {""}},
-        {"an error that is not a string is ignored", {ok({sse(R"({"content":"a","error":42})")})}, QStringLiteral("x"),
-         {}, true, true, {"a"}},
-        {"a last message without a blank line is dropped", {ok({sse(R"({"content":"a"})") + "data: {\"content\":\"b\"}\n"})},
-         QStringLiteral("x"), {}, true, true, {"a"}},
-        {"CRLF is never a blank line", {ok({"data: {\"content\":\"a\"}\r\n\r\ndata: {\"content\":\"b\"}\r\n\r\n"})},
-         QStringLiteral("x"), {}, true, true, {}},
-        {"a character split across packets", {ok({"data: {\"content\":\"caf\xC3", "\xA9\"}\n\n"})}, QStringLiteral("x"), {},
-         true, true, {QStringLiteral("caf\u00e9")}},
+            QStringLiteral("x"), {}, true, true, {}},
+        {"content then error",
+            {ok({sse(R"({"content":"part","error":"Quota exceeded"})") + sse(R"({"content":"never"})")})},
+            QStringLiteral("x"), {}, true, true, {"part"}, QStringLiteral("Quota exceeded")},
+        {"empty, numeric and null content",
+            {ok({sse(R"({"content":""})") + sse(R"({"content":5})") + sse(R"({"content":null})")})},
+            QStringLiteral("x"), {}, true, true, {""}},
+        {"an error that is not a string is ignored", {ok({sse(R"({"content":"a","error":42})")})},
+            QStringLiteral("x"), {}, true, true, {"a"}},
+        {"a last message without a blank line is dropped",
+            {ok({sse(R"({"content":"a"})") + "data: {\"content\":\"b\"}\n"})}, QStringLiteral("x"), {}, true,
+            true, {"a"}},
+        {"CRLF is never a blank line",
+            {ok({"data: {\"content\":\"a\"}\r\n\r\ndata: {\"content\":\"b\"}\r\n\r\n"})}, QStringLiteral("x"),
+            {}, true, true, {}},
+        {"a character split across packets", {ok({"data: {\"content\":\"caf\xC3", "\xA9\"}\n\n"})},
+            QStringLiteral("x"), {}, true, true, {QStringLiteral("caf\u00e9")}},
         // Invalid UTF-8 poisons everything after it; the answer is incomplete, not finished.
-        {"invalid UTF-8", {ok({sse(R"({"content":"ok"})") + "data: {\"content\":\"\xFF\"}\n\n" + sse(R"({"content":"lost"})")})},
-         QStringLiteral("x"), {}, true, true, {"ok"}, QStringLiteral("Failed to process response")},
+        {"invalid UTF-8",
+            {ok({sse(R"({"content":"ok"})") + "data: {\"content\":\"\xFF\"}\n\n"
+                + sse(R"({"content":"lost"})")})},
+            QStringLiteral("x"), {}, true, true, {"ok"}, QStringLiteral("Failed to process response")},
 
         // Transport failures reach the consumer unchanged, after the chunks before them.
-        {"connection dropped mid-answer", {dropped({sse(R"({"content":"first"})"), "data: {\"content\":\"se"})},
-         QStringLiteral("x"), {}, true, true, {"first"}, QStringLiteral("The network connection was lost.")},
+        // However the answer breaks off, it never ends as if it were complete.
+        {"connection dropped mid-answer",
+            {dropped({sse(R"({"content":"first"})"), "data: {\"content\":\"se"})}, QStringLiteral("x"), {},
+            true, true, {"first"}, QStringLiteral("The network connection was lost.")},
+        {"chunked, closed with the last data",
+            {dropped({sse(R"({"content":"The quick "})")}, ScriptedResponse::Drop::ChunkedWithLastData)},
+            QStringLiteral("x"), {}, true, true, {"The quick "},
+            QStringLiteral("The network connection was lost.")},
+        {"chunked, closed after a pause",
+            {dropped({sse(R"({"content":"The quick "})")}, ScriptedResponse::Drop::ChunkedAfterPause)},
+            QStringLiteral("x"), {}, true, true, {"The quick "},
+            QStringLiteral("The network connection was lost.")},
+        {"chunked, closed mid-event",
+            {dropped(
+                {sse(R"({"content":"a"})"), "data: {\"con"}, ScriptedResponse::Drop::ChunkedWithLastData)},
+            QStringLiteral("x"), {}, true, true, {"a"}, QStringLiteral("The network connection was lost.")},
+        {"chunked 500, closed early", {[] {
+             auto r = dropped({"{\"error\":\"Model ov"}, ScriptedResponse::Drop::ChunkedWithLastData);
+             r.status = 500;
+             return r;
+         }()},
+            QStringLiteral("x"), {}, true, true, {}, QStringLiteral("The network connection was lost.")},
     };
 }
 
@@ -216,8 +267,8 @@ private Q_SLOTS:
         if (c.hasToken)
             api.setIdToken(QStringLiteral("old-token"));
 
-        const Outcome out = awaitTask(readAll(api.streamRewrite(c.text, QStringLiteral("rewrite"),
-                                                                     QStringLiteral("m1"), {}, {}, c.context)));
+        const Outcome out = awaitTask(readAll(
+            api.streamRewrite(c.text, QStringLiteral("rewrite"), QStringLiteral("m1"), {}, {}, c.context)));
         QCOMPARE(out.chunks, c.chunks);
         QCOMPARE(out.error, c.error);
         QCOMPARE(int(server.requests("/api/rewrite").size()), c.requests);
@@ -235,12 +286,13 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("language");
         QTest::addColumn<QVariant>("context");
         QTest::addColumn<QStringList>("keys");
-        QTest::newRow("required only") << QVariant() << QVariant() << QVariant()
-                                       << QStringList{"action", "model", "text"};
-        QTest::newRow("tone and language") << QVariant(QStringLiteral("witty")) << QVariant(QStringLiteral("french"))
-                                           << QVariant() << QStringList{"action", "language", "model", "text", "tone"};
+        QTest::newRow("required only")
+            << QVariant() << QVariant() << QVariant() << QStringList {"action", "model", "text"};
+        QTest::newRow("tone and language")
+            << QVariant(QStringLiteral("witty")) << QVariant(QStringLiteral("french")) << QVariant()
+            << QStringList {"action", "language", "model", "text", "tone"};
         QTest::newRow("empty context is sent") << QVariant() << QVariant() << QVariant(QString(""))
-                                               << QStringList{"action", "context", "model", "text"};
+                                               << QStringList {"action", "context", "model", "text"};
     }
 
     void requestCarriesInputsExactly()
@@ -249,15 +301,17 @@ private Q_SLOTS:
         QFETCH(QVariant, language);
         QFETCH(QVariant, context);
         QFETCH(QStringList, keys);
-        auto opt = [](const QVariant &v) { return v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt; };
+        auto opt = [](const QVariant &v) {
+            return v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt;
+        };
 
         TestBackendServer server;
         server.script("POST", "/api/rewrite", {ok()});
         APIService api(server.url(QStringLiteral("/api")));
         api.setIdToken(QString()); // an empty token is still a token
         const QString text = QStringLiteral("  Keep  my spacing\n");
-        awaitTask(readAll(api.streamRewrite(text, QStringLiteral("translate"), QStringLiteral("fast-1"), opt(tone),
-                                                 opt(language), opt(context))));
+        awaitTask(readAll(api.streamRewrite(text, QStringLiteral("translate"), QStringLiteral("fast-1"),
+            opt(tone), opt(language), opt(context))));
         const auto sent = server.requests("/api/rewrite");
         QCOMPARE(sent.size(), size_t(1));
         // "Bearer " and an empty token; the peer trims the trailing space as HTTP allows.
@@ -278,34 +332,66 @@ private Q_SLOTS:
     {
         TestBackendServer server;
         server.script("POST", "/api/rewrite",
-                      {ScriptedResponse::events({sse(R"({"content":"early"})"), sse(R"({"content":"late"})")}, 800)});
+            {ScriptedResponse::events({sse(R"({"content":"early"})"), sse(R"({"content":"late"})")}, 800)});
         APIService api(server.url(QStringLiteral("/api")));
         api.setIdToken(QStringLiteral("t"));
-        RewriteStream stream = api.streamRewrite(QStringLiteral("x"), QStringLiteral("rewrite"), QStringLiteral("m"));
+        RewriteStream stream
+            = api.streamRewrite(QStringLiteral("x"), QStringLiteral("rewrite"), QStringLiteral("m"));
         // The first chunk is there while the second is still being held back by the server.
         QTRY_COMPARE_WITH_TIMEOUT(int(stream.pending()), 1, 5000);
         QVERIFY(!stream.isFinished());
         const Outcome out = awaitTask(readAll(stream));
-        QCOMPARE(out.chunks, (QStringList{"early", "late"}));
+        QCOMPARE(out.chunks, (QStringList {"early", "late"}));
     }
 
     void idleTimeoutEndsTheStream()
     {
         TestBackendServer server;
         server.script("POST", "/api/rewrite",
-                      {ScriptedResponse::events({sse(R"({"content":"a"})"), sse(R"({"content":"b"})")}, 5000)});
+            {ScriptedResponse::events({sse(R"({"content":"a"})"), sse(R"({"content":"b"})")}, 5000)});
         APIService api(server.url(QStringLiteral("/api")));
         api.setStreamTimeoutMs(300);
         api.setIdToken(QStringLiteral("t"));
         const Outcome out = awaitTask(
             readAll(api.streamRewrite(QStringLiteral("x"), QStringLiteral("rewrite"), QStringLiteral("m"))));
-        QCOMPARE(out.chunks, QStringList{"a"});
+        QCOMPARE(out.chunks, QStringList {"a"});
         QCOMPARE(out.transportKind, std::optional(TransportError::Kind::Timeout));
         QCOMPARE(out.error, QStringLiteral("The request timed out."));
     }
 
-    // Qt reports a peer that answers with something other than HTTP, and then
-    // closes, as a lost connection: the stream ends with that error, never hangs.
+    // A compressed body that breaks part-way: the events before the damage
+    // arrive, then the stream fails; it never ends as if complete.
+    void bodyThatFailsToDecompress()
+    {
+        TestBackendServer server;
+        ScriptedResponse answer = ScriptedResponse::events(
+            {gzipPrefix(sse(R"({"content":"The quick "})")), std::string(8, '\xff')}, 50);
+        answer.headers = {{"Content-Encoding", "gzip"}};
+        server.script("POST", "/api/rewrite", {answer});
+        APIService api(server.url(QStringLiteral("/api")));
+        api.setIdToken(QStringLiteral("t"));
+        const Outcome out = awaitTask(
+            readAll(api.streamRewrite(QStringLiteral("x"), QStringLiteral("rewrite"), QStringLiteral("m"))));
+        QCOMPARE(out.chunks, QStringList {"The quick "});
+        QCOMPARE(out.transportKind, std::optional(TransportError::Kind::CorruptBody));
+    }
+
+    // A connection reset part-way through a chunked answer.
+    void resetStream()
+    {
+        RawSocketServer raw(
+            "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nTransfer-Encoding: chunked\r\n\r\n"
+            "20\r\ndata: {\"content\":\"The quick \"}\n\n\r\n",
+            true);
+        APIService api(raw.url(QStringLiteral("/api")));
+        api.setIdToken(QStringLiteral("t"));
+        const Outcome out = awaitTask(
+            readAll(api.streamRewrite(QStringLiteral("x"), QStringLiteral("rewrite"), QStringLiteral("m"))));
+        QCOMPARE(out.chunks, QStringList {"The quick "});
+        QCOMPARE(out.transportKind, std::optional(TransportError::Kind::ConnectionLost));
+    }
+
+    // A peer whose answer is not HTTP: the stream ends with a network error, never hangs.
     void answerThatIsNotHttp_data()
     {
         QTest::addColumn<QByteArray>("answer");
@@ -323,7 +409,8 @@ private Q_SLOTS:
         const Outcome out = awaitTask(
             readAll(api.streamRewrite(QStringLiteral("x"), QStringLiteral("rewrite"), QStringLiteral("m"))));
         QVERIFY(out.chunks.isEmpty());
-        QCOMPARE(out.transportKind, std::optional(TransportError::Kind::ConnectionLost));
+        QCOMPARE(out.apiKind, std::optional(APIError::Kind::networkError));
+        QCOMPARE(out.error, QStringLiteral("Network error: The server's answer could not be understood."));
     }
 
     void refusedConnectionIsATransportError()
@@ -344,8 +431,8 @@ private Q_SLOTS:
     {
         TestBackendServer server;
         server.script("POST", "/api/rewrite",
-                      {ScriptedResponse::events(
-                          {sse(R"({"content":"1"})"), sse(R"({"content":"2"})"), sse(R"({"content":"3"})")}, 200)});
+            {ScriptedResponse::events(
+                {sse(R"({"content":"1"})"), sse(R"({"content":"2"})"), sse(R"({"content":"3"})")}, 200)});
         APIService api(server.url(QStringLiteral("/api")));
         api.setIdToken(QStringLiteral("t"));
         {
@@ -355,6 +442,23 @@ private Q_SLOTS:
             QCOMPARE(first, std::optional<QString>(QStringLiteral("1")));
         } // the consumer lets go
         QTRY_COMPARE_WITH_TIMEOUT(server.completedAnswers(), 1, 5000);
+    }
+
+    // The client going away ends what is still running, after the chunks that came.
+    void destroyingTheClientEndsTheStream()
+    {
+        TestBackendServer server;
+        server.script("POST", "/api/rewrite",
+            {ScriptedResponse::events({sse(R"({"content":"1"})"), sse(R"({"content":"2"})")}, 3000)});
+        auto api = std::make_unique<APIService>(server.url(QStringLiteral("/api")));
+        api->setIdToken(QStringLiteral("t"));
+        RewriteStream stream
+            = api->streamRewrite(QStringLiteral("x"), QStringLiteral("rewrite"), QStringLiteral("m"));
+        QCOMPARE(awaitTask(stream.next()), std::optional<QString>(QStringLiteral("1")));
+        api.reset();
+        const Outcome out = awaitTask(readAll(stream));
+        QVERIFY(out.chunks.isEmpty());
+        QCOMPARE(out.transportKind, std::optional(TransportError::Kind::Cancelled));
     }
 };
 

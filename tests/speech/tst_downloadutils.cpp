@@ -82,6 +82,7 @@ private slots:
     void listingFollowsTheEntryRules();
     void listingPathsArePercentEncoded();
     void listingDescentIsBounded();
+    void listingWalkIsBoundedAsAWhole();
     void listingErrors_data();
     void listingErrors();
 
@@ -182,6 +183,10 @@ void TestDownloadUtils::listingFollowsTheEntryRules()
         {"type": "file", "path": "d.json", "size": 12.5},
         {"type": "file", "path": "e.json", "size": "12"},
         {"type": "file", "path": "f.json", "size": 0},
+        {"type": "file", "path": "big.json", "size": 1e300},
+        {"type": "file", "path": "negative.json", "size": -5},
+        {"type": "file", "path": "none.json", "size": -1},
+        {"type": "file", "path": "control\u0007.json", "size": 1},
         {"type": "symlink", "path": "g.json"},
         {"path": "h.json", "size": 1},
         {"type": "file", "path": 7},
@@ -194,6 +199,15 @@ void TestDownloadUtils::listingFollowsTheEntryRules()
         {"type": "file", "path": "a\\b.json", "size": 1},
         {"type": "directory", "path": "Encoder.mlmodelc/../.."}
     ])");
+    // Inside a folder's listing: a NUL that would cut the name to the folder
+    // itself, and entries that lie outside the folder listed.
+    m_hub->setListing(parakeetRepo, "Encoder.mlmodelc", 200, R"([
+        {"type": "file", "path": "Encoder.mlmodelc/coremldata.bin", "size": 4},
+        {"type": "file", "path": "Encoder.mlmodelc/..\u0000x.bin", "size": 1},
+        {"type": "file", "path": "Encoder.mlmodelc", "size": 1},
+        {"type": "file", "path": "Decoder.mlmodelc/elsewhere.bin", "size": 1},
+        {"type": "file", "path": "stray.json", "size": 1}
+    ])");
 
     const QList<RepoFile> expected {
         {QStringLiteral("a.json"), 3},
@@ -201,6 +215,9 @@ void TestDownloadUtils::listingFollowsTheEntryRules()
         {QStringLiteral("d.json"), -1},
         {QStringLiteral("e.json"), -1},
         {QStringLiteral("f.json"), 0},
+        {QStringLiteral("big.json"), -1},
+        {QStringLiteral("negative.json"), -1},
+        {QStringLiteral("none.json"), -1},
         {QStringLiteral("Encoder.mlmodelc/coremldata.bin"), 4},
     };
     QCOMPARE(list(), expected);
@@ -231,15 +248,66 @@ void TestDownloadUtils::listingPathsArePercentEncoded()
 
 void TestDownloadUtils::listingDescentIsBounded()
 {
-    // A folder that lists itself as its own child.
-    m_hub->setListing(parakeetRepo, "", 200, R"([{"type": "directory", "path": "Encoder.mlmodelc"}])");
-    m_hub->setListing(parakeetRepo, "Encoder.mlmodelc", 200,
-        R"([{"type": "directory", "path": "Encoder.mlmodelc"},
-                          {"type": "file", "path": "Encoder.mlmodelc/coremldata.bin", "size": 4}])");
+    // Folders nested deeper than the limit, each holding one file.
+    std::string folder = "Encoder.mlmodelc";
+    m_hub->setListing(parakeetRepo, "", 200, R"([{"type": "directory", "path": ")" + folder + R"("}])");
+    for (int depth = 1; depth <= DownloadUtils::maxListingDepth + 2; ++depth) {
+        const std::string child = folder + "/d";
+        m_hub->setListing(parakeetRepo, folder, 200,
+            R"([{"type": "directory", "path": ")" + child + R"("},
+                {"type": "file", "path": ")"
+                + folder + R"(/f.bin", "size": 4}])");
+        folder = child;
+    }
     const QList<RepoFile> files = list();
     QCOMPARE(files.size(), DownloadUtils::maxListingDepth);
     QCOMPARE(m_hub->listingRequests().size(), size_t(1 + DownloadUtils::maxListingDepth));
     QVERIFY((*m_log)->contains(QStringLiteral("Skipping folder nested too deeply")));
+
+    // A folder that lists itself, or its parent, is not listed again.
+    m_hub->clearRequests();
+    m_hub->setListing(parakeetRepo, "Encoder.mlmodelc", 200,
+        R"([{"type": "directory", "path": "Encoder.mlmodelc/w"},
+            {"type": "file", "path": "Encoder.mlmodelc/coremldata.bin", "size": 4}])");
+    m_hub->setListing(parakeetRepo, "Encoder.mlmodelc/w", 200,
+        R"([{"type": "directory", "path": "Encoder.mlmodelc/w"}, {"type": "directory", "path": "Encoder.mlmodelc"}])");
+    QCOMPARE(list(), QList<RepoFile>({{QStringLiteral("Encoder.mlmodelc/coremldata.bin"), 4}}));
+    QCOMPARE(m_hub->listingRequests().size(), size_t(3));
+}
+
+void TestDownloadUtils::listingWalkIsBoundedAsAWhole()
+{
+    // Every folder answers with two sub-folders: the walk would send tens of
+    // thousands of requests within the depth limit.
+    std::vector<std::string> level {"Encoder.mlmodelc"};
+    m_hub->setListing(parakeetRepo, "", 200, R"([{"type": "directory", "path": "Encoder.mlmodelc"}])");
+    for (int depth = 0; depth < 10; ++depth) {
+        std::vector<std::string> next;
+        for (const std::string &folder : level) {
+            m_hub->setListing(parakeetRepo, folder, 200,
+                R"([{"type": "directory", "path": ")" + folder + R"(/a"}, {"type": "directory", "path": ")"
+                    + folder + R"(/b"}])");
+            next.push_back(folder + "/a");
+            next.push_back(folder + "/b");
+        }
+        level = std::move(next);
+    }
+    const auto error = failureOf<HubError>(DownloadUtils::downloadRepo(Repo::parakeet, m_cache->path()));
+    QVERIFY(error);
+    QCOMPARE(error->kind(), HubError::Kind::invalidResponse);
+    QCOMPARE(m_hub->listingRequests().size(), size_t(DownloadUtils::maxListingRequests));
+    QCOMPARE(m_hub->fileRequests().size(), size_t(0));
+
+    // One answer with more entries than a download may list.
+    m_hub->clearRequests();
+    std::string many = "[";
+    for (int i = 0; i <= DownloadUtils::maxListingEntries; ++i)
+        many += (i ? "," : "") + std::string(R"({"type": "file", "path": "f)") + std::to_string(i)
+            + R"(.json"})";
+    m_hub->setListing(parakeetRepo, "", 200, many + "]");
+    QCOMPARE(failureOf<HubError>(DownloadUtils::downloadRepo(Repo::parakeet, m_cache->path()))->kind(),
+        HubError::Kind::invalidResponse);
+    QCOMPARE(m_hub->fileRequests().size(), size_t(0));
 }
 
 void TestDownloadUtils::listingErrors_data()
@@ -385,6 +453,13 @@ void TestDownloadUtils::fileErrors_data()
     QTest::newRow("404") << 404 << HubError::Kind::downloadFailed
                          << QStringLiteral("Failed to download ") + path
             + QStringLiteral(": The operation could not be completed. (HTTP error 404.)");
+    // Qt files these two under protocol errors; they are statuses all the same.
+    QTest::newRow("400") << 400 << HubError::Kind::downloadFailed
+                         << QStringLiteral("Failed to download ") + path
+            + QStringLiteral(": The operation could not be completed. (HTTP error 400.)");
+    QTest::newRow("418") << 418 << HubError::Kind::downloadFailed
+                         << QStringLiteral("Failed to download ") + path
+            + QStringLiteral(": The operation could not be completed. (HTTP error 418.)");
     QTest::newRow("500") << 500 << HubError::Kind::downloadFailed
                          << QStringLiteral("Failed to download ") + path
             + QStringLiteral(": The operation could not be completed. (HTTP error 500.)");
@@ -463,8 +538,11 @@ void TestDownloadUtils::hostileListingPathsStayInsideTheRepository()
 
     QCOMPARE(DownloadUtils::containedPath(QStringLiteral("/cache/repo"), QStringLiteral("a/b.bin")),
         std::optional<QString>(QStringLiteral("/cache/repo/a/b.bin")));
-    for (const char *path : {"..", "a/../../b", "/etc/passwd", "a//b", "a\\b", "", "a/"})
+    for (const char *path : {"..", "a/../../b", "/etc/passwd", "a//b", "a\\b", "", "a/", "a/\tb", "a\x7f"})
         QVERIFY2(!DownloadUtils::containedPath(QStringLiteral("/cache/repo"), QLatin1String(path)), path);
+    QVERIFY(!DownloadUtils::containedPath(QStringLiteral("/cache/repo"),
+        QStringLiteral("Encoder.mlmodelc/..") + QChar(0) + QStringLiteral("x.bin")));
+    QVERIFY(!DownloadUtils::containedPath(QString(), QStringLiteral("a.bin")));
 }
 
 void TestDownloadUtils::answerThatIsNotHttpIsInvalid()

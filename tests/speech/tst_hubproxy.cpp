@@ -58,6 +58,13 @@ void TestHubProxy::parseProxy_data()
     QTest::newRow("no scheme") << QStringLiteral("proxy.local:3128") << QStringLiteral("HTTP")
                                << QList<ProxyEntry>()
                                << QStringLiteral("Invalid HTTP proxy URL: proxy.local:3128");
+    // An unusable setting is logged, but never its password.
+    QTest::newRow("credentials, no port")
+        << QStringLiteral("http://user:password@proxy.local") << QStringLiteral("HTTPS")
+        << QList<ProxyEntry>() << QStringLiteral("Invalid HTTPS proxy URL: http://proxy.local");
+    QTest::newRow("credentials, no scheme")
+        << QStringLiteral("user:password@proxy.local:3128") << QStringLiteral("HTTP") << QList<ProxyEntry>()
+        << QStringLiteral("Invalid HTTP proxy URL: proxy.local:3128");
 }
 
 void TestHubProxy::parseProxy()

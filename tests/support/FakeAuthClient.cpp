@@ -106,12 +106,13 @@ QCoro::Task<QString> FakeAuthClient::idToken(AuthUserPtr user, bool forceRefresh
         .arg(++m_tokenSerial);
 }
 
-void FakeAuthClient::signOut()
+QCoro::Task<> FakeAuthClient::signOut()
 {
     ++signOutCalls;
     if (signOutThrows)
         throw AuthError(AuthErrorCode::internalError, QStringLiteral("cannot sign out"));
     switchUser(nullptr);
+    co_return;
 }
 
 QCoro::Task<GoogleSignInResult> FakeGoogleSignIn::signIn()
@@ -125,7 +126,7 @@ QCoro::Task<GoogleSignInResult> FakeGoogleSignIn::signIn()
 QCoro::Task<std::optional<QByteArray>> MemorySecretStore::read(QString key)
 {
     if (failing)
-        throw SecretStoreError(QStringLiteral("no keyring"));
+        throw SecretStoreError(QStringLiteral("no keyring"), true);
     if (!values.contains(key))
         co_return std::nullopt;
     co_return values.value(key);
@@ -134,7 +135,7 @@ QCoro::Task<std::optional<QByteArray>> MemorySecretStore::read(QString key)
 QCoro::Task<> MemorySecretStore::write(QString key, QByteArray value)
 {
     if (failing)
-        throw SecretStoreError(QStringLiteral("no keyring"));
+        throw SecretStoreError(QStringLiteral("no keyring"), true);
     values.insert(key, value);
     co_return;
 }
@@ -142,7 +143,9 @@ QCoro::Task<> MemorySecretStore::write(QString key, QByteArray value)
 QCoro::Task<> MemorySecretStore::remove(QString key)
 {
     if (failing)
-        throw SecretStoreError(QStringLiteral("no keyring"));
+        throw SecretStoreError(QStringLiteral("no keyring"), true);
+    if (refusesRemoval)
+        throw SecretStoreError(QStringLiteral("The keyring is locked"));
     values.remove(key);
     co_return;
 }

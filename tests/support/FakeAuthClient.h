@@ -61,7 +61,7 @@ public:
     QCoro::Task<> sendPasswordReset(QString email) override;
     QCoro::Task<AuthUserPtr> signInWithGoogle(QString googleIdToken, QString googleAccessToken) override;
     QCoro::Task<QString> idToken(AuthUserPtr user, bool forceRefresh) override;
-    void signOut() override;
+    QCoro::Task<> signOut() override;
     std::optional<QString> googleClientId() const override { return clientId; }
 
 Q_SIGNALS:
@@ -106,7 +106,8 @@ public:
     QCoro::Task<> remove(QString key) override;
 
     QHash<QString, QByteArray> values;
-    bool failing = false;
+    bool failing = false; // as if there were no keyring at all
+    bool refusesRemoval = false; // as a locked keyring, or a dismissed prompt, does
 };
 
 } // namespace tovella::test

@@ -91,11 +91,11 @@ QString TestBackendServer::url(const QString &prefix) const
     return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(prefix);
 }
 
-void TestBackendServer::script(const std::string &method, const std::string &path,
-                               std::vector<ScriptedResponse> answers)
+void TestBackendServer::script(
+    const std::string &method, const std::string &path, std::vector<ScriptedResponse> answers)
 {
     std::lock_guard lock(m_mutex);
-    m_routes[method + " " + path] = Route{std::move(answers), 0};
+    m_routes[method + " " + path] = Route {std::move(answers), 0};
 }
 
 void TestBackendServer::reset()
@@ -180,16 +180,15 @@ void TestBackendServer::handle(const void *request, void *response)
 
     auto pieces = std::make_shared<std::vector<ScriptedResponse::Piece>>(answer.pieces);
     auto index = std::make_shared<size_t>(0);
-    const bool drop = answer.dropAfterPieces;
-    if (drop) {
-        // A body cut short is announced with a longer Content-Length: clients
-        // notice that reliably, while a chunked body closed early is not always
-        // reported as cut short.
+    const ScriptedResponse::Drop drop
+        = answer.dropAfterPieces ? ScriptedResponse::Drop::ShortLength : answer.drop;
+    if (drop == ScriptedResponse::Drop::ShortLength) {
+        // A body cut short of the longer Content-Length it announced.
         size_t sent = 0;
         for (const auto &piece : *pieces)
             sent += piece.bytes.size();
-        res.set_content_provider(
-            sent + 4096, answer.contentType.c_str(), [this, pieces, index](size_t, size_t, httplib::DataSink &sink) {
+        res.set_content_provider(sent + 4096, answer.contentType.c_str(),
+            [this, pieces, index](size_t, size_t, httplib::DataSink &sink) {
                 if (*index >= pieces->size()) {
                     ++m_completed;
                     return false;
@@ -202,12 +201,14 @@ void TestBackendServer::handle(const void *request, void *response)
             });
         return;
     }
-    res.set_chunked_content_provider(
-        answer.contentType,
-        [this, pieces, index, drop](size_t, httplib::DataSink &sink) {
+    res.set_chunked_content_provider(answer.contentType,
+        [this, pieces, index, drop, dropMs = answer.dropMsAfterPieces](size_t, httplib::DataSink &sink) {
             if (*index >= pieces->size()) {
+                // Returning false closes the connection without the last chunk.
+                if (drop == ScriptedResponse::Drop::ChunkedAfterPause)
+                    pause(dropMs);
                 ++m_completed;
-                if (drop)
+                if (drop != ScriptedResponse::Drop::None)
                     return false;
                 sink.done();
                 return true;
@@ -224,13 +225,14 @@ void TestBackendServer::handle(const void *request, void *response)
         });
 }
 
-RawSocketServer::RawSocketServer(QByteArray answer)
+RawSocketServer::RawSocketServer(QByteArray answer, bool reset)
     : m_answer(std::move(answer))
+    , m_reset(reset)
 {
     m_listenFd = ::socket(AF_INET, SOCK_STREAM, 0);
     int one = 1;
     ::setsockopt(m_listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
+    sockaddr_in addr {};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = 0;
@@ -241,18 +243,26 @@ RawSocketServer::RawSocketServer(QByteArray answer)
     m_port = ntohs(addr.sin_port);
     m_thread = std::thread([this] {
         while (!m_stop) {
-            pollfd p{m_listenFd, POLLIN, 0};
+            pollfd p {m_listenFd, POLLIN, 0};
             if (::poll(&p, 1, 50) <= 0)
                 continue;
             const int fd = ::accept(m_listenFd, nullptr, nullptr);
             if (fd < 0)
                 continue;
             char buf[4096];
-            pollfd c{fd, POLLIN, 0};
+            pollfd c {fd, POLLIN, 0};
             if (::poll(&c, 1, 1000) > 0)
                 (void)::recv(fd, buf, sizeof buf, 0);
             (void)::send(fd, m_answer.constData(), size_t(m_answer.size()), MSG_NOSIGNAL);
-            ::shutdown(fd, SHUT_RDWR);
+            if (m_reset) {
+                // Give the client time to read the answer, then reset: a zero
+                // linger time makes close() send a reset.
+                ::poll(nullptr, 0, 200);
+                linger hard {1, 0};
+                ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+            } else {
+                ::shutdown(fd, SHUT_RDWR);
+            }
             ::close(fd);
         }
     });

@@ -30,13 +30,23 @@ struct ScriptedResponse
     int status = 200;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string contentType = "application/json";
-    std::string body;           // sent whole, unless pieces are given
-    std::vector<Piece> pieces;  // sent as chunked transfer encoding, one chunk a piece
-    bool dropAfterPieces = false; // close the connection before the announced length was sent
+    std::string body; // sent whole, unless pieces are given
+    std::vector<Piece> pieces; // sent as chunked transfer encoding, one chunk a piece
+    // How the answer breaks off after its pieces, short of its framing.
+    enum class Drop {
+        None,
+        ShortLength, // a Content-Length longer than what is sent
+        ChunkedWithLastData, // chunked, closed right after the last piece, without the last chunk
+        ChunkedAfterPause, // chunked, closed without the last chunk dropMsAfterPieces later
+    };
+    bool dropAfterPieces = false; // the same as drop = ShortLength
+    Drop drop = Drop::None;
+    int dropMsAfterPieces = 300;
     int delayMsBeforeHeaders = 0;
 
     static ScriptedResponse json(int status, const std::string &body);
-    static ScriptedResponse text(int status, const std::string &body, const std::string &contentType = "text/html");
+    static ScriptedResponse text(
+        int status, const std::string &body, const std::string &contentType = "text/html");
     // A server-sent-event answer: each string is one chunk of the body, sent
     // pauseMs after the previous one.
     static ScriptedResponse events(const std::vector<std::string> &pieces, int pauseMs = 0);
@@ -45,8 +55,8 @@ struct ScriptedResponse
 struct RecordedRequest
 {
     std::string method;
-    std::string path;   // without the query
-    std::string query;  // raw, may be empty
+    std::string path; // without the query
+    std::string query; // raw, may be empty
     std::string body;
     std::multimap<std::string, std::string> headers;
 
@@ -91,25 +101,27 @@ private:
     bool m_stopping = false;
     std::map<std::string, Route> m_routes;
     std::vector<RecordedRequest> m_requests;
-    std::atomic<int> m_completed{0};
+    std::atomic<int> m_completed {0};
 };
 
 // A TCP server on 127.0.0.1 that answers every connection with fixed bytes and
-// closes it: a peer that does not speak HTTP.
+// closes it: a peer that does not speak HTTP, or (with reset) one whose answer
+// ends in a TCP reset instead of an orderly close.
 class RawSocketServer
 {
 public:
-    explicit RawSocketServer(QByteArray answer);
+    explicit RawSocketServer(QByteArray answer, bool reset = false);
     ~RawSocketServer();
     int port() const { return m_port; }
     QString url(const QString &prefix = QString()) const;
 
 private:
     QByteArray m_answer;
+    bool m_reset = false;
     int m_listenFd = -1;
     int m_port = 0;
     std::thread m_thread;
-    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_stop {false};
 };
 
 } // namespace tovella::test

@@ -13,8 +13,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -145,6 +147,10 @@ bool DownloadUtils::isSafeRepoPath(const QString &path)
 {
     if (path.isEmpty() || path.startsWith(QLatin1Char('/')) || path.contains(QLatin1Char('\\')))
         return false;
+    // A NUL would end the name the file system sees; no control character
+    // belongs in a repository path.
+    if (std::any_of(path.cbegin(), path.cend(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return false;
     const QStringList segments = path.split(QLatin1Char('/'));
     return std::none_of(segments.cbegin(), segments.cend(),
         [](const QString &s) { return s.isEmpty() || s == QLatin1String(".."); });
@@ -152,7 +158,7 @@ bool DownloadUtils::isSafeRepoPath(const QString &path)
 
 std::optional<QString> DownloadUtils::containedPath(const QString &folder, const QString &path)
 {
-    if (!isSafeRepoPath(path))
+    if (folder.isEmpty() || !isSafeRepoPath(path))
         return std::nullopt;
     const QString root = QDir::cleanPath(folder);
     const QString joined = QDir::cleanPath(root + QLatin1Char('/') + path);
@@ -163,15 +169,88 @@ std::optional<QString> DownloadUtils::containedPath(const QString &folder, const
 
 // --- listing ---
 
+struct DownloadUtils::ListingWalk
+{
+    int requests = 0;
+    int entries = 0;
+    QSet<QString> listed;
+};
+
+QList<DownloadUtils::ListingEntry> DownloadUtils::parseListing(
+    const QByteArray &body, const QString &listedFolder, QStringList *skipped)
+{
+    QJsonParseError parseError {};
+    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        throw JsonParseError(parseError);
+
+    QList<ListingEntry> entries;
+    if (!document.isArray())
+        return entries;
+    const QJsonArray array = document.array();
+    for (const QJsonValue &value : array) {
+        if (!value.isObject())
+            return {}; // not an array of objects: this listing adds nothing
+    }
+
+    const QString inside = listedFolder.isEmpty() ? QString() : listedFolder + QLatin1Char('/');
+    auto skip = [skipped](QString what) {
+        if (!skipped)
+            return;
+        // Shown in logs: control characters from the hub are not passed on.
+        for (QChar &c : what) {
+            if (c.category() == QChar::Other_Control)
+                c = QLatin1Char('?');
+        }
+        skipped->append(what);
+    };
+    for (const QJsonValue &value : array) {
+        const QJsonObject object = value.toObject();
+        const QJsonValue entryPath = object.value(QLatin1String("path"));
+        const QJsonValue entryType = object.value(QLatin1String("type"));
+        if (!entryPath.isString() || !entryType.isString())
+            continue;
+        const QString path = entryPath.toString();
+        const QString type = entryType.toString();
+        if (type != QLatin1String("directory") && type != QLatin1String("file"))
+            continue;
+        // Every entry lies inside the folder that was listed, or the listing lies.
+        if (!isSafeRepoPath(path) || !path.startsWith(inside) || path.size() == inside.size()) {
+            skip(path);
+            continue;
+        }
+        ListingEntry entry {path, type == QLatin1String("directory"), -1};
+        if (!entry.isDirectory) {
+            // A whole number of bytes that a JSON number holds exactly; anything
+            // else (absent, fractional, negative, huge, not a number) is no size.
+            const QJsonValue size = object.value(QLatin1String("size"));
+            if (size.isDouble()) {
+                const double d = size.toDouble();
+                if (d >= 0 && d <= double(maxListedSize) && d == std::floor(d))
+                    entry.size = qint64(d);
+            }
+        }
+        entries.append(entry);
+    }
+    return entries;
+}
+
 QCoro::Task<QList<DownloadUtils::RepoFile>> DownloadUtils::listRepoFiles(
     Repo repository, QString path, QStringList prefixes)
 {
-    co_return co_await listRepoFilesAt(repository, std::move(path), std::move(prefixes), 0);
+    ListingWalk walk;
+    co_return co_await listRepoFilesAt(repository, std::move(path), std::move(prefixes), 0, &walk);
 }
 
 QCoro::Task<QList<DownloadUtils::RepoFile>> DownloadUtils::listRepoFilesAt(
-    Repo repository, QString path, QStringList prefixes, int depth)
+    Repo repository, QString path, QStringList prefixes, int depth, ListingWalk *walk)
 {
+    walk->listed.insert(path);
+    if (++walk->requests > maxListingRequests) {
+        logger().error(QStringLiteral("The listing of ") + RepoInfo::remotePath(repository)
+            + QStringLiteral(" needs more than %1 requests").arg(maxListingRequests));
+        throw HuggingFaceDownloadError::invalidResponse();
+    }
     const QString apiPath
         = path.isEmpty() ? QStringLiteral("tree/main") : QStringLiteral("tree/main/") + encodePath(path);
     const QUrl url = ModelRegistry::apiModelsURL(RepoInfo::remotePath(repository), apiPath);
@@ -181,48 +260,38 @@ QCoro::Task<QList<DownloadUtils::RepoFile>> DownloadUtils::listRepoFilesAt(
         throw HuggingFaceDownloadError::rateLimited(
             response.statusCode, QStringLiteral("Rate limited while listing files"));
 
-    QJsonParseError parseError {};
-    const QJsonDocument document = QJsonDocument::fromJson(response.body, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        throw JsonParseError(parseError);
-
-    QList<RepoFile> files;
-    if (!document.isArray())
-        co_return files;
-    const QJsonArray entries = document.array();
-    for (const QJsonValue &value : entries) {
-        if (!value.isObject())
-            co_return QList<RepoFile>(); // not an array of objects: this listing adds nothing
+    QStringList skipped;
+    const QList<ListingEntry> entries = parseListing(response.body, path, &skipped);
+    for (const QString &item : std::as_const(skipped))
+        logger().warning(QStringLiteral("Skipping unsafe path in the listing of ")
+            + RepoInfo::remotePath(repository) + QStringLiteral(": ") + item);
+    walk->entries += int(entries.size());
+    if (walk->entries > maxListingEntries) {
+        logger().error(QStringLiteral("The listing of ") + RepoInfo::remotePath(repository)
+            + QStringLiteral(" has more than %1 entries").arg(maxListingEntries));
+        throw HuggingFaceDownloadError::invalidResponse();
     }
 
-    for (const QJsonValue &value : entries) {
-        const QJsonObject object = value.toObject();
-        const QJsonValue entryPath = object.value(QLatin1String("path"));
-        const QJsonValue entryType = object.value(QLatin1String("type"));
-        if (!entryPath.isString() || !entryType.isString())
-            continue;
-        const QString itemPath = entryPath.toString();
-        const QString type = entryType.toString();
-        if (type != QLatin1String("directory") && type != QLatin1String("file"))
-            continue;
-        if (!isSafeRepoPath(itemPath)) {
-            logger().warning(QStringLiteral("Skipping unsafe path in the listing of ")
-                + RepoInfo::remotePath(repository) + QStringLiteral(": ") + itemPath);
-            continue;
-        }
-
-        if (type == QLatin1String("directory")) {
+    QList<RepoFile> files;
+    for (const ListingEntry &entry : entries) {
+        const QString &itemPath = entry.path;
+        if (entry.isDirectory) {
             const bool wanted = std::any_of(prefixes.cbegin(), prefixes.cend(), [&](const QString &prefix) {
                 return itemPath.startsWith(prefix) || prefix.startsWith(itemPath + QLatin1Char('/'));
             });
             if (!wanted)
                 continue;
+            if (walk->listed.contains(itemPath)) {
+                logger().warning(QStringLiteral("Skipping a folder listed twice in the listing of ")
+                    + RepoInfo::remotePath(repository) + QStringLiteral(": ") + itemPath);
+                continue;
+            }
             if (depth + 1 > maxListingDepth) {
                 logger().warning(QStringLiteral("Skipping folder nested too deeply in the listing of ")
                     + RepoInfo::remotePath(repository) + QStringLiteral(": ") + itemPath);
                 continue;
             }
-            files += co_await listRepoFilesAt(repository, itemPath, prefixes, depth + 1);
+            files += co_await listRepoFilesAt(repository, itemPath, prefixes, depth + 1, walk);
         } else {
             const bool wanted = itemPath.endsWith(QLatin1String(".json"))
                 || itemPath.endsWith(QLatin1String(".txt"))
@@ -230,14 +299,7 @@ QCoro::Task<QList<DownloadUtils::RepoFile>> DownloadUtils::listRepoFilesAt(
                     [&](const QString &prefix) { return itemPath.startsWith(prefix); });
             if (!wanted)
                 continue;
-            const QJsonValue size = object.value(QLatin1String("size"));
-            qint64 bytes = -1;
-            if (size.isDouble()) {
-                const double d = size.toDouble();
-                if (d == double(qint64(d)))
-                    bytes = qint64(d);
-            }
-            files.append(RepoFile {itemPath, bytes});
+            files.append(RepoFile {itemPath, entry.size});
         }
     }
     co_return files;

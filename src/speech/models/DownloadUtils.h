@@ -29,7 +29,7 @@ public:
     DownloadUtils() = delete;
 
     // One file of a listing: its path in the repository and its size in bytes
-    // (-1 when the hub gave none).
+    // (-1 when the hub gave none, or none that is a usable byte count).
     struct RepoFile
     {
         QString path;
@@ -68,6 +68,30 @@ public:
 
     // Folders of a listing are descended at most this deep.
     static constexpr int maxListingDepth = 16;
+    // One download's listing walk as a whole: at most this many listing
+    // requests and listed entries. A repository beyond either is not one the
+    // engine can use, and the download fails rather than hammer the hub.
+    static constexpr int maxListingRequests = 512;
+    static constexpr int maxListingEntries = 20000;
+    // Sizes beyond this are not exact in a JSON number.
+    static constexpr qint64 maxListedSize = qint64(1) << 53;
+
+    // One entry of a listing answer.
+    struct ListingEntry
+    {
+        QString path;
+        bool isDirectory = false;
+        qint64 size = -1; // files: -1 when the hub gave none
+        bool operator==(const ListingEntry &) const = default;
+    };
+
+    // Parses the answer to a listing of listedFolder ("" for the root): the
+    // well-formed entries whose path is safe and lies inside that folder, in
+    // order. Entries that are not are left out and their paths (or a note)
+    // appended to skipped. Throws for a body that is not JSON; any other
+    // document lists nothing.
+    static QList<ListingEntry> parseListing(
+        const QByteArray &body, const QString &listedFolder, QStringList *skipped = nullptr);
 
     // Makes sure the repository is complete in its cache folder (downloading it
     // when a required model is missing) and loads the named compiled models in
@@ -90,14 +114,16 @@ public:
     static const AppLogger &logger();
 
     // Whether a path from a listing is a plain relative path: not empty, not
-    // absolute, no empty or ".." segment, no backslash.
+    // absolute, no empty or ".." segment, no backslash, no control character.
     static bool isSafeRepoPath(const QString &path);
-    // folder joined with path when the result stays inside folder, else nothing.
+    // folder joined with path when the result stays inside folder, else
+    // nothing; an empty folder contains nothing.
     static std::optional<QString> containedPath(const QString &folder, const QString &path);
 
 private:
+    struct ListingWalk;
     static QCoro::Task<QList<RepoFile>> listRepoFilesAt(
-        Repo repository, QString path, QStringList prefixes, int depth);
+        Repo repository, QString path, QStringList prefixes, int depth, ListingWalk *walk);
 };
 
 } // namespace voxtide

@@ -2,10 +2,11 @@
 
 #include "SpeechError.h"
 
+#include "platform/net/HttpRules.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFuture>
-#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
@@ -47,24 +48,6 @@ public:
 private:
     QList<ModelRegistry::ProxyEntry> m_entries;
 };
-
-bool isLoopbackHost(const QString &host)
-{
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
-
-bool isTransportError(QNetworkReply::NetworkError error)
-{
-    // 201-299 and 401-499 are Qt's names for HTTP error statuses; the rest are
-    // failures of the connection or the protocol.
-    const int code = int(error);
-    if (code == 0)
-        return false;
-    return !((code >= 201 && code <= 299) || (code >= 401 && code <= 499));
-}
 
 struct Outcome
 {
@@ -114,7 +97,7 @@ private:
     {
         if (url.host().compare(m_firstHost, Qt::CaseInsensitive) != 0)
             return false;
-        return url.scheme() == QLatin1String("https") || isLoopbackHost(url.host());
+        return tovella::net::isLoopbackOrHttps(url);
     }
 
     void decide()
@@ -202,9 +185,13 @@ private:
         m_reply = nullptr;
 
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (isTransportError(reply->error())) {
+        // Judged as the application's own clients judge: by the status, unless
+        // the transfer itself failed (before a status, or during a 2xx body).
+        // An answer that is not HTTP is the caller's to judge (isHttp stays false).
+        const auto failure = tovella::net::transportFailureOf(reply);
+        if (failure && failure->kind != tovella::net::TransportKind::BadServerResponse) {
             fail(std::make_exception_ptr(
-                PlatformError(PlatformError::networkDomain, int(reply->error()), reply->errorString())));
+                PlatformError(PlatformError::networkDomain, int(reply->error()), failure->description)));
             return;
         }
         if (m_redirect) {
@@ -216,9 +203,10 @@ private:
             const QUrl next = reply->url().resolved(QUrl::fromEncoded(reply->rawHeader("Location")));
             // Redirects lead to other web addresses only, never to local files.
             if (next.scheme() != QLatin1String("http") && next.scheme() != QLatin1String("https")) {
-                fail(std::make_exception_ptr(PlatformError(PlatformError::networkDomain,
-                    int(QNetworkReply::InsecureRedirectError),
-                    QStringLiteral("Redirected to an address that is not on the web: ") + next.toString())));
+                fail(std::make_exception_ptr(
+                    PlatformError(PlatformError::networkDomain, int(QNetworkReply::InsecureRedirectError),
+                        QStringLiteral("Redirected to an address that is not on the web: ")
+                            + tovella::net::redactedAddress(next))));
                 return;
             }
             ++m_hops;

@@ -2,6 +2,8 @@
 
 #include "AppLogger.h"
 
+#include "platform/net/HttpRules.h"
+
 #include <QtGlobal>
 
 namespace voxtide {
@@ -35,7 +37,7 @@ QUrl parseAddress(const QString &text)
 
 QString ModelRegistry::Error::localizedDescription() const
 {
-    return QStringLiteral("Invalid URL construction: ") + m_address;
+    return QStringLiteral("Invalid URL construction: ") + tovella::net::redactedAddress(m_address);
 }
 
 QString ModelRegistry::baseURL()
@@ -74,7 +76,9 @@ QList<ModelRegistry::ProxyEntry> ModelRegistry::parseProxy(const QString &value,
 {
     const QUrl url(value, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty() || url.port() < 0) {
-        registryLogger().warning(QStringLiteral("Invalid ") + label + QStringLiteral(" proxy URL: ") + value);
+        // A proxy setting may carry a user name and password: never logged.
+        registryLogger().warning(QStringLiteral("Invalid ") + label + QStringLiteral(" proxy URL: ")
+            + tovella::net::redactedAddress(value));
         return {};
     }
     registryLogger().info(QStringLiteral("Configured ") + label + QStringLiteral(" proxy: ") + url.host()

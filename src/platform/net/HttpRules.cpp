@@ -1,0 +1,163 @@
+#include "HttpRules.h"
+
+#include <QHostAddress>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include <utility>
+
+namespace tovella::net {
+
+QString transportText(TransportKind kind)
+{
+    switch (kind) {
+    case TransportKind::Timeout:
+        return QStringLiteral("The request timed out.");
+    case TransportKind::ConnectionRefused:
+        return QStringLiteral("Could not connect to the server.");
+    case TransportKind::HostNotFound:
+        return QStringLiteral("A server with the specified hostname could not be found.");
+    case TransportKind::ConnectionLost:
+        return QStringLiteral("The network connection was lost.");
+    case TransportKind::Cancelled:
+        return QStringLiteral("The request was cancelled.");
+    case TransportKind::Tls:
+        return QStringLiteral("A secure connection to the server could not be made.");
+    case TransportKind::BadServerResponse:
+        return QStringLiteral("The server's answer could not be understood.");
+    case TransportKind::CorruptBody:
+        return QStringLiteral("The server's answer arrived damaged.");
+    case TransportKind::Other:
+        break;
+    }
+    return QStringLiteral("The request failed.");
+}
+
+TransportFailure transportFailure(TransportKind kind, const QString &otherText)
+{
+    if (kind == TransportKind::Other && !otherText.isEmpty())
+        return {kind, otherText};
+    return {kind, transportText(kind)};
+}
+
+void cancelReply(QNetworkReply *reply)
+{
+    reply->setProperty(cancelledProperty, true);
+    reply->abort();
+}
+
+QNetworkReply *InFlightReplies::add(QNetworkReply *reply)
+{
+    m_replies.removeIf([](const QPointer<QNetworkReply> &r) { return r.isNull() || r->isFinished(); });
+    m_replies.append(reply);
+    return reply;
+}
+
+void InFlightReplies::cancelAll()
+{
+    // Cancelling resumes the reply's awaiter, which may add or drop replies.
+    const QList<QPointer<QNetworkReply>> replies = std::exchange(m_replies, {});
+    for (const QPointer<QNetworkReply> &reply : replies) {
+        if (reply && !reply->isFinished())
+            cancelReply(reply);
+    }
+}
+
+std::optional<int> httpStatusOf(QNetworkReply *reply)
+{
+    const QVariant v = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!v.isValid())
+        return std::nullopt;
+    return v.toInt();
+}
+
+std::optional<TransportFailure> transportFailureOf(QNetworkReply *reply)
+{
+    const QNetworkReply::NetworkError code = reply->error();
+    if (code == QNetworkReply::NoError)
+        return std::nullopt;
+    using K = TransportKind;
+    switch (code) {
+    case QNetworkReply::ConnectionRefusedError:
+        return transportFailure(K::ConnectionRefused);
+    case QNetworkReply::HostNotFoundError:
+        return transportFailure(K::HostNotFound);
+    case QNetworkReply::TimeoutError:
+        return transportFailure(K::Timeout);
+    case QNetworkReply::OperationCanceledError:
+        // Our clients abort a reply only at teardown (marked so) or when its
+        // idle time-out fires.
+        return transportFailure(reply->property(cancelledProperty).toBool() ? K::Cancelled : K::Timeout);
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return transportFailure(K::ConnectionLost);
+    case QNetworkReply::SslHandshakeFailedError:
+        return transportFailure(K::Tls);
+    default:
+        break;
+    }
+    const std::optional<int> status = httpStatusOf(reply);
+    if (!status) {
+        // An answer came, but not an HTTP one (or, for a file address, none).
+        const bool content
+            = code >= QNetworkReply::ContentAccessDenied && code <= QNetworkReply::UnknownContentError;
+        if (content
+            || (code >= QNetworkReply::ProtocolUnknownError && code <= QNetworkReply::ProtocolFailure))
+            return transportFailure(K::BadServerResponse);
+        return transportFailure(K::Other, reply->errorString());
+    }
+    // After a successful status the failure is the body's: cut short, reset
+    // (HTTP/2 maps a reset stream to these codes) or not decodable.
+    if (*status >= 200 && *status < 300) {
+        if (code == QNetworkReply::ProtocolFailure)
+            return transportFailure(K::CorruptBody);
+        return transportFailure(K::ConnectionLost);
+    }
+    // Otherwise Qt's content, protocol and server codes restate the status
+    // (it files 400 and 418 under protocol errors): the status decides.
+    if (code >= QNetworkReply::ContentAccessDenied)
+        return std::nullopt;
+    return transportFailure(K::Other, reply->errorString());
+}
+
+bool isLoopbackHost(const QString &host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+bool isLoopbackOrHttps(const QUrl &url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    if (url.scheme() == u"https")
+        return true;
+    return url.scheme() == u"http" && isLoopbackHost(url.host());
+}
+
+QString redactedAddress(const QUrl &url)
+{
+    return url.toString(QUrl::RemoveUserInfo);
+}
+
+QString redactedAddress(const QString &address)
+{
+    // Whether or not it parses as a URL, nothing before the last "@" of the
+    // authority is kept: that is where a user name and password would be.
+    const qsizetype schemeEnd = address.indexOf(QLatin1String("://"));
+    const qsizetype authorityStart = schemeEnd < 0 ? 0 : schemeEnd + 3;
+    qsizetype authorityEnd = address.indexOf(QLatin1Char('/'), authorityStart);
+    if (authorityEnd < 0)
+        authorityEnd = address.size();
+    if (authorityEnd <= authorityStart)
+        return address;
+    const qsizetype at = address.lastIndexOf(QLatin1Char('@'), authorityEnd - 1);
+    if (at < authorityStart)
+        return address;
+    return address.left(authorityStart) + address.mid(at + 1);
+}
+
+} // namespace tovella::net

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+#include <QNetworkReply>
+
+namespace tovella::net {
+
+// Why a request failed below HTTP: the connection, the time-out, TLS, or an
+// answer that ended short of its framing.
+enum class TransportKind {
+    Timeout,
+    ConnectionRefused,
+    HostNotFound,
+    ConnectionLost, // closed or reset before the answer was complete
+    Cancelled,
+    Tls,
+    BadServerResponse, // the peer's bytes were not an HTTP answer
+    CorruptBody, // the body could not be decoded (a broken compressed stream)
+    Other,
+};
+
+struct TransportFailure
+{
+    TransportKind kind = TransportKind::Other;
+    QString description; // the text a person is shown
+};
+
+// The one wording of every transport failure; Other carries its own text.
+QString transportText(TransportKind kind);
+TransportFailure transportFailure(TransportKind kind, const QString &otherText = {});
+
+// Marks a reply as cancelled by its owner and aborts it: it finishes at once
+// with TransportKind::Cancelled.
+inline constexpr const char *cancelledProperty = "tovella.cancelled";
+void cancelReply(QNetworkReply *reply);
+
+// The replies a client has in flight. cancelAll() (the owner calls it when it
+// goes away) cancels those still running, so whoever awaits one resumes with
+// TransportKind::Cancelled instead of waiting forever.
+class InFlightReplies
+{
+public:
+    InFlightReplies() = default;
+    InFlightReplies(const InFlightReplies &) = delete;
+    InFlightReplies &operator=(const InFlightReplies &) = delete;
+    ~InFlightReplies() { cancelAll(); }
+
+    QNetworkReply *add(QNetworkReply *reply);
+    void cancelAll();
+
+private:
+    QList<QPointer<QNetworkReply>> m_replies;
+};
+
+// The HTTP status of a finished or running reply, if the peer answered HTTP.
+std::optional<int> httpStatusOf(QNetworkReply *reply);
+
+// How a finished reply is judged. A reply whose status is known is judged by
+// that status, except that any failure after a successful (2xx) status means
+// the body broke off or failed to decode: that is a transport failure, never
+// a complete answer. Without a status, the failure is the transport's.
+// Returns nothing when the status alone decides.
+std::optional<TransportFailure> transportFailureOf(QNetworkReply *reply);
+
+// localhost or a loopback address.
+bool isLoopbackHost(const QString &host);
+// HTTPS anywhere, plain HTTP only to this machine: where secrets may travel.
+bool isLoopbackOrHttps(const QUrl &url);
+
+// An address as it may appear in a log or a message: without user name or
+// password.
+QString redactedAddress(const QUrl &url);
+QString redactedAddress(const QString &address);
+
+} // namespace tovella::net
