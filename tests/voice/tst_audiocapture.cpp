@@ -5,6 +5,8 @@
 
 #include <QAudioDevice>
 #include <QMediaDevices>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThread>
 
@@ -26,8 +28,32 @@ private Q_SLOTS:
             QSKIP("no sound server with a capture device");
     }
 
+    void capturesTheSineSourceOffTheMainThread_data()
+    {
+        QTest::addColumn<QString>("device");
+        // The sine microphone delivers floats; the silent output's monitor
+        // delivers 16-bit stereo, fed here by a sine played into that output.
+        QTest::newRow("float source") << QStringLiteral("tovella_sine");
+        QTest::newRow("16-bit monitor") << QStringLiteral("tovella_null.monitor");
+    }
+
     void capturesTheSineSourceOffTheMainThread()
     {
+        QFETCH(QString, device);
+        QString module;
+        if (device.endsWith(QLatin1String(".monitor"))) {
+            QProcess pactl;
+            pactl.start(QStringLiteral("pactl"),
+                {QStringLiteral("load-module"), QStringLiteral("module-sine"), QStringLiteral("sink=tovella_null"),
+                    QStringLiteral("frequency=440")});
+            if (!pactl.waitForFinished(10000) || pactl.exitCode() != 0)
+                QSKIP("cannot play into the silent output");
+            module = QString::fromLatin1(pactl.readAllStandardOutput()).trimmed();
+        }
+        auto unload = qScopeGuard([&] {
+            if (!module.isEmpty())
+                QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("unload-module"), module});
+        });
         MultimediaAudioCapture capture;
         QVERIFY(capture.hasInputDevice());
         std::mutex mutex;
