@@ -1,0 +1,487 @@
+#include "TdtDecoderV3.h"
+
+#include "ANEMemoryUtils.h"
+#include "ASRError.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+using tovella::ml::DataType;
+using tovella::ml::DictionaryFeatureProvider;
+using tovella::ml::FeatureProvider;
+using tovella::ml::FeatureValue;
+using tovella::ml::Model;
+using tovella::ml::MultiArray;
+
+namespace voxtide {
+
+namespace {
+
+[[noreturn]] void fail(const QString &message)
+{
+    throw ASRError::processingFailed(message);
+}
+
+bool fitsInt32(qint64 value)
+{
+    return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max();
+}
+
+// count floats from source to destination, each side with its own element stride.
+void stridedCopy(
+    qint64 count, const float *source, qint64 sourceStride, float *destination, qint64 destinationStride)
+{
+    if (sourceStride == 1 && destinationStride == 1) {
+        if (source != destination)
+            std::memmove(destination, source, size_t(count) * sizeof(float));
+        return;
+    }
+    for (qint64 i = 0; i < count; ++i)
+        destination[i * destinationStride] = source[i * sourceStride];
+}
+
+// The lowest and highest element offsets an array addresses from its data
+// pointer: the memory it may be read in.
+std::pair<qint64, qint64> addressedRange(const MultiArray &array)
+{
+    qint64 low = 0;
+    qint64 high = 0;
+    for (qsizetype axis = 0; axis < array.shape().size(); ++axis) {
+        const qint64 reach = (std::max<qint64>(array.shape()[axis], 1) - 1) * array.strides()[axis];
+        (reach < 0 ? low : high) += reach;
+    }
+    return {low, high};
+}
+
+} // namespace
+
+// ----------------------------------------------------------------------------
+
+EncoderFrameView::EncoderFrameView(std::shared_ptr<MultiArray> array, qint64 validLength)
+    : m_array(std::move(array))
+{
+    const QList<qint64> &shape = m_array->shape();
+    if (shape.size() != 3)
+        fail(QStringLiteral("Invalid encoder output shape: ") + MultiArray::describeShape(shape));
+    if (shape[0] != 1)
+        fail(QStringLiteral("Unsupported batch dimension: %1").arg(shape[0]));
+    if (shape[1] == expectedHiddenSize) {
+        m_hiddenAxis = 1;
+        m_timeAxis = 2;
+    } else if (shape[2] == expectedHiddenSize) {
+        m_hiddenAxis = 2;
+        m_timeAxis = 1;
+    } else {
+        fail(QStringLiteral("Encoder hidden size mismatch: ") + MultiArray::describeShape(shape));
+    }
+    m_hiddenStride = m_array->strides()[m_hiddenAxis];
+    m_timeStride = m_array->strides()[m_timeAxis];
+    m_count = std::min(shape[m_timeAxis], validLength);
+    if (m_count < 1)
+        fail(QStringLiteral("Encoder output has no frames"));
+    if (m_array->dataType() != DataType::Float32)
+        fail(QStringLiteral("Unsupported encoder output type: ")
+            + tovella::ml::dataTypeName(m_array->dataType()));
+    // Every axis of an array starts at its data pointer, whatever the sign of
+    // its stride: frame i lies i time strides from it.
+    m_timeBaseOffset = 0;
+    m_basePointer = static_cast<const float *>(m_array->dataPointer());
+}
+
+void EncoderFrameView::copyFrame(qint64 index, float *destination, qint64 destinationStride) const
+{
+    if (index < 0 || index >= m_count)
+        fail(QStringLiteral("Encoder frame index out of range: %1").arg(index));
+    const float *source = m_basePointer + (index * m_timeStride + m_timeBaseOffset);
+    if (m_hiddenStride == 0)
+        fail(QStringLiteral("Invalid hidden stride: 0"));
+    if (!fitsInt32(m_hiddenSize))
+        fail(QStringLiteral("Hidden size exceeds supported range"));
+    if (!fitsInt32(m_hiddenStride))
+        fail(QStringLiteral("Hidden stride exceeds supported range"));
+    if (!fitsInt32(destinationStride))
+        fail(QStringLiteral("Destination stride exceeds supported range"));
+    stridedCopy(m_hiddenSize, source, m_hiddenStride, destination, destinationStride);
+}
+
+// ----------------------------------------------------------------------------
+
+ReusableJointInput::ReusableJointInput(
+    std::shared_ptr<MultiArray> encoderStep, std::shared_ptr<MultiArray> decoderStep)
+    : m_encoderStep(std::move(encoderStep))
+    , m_decoderStep(std::move(decoderStep))
+{ }
+
+QSet<QString> ReusableJointInput::featureNames() const
+{
+    return {QStringLiteral("encoder_step"), QStringLiteral("decoder_step")};
+}
+
+std::optional<FeatureValue> ReusableJointInput::featureValue(const QString &name) const
+{
+    if (name == u"encoder_step")
+        return FeatureValue::fromMultiArray(m_encoderStep);
+    if (name == u"decoder_step")
+        return FeatureValue::fromMultiArray(m_decoderStep);
+    return std::nullopt;
+}
+
+// ----------------------------------------------------------------------------
+
+TdtDecoderV3::TdtDecoderV3(AppLogger logger, ASRConfig config, tovella::ml::PredictionOptions options)
+    : m_logger(std::move(logger))
+    , m_config(std::move(config))
+    , m_options(std::move(options))
+{ }
+
+std::shared_ptr<MultiArray> TdtDecoderV3::extractFeatureArray(
+    const FeatureProvider &provider, const QString &name, const QString &failureMessage)
+{
+    auto value = provider.featureValue(name);
+    if (!value || !value->multiArrayValue())
+        fail(failureMessage);
+    return value->multiArrayValue();
+}
+
+int TdtDecoderV3::durationFromBin(int index) const
+{
+    const QList<int> &bins = m_config.tdtConfig.durationBins;
+    if (index < 0 || index >= bins.size())
+        fail(QStringLiteral("Duration bin index out of range: %1").arg(index));
+    return bins[index];
+}
+
+QString TdtDecoderV3::shapeDescription(const MultiArray &array)
+{
+    QStringList parts;
+    for (qint64 size : array.shape())
+        parts.append(QString::number(size));
+    return parts.join(QLatin1Char('x'));
+}
+
+float TdtDecoderV3::clampedConfidence(float probability)
+{
+    if (!std::isfinite(probability))
+        return 0.0f;
+    return std::clamp(probability, 0.0f, 1.0f);
+}
+
+void TdtDecoderV3::prepareDecoderProjection(const MultiArray &projection, MultiArray &decoderStep)
+{
+    const QList<qint64> &shape = projection.shape();
+    if (shape.size() != 3)
+        fail(QStringLiteral("Invalid decoder projection rank: ") + MultiArray::describeShape(shape));
+    if (shape[0] != 1)
+        fail(QStringLiteral("Unsupported decoder batch dimension: %1").arg(shape[0]));
+    if (projection.dataType() != DataType::Float32)
+        fail(QStringLiteral("Unsupported decoder projection type: ")
+            + tovella::ml::dataTypeName(projection.dataType()));
+    if (decoderStep.dataType() != DataType::Float32
+        || decoderStep.shape() != QList<qint64> {1, decoderHiddenSize, 1})
+        fail(QStringLiteral("Prepared decoder step shape mismatch: ") + shapeDescription(decoderStep));
+    int hiddenAxis = 0;
+    int timeAxis = 0;
+    if (shape[2] == decoderHiddenSize) {
+        hiddenAxis = 2;
+        timeAxis = 1;
+    } else if (shape[1] == decoderHiddenSize) {
+        hiddenAxis = 1;
+        timeAxis = 2;
+    } else {
+        fail(QStringLiteral("Decoder projection hidden size mismatch: ") + MultiArray::describeShape(shape));
+    }
+    if (shape[timeAxis] != 1)
+        fail(QStringLiteral("Decoder projection time axis must be 1: ") + MultiArray::describeShape(shape));
+    const qint64 destinationStride = decoderStep.strides()[1];
+    if (!fitsInt32(destinationStride))
+        fail(QStringLiteral("Decoder destination stride exceeds supported range"));
+
+    // Batch and time index are 0, so the first hidden value sits at the data
+    // pointer; the last must stay inside the memory the array addresses.
+    const qint64 hiddenStride = projection.strides()[hiddenAxis];
+    const qint64 first = 0;
+    const qint64 last = first + (decoderHiddenSize - 1) * hiddenStride;
+    const auto [low, high] = addressedRange(projection);
+    if (std::min(first, last) < low || std::max(first, last) > high)
+        fail(QStringLiteral("Decoder projection stride exceeds buffer bounds"));
+
+    const auto *source = static_cast<const float *>(projection.dataPointer()) + first;
+    auto *destination = static_cast<float *>(decoderStep.dataPointer());
+    if (!(hiddenStride == 1 && destinationStride == 1) && !fitsInt32(hiddenStride))
+        fail(QStringLiteral("Decoder projection stride exceeds supported range"));
+    stridedCopy(decoderHiddenSize, source, hiddenStride, destination, destinationStride);
+}
+
+// ----------------------------------------------------------------------------
+
+namespace {
+
+// The per-call arrays and the two model steps of one decoding call.
+class DecodingCall
+{
+public:
+    struct PredictionStep
+    {
+        TdtDecoderState state; // the state it ran on, updated from its outputs
+        std::shared_ptr<MultiArray> output; // "decoder"
+    };
+    struct JointAnswer
+    {
+        int token = 0;
+        float confidence = 0;
+        int duration = 0;
+    };
+
+    DecodingCall(const TdtDecoderV3 &decoder, tovella::ml::PredictionOptions &options, Model &decoderModel,
+        Model &jointModel, const EncoderFrameView &view)
+        : m_decoder(decoder)
+        , m_options(options)
+        , m_decoderModel(decoderModel)
+        , m_jointModel(jointModel)
+        , m_view(view)
+    {
+        m_targets = MultiArray::create({1, 1}, DataType::Int32);
+        m_targetLength = MultiArray::create({1}, DataType::Int32);
+        static_cast<qint32 *>(m_targetLength->dataPointer())[0] = 1;
+        m_encoderStep
+            = ANEMemoryUtils::createAlignedArray({1, view.hiddenSize(), 1}, DataType::Float32, true);
+        m_decoderStep = ANEMemoryUtils::createAlignedArray(
+            {1, TdtDecoderV3::decoderHiddenSize, 1}, DataType::Float32, true);
+        m_jointInput = std::make_unique<ReusableJointInput>(m_encoderStep, m_decoderStep);
+        m_encoderStepStride = m_encoderStep->strides()[1];
+        m_tokenId = MultiArray::create({1, 1, 1}, DataType::Int32);
+        m_tokenProb = MultiArray::create({1, 1, 1}, DataType::Float32);
+        m_duration = MultiArray::create({1, 1, 1}, DataType::Int32);
+    }
+
+    PredictionStep predict(int label, const TdtDecoderState &state)
+    {
+        static_cast<qint32 *>(m_targets->dataPointer())[0] = label;
+        DictionaryFeatureProvider inputs;
+        inputs.setArray(QStringLiteral("targets"), m_targets);
+        inputs.setArray(QStringLiteral("target_length"), m_targetLength);
+        inputs.setArray(QStringLiteral("h_in"), state.hiddenState);
+        inputs.setArray(QStringLiteral("c_in"), state.cellState);
+        m_options.outputBackings = {
+            {QStringLiteral("h_out"), state.hiddenState},
+            {QStringLiteral("c_out"), state.cellState},
+        };
+        auto outputs = m_decoderModel.prediction(inputs, m_options);
+        PredictionStep step {state, nullptr};
+        step.state.update(*outputs);
+        step.output = TdtDecoderV3::extractFeatureArray(
+            *outputs, QStringLiteral("decoder"), QStringLiteral("Invalid decoder output"));
+        return step;
+    }
+
+    // projection null: the decoder step still holds the current prediction output.
+    JointAnswer joint(qint64 frame, const MultiArray *projection)
+    {
+        if (projection)
+            TdtDecoderV3::prepareDecoderProjection(*projection, *m_decoderStep);
+        auto *encoderStep = static_cast<float *>(m_encoderStep->dataPointer());
+        m_view.copyFrame(frame, encoderStep, m_encoderStepStride);
+        touch(*m_encoderStep);
+        touch(*m_decoderStep);
+
+        m_options.outputBackings = {
+            {QStringLiteral("token_id"), m_tokenId},
+            {QStringLiteral("token_prob"), m_tokenProb},
+            {QStringLiteral("duration"), m_duration},
+        };
+        auto outputs = m_jointModel.prediction(*m_jointInput, m_options);
+        auto tokenId = output(*outputs, QStringLiteral("token_id"));
+        auto tokenProb = output(*outputs, QStringLiteral("token_prob"));
+        auto duration = output(*outputs, QStringLiteral("duration"));
+        if (tokenId->count() != 1 || tokenProb->count() != 1 || duration->count() != 1)
+            fail(QStringLiteral("Joint decision returned unexpected tensor shapes"));
+        JointAnswer answer;
+        answer.token = int(tokenId->value(0));
+        answer.confidence = TdtDecoderV3::clampedConfidence(float(tokenProb->value(0)));
+        answer.duration = m_decoder.durationFromBin(int(duration->value(0)));
+        return answer;
+    }
+
+private:
+    static std::shared_ptr<MultiArray> output(const FeatureProvider &outputs, const QString &name)
+    {
+        auto value = outputs.featureValue(name);
+        if (!value || !value->multiArrayValue())
+            fail(QStringLiteral("Joint decision output missing ") + name);
+        return value->multiArrayValue();
+    }
+
+    // Reads the first and last element so the step's memory is resident
+    // before the joint network reads it.
+    static void touch(const MultiArray &array)
+    {
+        const auto *data = static_cast<const volatile float *>(array.dataPointer());
+        (void)data[0];
+        (void)data[array.offsetOf(array.count() - 1)];
+    }
+
+    const TdtDecoderV3 &m_decoder;
+    tovella::ml::PredictionOptions &m_options;
+    Model &m_decoderModel;
+    Model &m_jointModel;
+    const EncoderFrameView &m_view;
+    std::shared_ptr<MultiArray> m_targets;
+    std::shared_ptr<MultiArray> m_targetLength;
+    std::shared_ptr<MultiArray> m_encoderStep;
+    std::shared_ptr<MultiArray> m_decoderStep;
+    std::unique_ptr<ReusableJointInput> m_jointInput;
+    qint64 m_encoderStepStride = 1;
+    std::shared_ptr<MultiArray> m_tokenId;
+    std::shared_ptr<MultiArray> m_tokenProb;
+    std::shared_ptr<MultiArray> m_duration;
+};
+
+} // namespace
+
+TdtHypothesis TdtDecoderV3::decode(std::shared_ptr<MultiArray> encoderOutput, int encoderSequenceLength,
+    int validFrameCount, Model &decoderModel, Model &jointModel, TdtDecoderState &decoderState,
+    int contextFrames, bool isFinalChunk, int frameOffset)
+{
+    const TdtConfig &tdt = m_config.tdtConfig;
+    if (encoderSequenceLength < 2)
+        return TdtHypothesis::empty(decoderState);
+
+    const EncoderFrameView view(std::move(encoderOutput), encoderSequenceLength);
+    TdtHypothesis hypothesis = TdtHypothesis::empty(decoderState);
+
+    int startFrame = contextFrames;
+    if (decoderState.timeJump) {
+        if (*decoderState.timeJump == 0 && contextFrames == 0)
+            startFrame = 25;
+        else
+            startFrame = std::max(0, contextFrames + *decoderState.timeJump);
+    }
+    const int frameLimit = std::min(encoderSequenceLength, validFrameCount);
+    const int lastFrame = frameLimit - 1;
+    if (startFrame >= frameLimit)
+        return hypothesis;
+
+    DecodingCall call(*this, m_options, decoderModel, jointModel, view);
+    hypothesis.lastToken = decoderState.lastToken;
+    auto label = [&] { return hypothesis.lastToken.value_or(tdt.blankId); };
+
+    if (!decoderState.lastToken && !decoderState.predictorOutput) {
+        const TdtDecoderState fresh = TdtDecoderState::makeOrFail();
+        TdtDecoderState::copyArrayContents(*fresh.hiddenState, *decoderState.hiddenState);
+        TdtDecoderState::copyArrayContents(*fresh.cellState, *decoderState.cellState);
+        auto step = call.predict(tdt.blankId, decoderState);
+        decoderState.predictorOutput = step.output;
+        step.state.predictorOutput.reset();
+        hypothesis.decState = std::move(step.state);
+    }
+
+    // The prediction output for the current label: the cached one, else one
+    // network step whose state becomes the iteration's working state.
+    auto currentPrediction = [&](std::optional<TdtDecoderState> &working) {
+        if (decoderState.predictorOutput)
+            return decoderState.predictorOutput;
+        auto step = call.predict(label(), hypothesis.decState ? *hypothesis.decState : decoderState);
+        working = std::move(step.state);
+        return step.output;
+    };
+    auto emitToken = [&](int token, int frame, float confidence, std::optional<TdtDecoderState> &working) {
+        hypothesis.ySequence.append(token);
+        hypothesis.timestamps.append(frame + frameOffset);
+        hypothesis.tokenConfidences.append(confidence);
+        hypothesis.score += confidence;
+        hypothesis.lastToken = token;
+        auto step = call.predict(token, working ? *working : *hypothesis.decState);
+        decoderState.predictorOutput = step.output;
+        hypothesis.decState = std::move(step.state);
+    };
+
+    int timeIndex = startFrame;
+    int stepFrame = startFrame;
+    int lastEmissionFrame = -1;
+    int emissionsAtFrame = 0;
+    int tokensEmitted = 0;
+    while (timeIndex < frameLimit) {
+        std::optional<TdtDecoderState> working;
+        const auto prediction = currentPrediction(working);
+        auto answer = call.joint(std::min(stepFrame, lastFrame), prediction.get());
+        if (answer.duration == 0) {
+            if (answer.token == tdt.blankId)
+                answer.duration = 1;
+            else if (stepFrame == lastEmissionFrame && emissionsAtFrame > 0)
+                answer.duration = 1;
+        }
+        timeIndex = stepFrame + answer.duration;
+        int labelFrame = stepFrame;
+
+        while (answer.token == tdt.blankId && timeIndex < frameLimit) {
+            labelFrame = timeIndex;
+            answer = call.joint(std::min(timeIndex, lastFrame), nullptr);
+            if (answer.token == tdt.blankId && answer.duration == 0)
+                answer.duration = 1;
+            timeIndex = labelFrame + answer.duration;
+        }
+        if (timeIndex >= frameLimit || answer.token == tdt.blankId)
+            break;
+
+        if (++tokensEmitted > tdt.maxTokensPerChunk)
+            break;
+        emitToken(answer.token, labelFrame, answer.confidence, working);
+
+        if (labelFrame == lastEmissionFrame) {
+            ++emissionsAtFrame;
+        } else {
+            emissionsAtFrame = 1;
+            lastEmissionFrame = labelFrame;
+        }
+        if (emissionsAtFrame >= tdt.maxSymbolsPerStep) {
+            timeIndex = std::min(timeIndex + 1, lastFrame);
+            emissionsAtFrame = 0;
+            lastEmissionFrame = -1;
+        }
+        stepFrame = timeIndex;
+    }
+
+    if (isFinalChunk && tdt.maxSymbolsPerStep > 0) {
+        const int viewLast = int(view.count()) - 1;
+        int blanksInRow = 0;
+        for (int i = 0; i < tdt.maxSymbolsPerStep; ++i) {
+            if (blanksInRow >= tdt.consecutiveBlankLimit)
+                break;
+            const int candidates[3] = {timeIndex, lastFrame, std::max(frameLimit - 2, 0)};
+            const int frame = std::min(candidates[i % 3], viewLast);
+            std::optional<TdtDecoderState> working;
+            const auto prediction = currentPrediction(working);
+            auto answer = call.joint(frame, prediction.get());
+            if (answer.token == tdt.blankId) {
+                ++blanksInRow;
+            } else {
+                emitToken(answer.token, std::min(timeIndex, lastFrame), answer.confidence, working);
+                blanksInRow = 0;
+            }
+            if (answer.duration <= 0)
+                answer.duration = 1;
+            timeIndex = std::min(timeIndex + answer.duration, frameLimit);
+        }
+    }
+    if (isFinalChunk)
+        decoderState.predictorOutput.reset();
+
+    if (hypothesis.decState) {
+        decoderState.hiddenState = hypothesis.decState->hiddenState;
+        decoderState.cellState = hypothesis.decState->cellState;
+    }
+    decoderState.lastToken = hypothesis.lastToken;
+    if (decoderState.lastToken
+        && std::find(std::begin(cacheClearingTokens), std::end(cacheClearingTokens), *decoderState.lastToken)
+            != std::end(cacheClearingTokens))
+        decoderState.predictorOutput.reset();
+    if (isFinalChunk)
+        decoderState.timeJump.reset();
+    else
+        decoderState.timeJump = timeIndex - frameLimit;
+    return hypothesis;
+}
+
+} // namespace voxtide
