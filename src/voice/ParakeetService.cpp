@@ -110,7 +110,14 @@ QCoro::Task<> ParakeetService::loadModel(bool retryAfterError)
         co_return;
     m_models = models;
     setLoadState(LoadState::loading());
-    auto recognizer = m_engine->makeRecognizer();
+    std::shared_ptr<SpeechRecognizer> recognizer;
+    try {
+        recognizer = m_engine->makeRecognizer();
+    } catch (...) {
+        m_models.reset();
+        setLoadState(LoadState::error(errorText(std::current_exception())));
+        co_return;
+    }
     m_asrManager = recognizer;
     co_await recognizer->initialize(models);
     // An unload while the recogniser was being readied wins.

@@ -1,5 +1,6 @@
 #include "VoxtideSpeechEngine.h"
 
+#include "speech/asr/AsrManager.h"
 #include "speech/asr/AsrModels.h"
 #include "speech/models/ModelNames.h"
 
@@ -17,15 +18,25 @@ struct LoadedModels : SpeechModels
     voxtide::AsrModels models;
 };
 
-class UnavailableRecognizer : public SpeechRecognizer
+// The engine's recogniser over a loaded set; it lives as long as a
+// transcription holds it, also past an unload of the model.
+class VoxtideRecognizer : public SpeechRecognizer
 {
 public:
-    QCoro::Task<> initialize(std::shared_ptr<SpeechModels>) override { co_return; }
-    QCoro::Task<QString> transcribeFile(QString) override
+    QCoro::Task<> initialize(std::shared_ptr<SpeechModels> models) override
     {
-        throw std::runtime_error("The speech recogniser is not available in this build");
-        co_return QString();
+        auto loaded = std::static_pointer_cast<LoadedModels>(models);
+        co_await m_manager.initialize(loaded->models);
     }
+    QCoro::Task<QString> transcribeFile(QString path) override
+    {
+        const voxtide::ASRResult result
+            = co_await m_manager.transcribeFile(path, voxtide::AudioSource::microphone);
+        co_return result.text;
+    }
+
+private:
+    voxtide::AsrManager m_manager {voxtide::ASRConfig::default_()};
 };
 
 } // namespace
@@ -53,7 +64,7 @@ QCoro::Task<std::shared_ptr<SpeechModels>> VoxtideSpeechEngine::downloadAndLoad(
 
 std::shared_ptr<SpeechRecognizer> VoxtideSpeechEngine::makeRecognizer()
 {
-    return std::make_shared<UnavailableRecognizer>();
+    return std::make_shared<VoxtideRecognizer>();
 }
 
 } // namespace tovella

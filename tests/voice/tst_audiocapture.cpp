@@ -44,8 +44,8 @@ private Q_SLOTS:
         if (device.endsWith(QLatin1String(".monitor"))) {
             QProcess pactl;
             pactl.start(QStringLiteral("pactl"),
-                {QStringLiteral("load-module"), QStringLiteral("module-sine"), QStringLiteral("sink=tovella_null"),
-                    QStringLiteral("frequency=440")});
+                {QStringLiteral("load-module"), QStringLiteral("module-sine"),
+                    QStringLiteral("sink=tovella_null"), QStringLiteral("frequency=440")});
             if (!pactl.waitForFinished(10000) || pactl.exitCode() != 0)
                 QSKIP("cannot play into the silent output");
             module = QString::fromLatin1(pactl.readAllStandardOutput()).trimmed();
