@@ -9,6 +9,13 @@
     </message>
 </context>
 <context>
+    <name>tovella::ActionPickerView</name>
+    <message>
+        <source>Hold Ctrl and press space bar to switch</source>
+        <translation>Strg halten und Leertaste drücken zum Wechseln</translation>
+    </message>
+</context>
+<context>
     <name>tovella::AgentOverlayView</name>
     <message>
         <source>Tovella Agent</source>
@@ -58,10 +65,51 @@
     </message>
 </context>
 <context>
+    <name>tovella::ContextToggleButton</name>
+    <message>
+        <source>Context: ON - Using window content</source>
+        <translation>Kontext: AN - Fensterinhalt wird verwendet</translation>
+    </message>
+    <message>
+        <source>Context: OFF - Click to use window content</source>
+        <translation>Kontext: AUS - Klicken, um den Fensterinhalt zu verwenden</translation>
+    </message>
+</context>
+<context>
     <name>tovella::FloatingPanelView</name>
     <message>
         <source>Close</source>
         <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::ModelDownloadPrompt</name>
+    <message>
+        <source>Download Speech Model?</source>
+        <translation>Sprachmodell herunterladen?</translation>
+    </message>
+    <message>
+        <source>Speech-to-text requires a one-time download of the Parakeet TDT v3 model (</source>
+        <translation>Für Sprache-zu-Text muss das Modell Parakeet TDT v3 einmalig heruntergeladen werden (</translation>
+    </message>
+    <message>
+        <source>). This model runs entirely on your device for privacy and is ~30x faster than alternatives.</source>
+        <translation>). Dieses Modell läuft zum Schutz Ihrer Privatsphäre vollständig auf Ihrem Gerät und ist etwa 30-mal schneller als Alternativen.</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Herunterladen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::ParakeetService</name>
+    <message>
+        <source>On-device transcription is not available on this system</source>
+        <translation>Die Transkription auf dem Gerät ist auf diesem System nicht verfügbar</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,13 @@
     </message>
 </context>
 <context>
+    <name>tovella::ActionPickerView</name>
+    <message>
+        <source>Hold Ctrl and press space bar to switch</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>tovella::AgentOverlayView</name>
     <message>
         <source>Tovella Agent</source>
@@ -58,9 +65,50 @@
     </message>
 </context>
 <context>
+    <name>tovella::ContextToggleButton</name>
+    <message>
+        <source>Context: ON - Using window content</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Context: OFF - Click to use window content</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>tovella::FloatingPanelView</name>
     <message>
         <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tovella::ModelDownloadPrompt</name>
+    <message>
+        <source>Download Speech Model?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Speech-to-text requires a one-time download of the Parakeet TDT v3 model (</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>). This model runs entirely on your device for privacy and is ~30x faster than alternatives.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tovella::ParakeetService</name>
+    <message>
+        <source>On-device transcription is not available on this system</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -9,6 +9,13 @@
     </message>
 </context>
 <context>
+    <name>tovella::ActionPickerView</name>
+    <message>
+        <source>Hold Ctrl and press space bar to switch</source>
+        <translation>Mantén Ctrl y pulsa la barra espaciadora para cambiar</translation>
+    </message>
+</context>
+<context>
     <name>tovella::AgentOverlayView</name>
     <message>
         <source>Tovella Agent</source>
@@ -58,10 +65,51 @@
     </message>
 </context>
 <context>
+    <name>tovella::ContextToggleButton</name>
+    <message>
+        <source>Context: ON - Using window content</source>
+        <translation>Contexto: ACTIVADO - Usa el contenido de la ventana</translation>
+    </message>
+    <message>
+        <source>Context: OFF - Click to use window content</source>
+        <translation>Contexto: DESACTIVADO - Haz clic para usar el contenido de la ventana</translation>
+    </message>
+</context>
+<context>
     <name>tovella::FloatingPanelView</name>
     <message>
         <source>Close</source>
         <translation>Cerrar</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::ModelDownloadPrompt</name>
+    <message>
+        <source>Download Speech Model?</source>
+        <translation>¿Descargar el modelo de voz?</translation>
+    </message>
+    <message>
+        <source>Speech-to-text requires a one-time download of the Parakeet TDT v3 model (</source>
+        <translation>La conversión de voz a texto requiere descargar una sola vez el modelo Parakeet TDT v3 (</translation>
+    </message>
+    <message>
+        <source>). This model runs entirely on your device for privacy and is ~30x faster than alternatives.</source>
+        <translation>). Este modelo se ejecuta por completo en tu dispositivo para proteger tu privacidad y es unas 30 veces más rápido que las alternativas.</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Descargar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::ParakeetService</name>
+    <message>
+        <source>On-device transcription is not available on this system</source>
+        <translation>La transcripción en el dispositivo no está disponible en este sistema</translation>
     </message>
 </context>
 <context>

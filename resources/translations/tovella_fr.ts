@@ -9,6 +9,13 @@
     </message>
 </context>
 <context>
+    <name>tovella::ActionPickerView</name>
+    <message>
+        <source>Hold Ctrl and press space bar to switch</source>
+        <translation>Maintenez Ctrl et appuyez sur Espace pour changer</translation>
+    </message>
+</context>
+<context>
     <name>tovella::AgentOverlayView</name>
     <message>
         <source>Tovella Agent</source>
@@ -58,10 +65,51 @@
     </message>
 </context>
 <context>
+    <name>tovella::ContextToggleButton</name>
+    <message>
+        <source>Context: ON - Using window content</source>
+        <translation>Contexte : ACTIVÉ - Utilise le contenu de la fenêtre</translation>
+    </message>
+    <message>
+        <source>Context: OFF - Click to use window content</source>
+        <translation>Contexte : DÉSACTIVÉ - Cliquez pour utiliser le contenu de la fenêtre</translation>
+    </message>
+</context>
+<context>
     <name>tovella::FloatingPanelView</name>
     <message>
         <source>Close</source>
         <translation>Fermer</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::ModelDownloadPrompt</name>
+    <message>
+        <source>Download Speech Model?</source>
+        <translation>Télécharger le modèle vocal ?</translation>
+    </message>
+    <message>
+        <source>Speech-to-text requires a one-time download of the Parakeet TDT v3 model (</source>
+        <translation>La dictée vocale nécessite un téléchargement unique du modèle Parakeet TDT v3 (</translation>
+    </message>
+    <message>
+        <source>). This model runs entirely on your device for privacy and is ~30x faster than alternatives.</source>
+        <translation>). Ce modèle s’exécute entièrement sur votre appareil pour préserver votre confidentialité et est environ 30 fois plus rapide que les autres solutions.</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Télécharger</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::ParakeetService</name>
+    <message>
+        <source>On-device transcription is not available on this system</source>
+        <translation>La transcription sur l’appareil n’est pas disponible sur ce système</translation>
     </message>
 </context>
 <context>

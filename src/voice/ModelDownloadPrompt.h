@@ -12,7 +12,7 @@ namespace tovella {
 // that does not block the caller's event loop.
 class ModelDownloadPrompt
 {
-    Q_DECLARE_TR_FUNCTIONS(ModelDownloadPrompt)
+    Q_DECLARE_TR_FUNCTIONS(tovella::ModelDownloadPrompt)
 public:
     // The alert, not yet shown; "Download" is its accept button.
     static QMessageBox *create();

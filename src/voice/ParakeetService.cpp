@@ -90,14 +90,14 @@ QCoro::Task<> ParakeetService::loadModel(bool retryAfterError)
     const bool retry = retryAfterError && m_loadState.kind == LoadState::Kind::error;
     if (m_loadState.kind != LoadState::Kind::notLoaded && !retry)
         co_return;
-    QPointer<ParakeetService> self(this);
-    setLoadState(LoadState::downloading(0.0));
-    setLoadState(LoadState::downloading(0.5));
     // Hundreds of megabytes that no runtime here could run are not fetched.
     if (!canRunModels()) {
         setLoadState(LoadState::error(unavailableText()));
         co_return;
     }
+    QPointer<ParakeetService> self(this);
+    setLoadState(LoadState::downloading(0.0));
+    setLoadState(LoadState::downloading(0.5));
     std::shared_ptr<SpeechModels> models;
     try {
         models = co_await m_engine->downloadAndLoad();

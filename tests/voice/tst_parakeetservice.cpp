@@ -83,7 +83,10 @@ private Q_SLOTS:
     {
         Rig rig;
         rig.engine.canRun = false;
+        QSignalSpy spy(&rig.parakeet, &ParakeetService::loadStateChanged);
         rig.load();
+        // Straight to the error: nothing shows a download that never starts.
+        QCOMPARE(spy.count(), 1);
         QCOMPARE(rig.parakeet.loadState(), LoadState::error(ParakeetService::unavailableText()));
         QCOMPARE(rig.engine.downloads, 0);
         QVERIFY_THROWS_EXCEPTION(ParakeetError, rig.transcribe());
