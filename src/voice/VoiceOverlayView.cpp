@@ -383,6 +383,12 @@ void VoiceOverlayView::refresh()
     m_pill->setVisible(kind != Kind::idle);
     m_pill->setFixedHeight(kind == Kind::recording ? recordingPillHeight : pillHeight);
     m_pill->move((width() - pillWidth) / 2, (height() - m_pill->height()) / 2);
+    // Without a compositor the transparent rest of the panel would be drawn
+    // black over the windows below: the window is cut to the pill's shape.
+    QPainterPath shape;
+    const qreal radius = m_pill->height() / 2.0;
+    shape.addRoundedRect(QRectF(m_pill->geometry()), radius, radius);
+    setMask(QRegion(shape.toFillPolygon().toPolygon()));
     static_cast<StatusIcon *>(m_icon)->setKind(kind);
 
     const QString text = statusText(m_overlayState);
@@ -396,7 +402,10 @@ void VoiceOverlayView::refresh()
             kind == Kind::error ? QFont::Medium : QFont::DemiBold));
         // One line; a longer text is cut off at its end.
         const int room = pillWidth - 2 * 16 - 24 - 55 - 2 * 10;
-        m_status->setText(m_status->fontMetrics().elidedText(text, Qt::ElideRight, room));
+        const QString shown = m_status->fontMetrics().elidedText(text, Qt::ElideRight, room);
+        m_status->setText(shown);
+        // The whole message stays one hover away.
+        m_status->setToolTip(shown == text ? QString() : text);
         m_column->setCurrentWidget(m_status);
     }
     refreshTime();
