@@ -430,6 +430,9 @@ void AppDelegate::startVoiceRecording()
             self->insertTranscript(text);
     };
     voice->onError = [](const QString &) {};
+    voice->captureWindowContext = [self]() -> std::optional<QString> {
+        return self ? self->m_selectionMonitor->captureWindowContext() : std::nullopt;
+    };
     voice->startRecording();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ParakeetService.h"
 #include "VoiceService.h"
 
 #include <QObject>
@@ -12,8 +13,9 @@ namespace tovella {
 
 class VoiceOverlayView;
 
-// Owns the voice overlay panel and shows or hides it by itself as the voice
-// service's state changes. The panel is built hidden on creation.
+// Owns the voice overlay panel and shows, hides and makes it click-through by
+// itself from the voice state and the speech model's load state. The panel is
+// built hidden on creation.
 class VoiceOverlayWindowController : public QObject
 {
     Q_OBJECT
@@ -21,23 +23,32 @@ public:
     // The panel's top edge sits this far below the top of the visible area.
     static constexpr qreal topGap = 100;
 
-    explicit VoiceOverlayWindowController(VoiceService *service, QObject *parent = nullptr);
+    struct Visibility
+    {
+        bool shown = false;
+        // Clicks go to the window underneath.
+        bool clickThrough = true;
+        bool operator==(const Visibility &) const = default;
+    };
+
+    VoiceOverlayWindowController(VoiceService *voice, ParakeetService *parakeet, QObject *parent = nullptr);
     ~VoiceOverlayWindowController() override;
 
     static VoiceOverlayWindowController *shared();
 
-    // Whether the overlay is on screen in a state: everything but idle.
-    static bool isShown(const VoiceState &state);
+    static Visibility visibility(const VoiceState &state, const ParakeetService::LoadState &load);
     // Origin (bottom-left corner, bottom-left coordinates) of a panel of the
     // size: centred on the visible area, near its top.
     static QPointF overlayOrigin(const QRectF &visibleFrame, QSizeF size);
 
     VoiceOverlayView *overlayWindow() const;
+    bool isClickThrough() const;
 
 private:
     void updateVisibility();
 
-    VoiceService *m_service;
+    VoiceService *m_voice;
+    ParakeetService *m_parakeet;
     QPointer<VoiceOverlayView> m_overlayWindow;
 };
 

@@ -45,7 +45,7 @@ private Q_SLOTS:
     void devicesAreKnownByTheServersSourceName()
     {
         MultimediaAudioDevices devices;
-        const auto sine = inputWithId(devices, QStringLiteral("tovella_test_sine"));
+        const auto sine = inputWithId(devices, QStringLiteral("tovella_sine"));
         QVERIFY2(sine, qPrintable(*pactl({"list", "short", "sources"})));
         QVERIFY(!sine->name.isEmpty());
         QVERIFY(sine->name != sine->id); // the description people read, not the name
@@ -65,7 +65,7 @@ private Q_SLOTS:
         changed.clear();
         QVERIFY(pactl({"unload-module", *module}));
         QTRY_VERIFY_WITH_TIMEOUT(changed.count() > 0 && !inputWithId(devices, id), 10000);
-        QVERIFY(inputWithId(devices, QStringLiteral("tovella_test_sine")));
+        QVERIFY(inputWithId(devices, QStringLiteral("tovella_sine")));
     }
 };
 

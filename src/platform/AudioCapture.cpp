@@ -1,0 +1,7 @@
+#include "AudioCapture.h"
+
+namespace tovella {
+
+AudioCapture::~AudioCapture() = default;
+
+} // namespace tovella

@@ -1,0 +1,7 @@
+#include "SoundPlayer.h"
+
+namespace tovella {
+
+SoundPlayer::~SoundPlayer() = default;
+
+} // namespace tovella

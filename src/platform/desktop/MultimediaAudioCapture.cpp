@@ -1,0 +1,137 @@
+#include "MultimediaAudioCapture.h"
+
+#include <QAudioDevice>
+#include <QAudioSource>
+#include <QMediaDevices>
+
+#include <cstring>
+#include <vector>
+
+namespace tovella {
+
+namespace {
+
+// Channel 0 of whole frames as floats in [-1, 1].
+std::vector<float> firstChannel(const QAudioFormat &format, const char *data, qsizetype frames)
+{
+    std::vector<float> out(static_cast<size_t>(frames));
+    const int frameBytes = format.bytesPerFrame();
+    for (qsizetype i = 0; i < frames; ++i) {
+        const char *p = data + i * frameBytes;
+        switch (format.sampleFormat()) {
+        case QAudioFormat::UInt8:
+            out[size_t(i)] = (float(static_cast<unsigned char>(*p)) - 128.0f) / 128.0f;
+            break;
+        case QAudioFormat::Int16: {
+            qint16 v;
+            std::memcpy(&v, p, sizeof v);
+            out[size_t(i)] = float(v) / 32768.0f;
+            break;
+        }
+        case QAudioFormat::Int32: {
+            qint32 v;
+            std::memcpy(&v, p, sizeof v);
+            out[size_t(i)] = float(double(v) / 2147483648.0);
+            break;
+        }
+        case QAudioFormat::Float:
+            std::memcpy(&out[size_t(i)], p, sizeof(float));
+            break;
+        default:
+            out[size_t(i)] = 0;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+MultimediaAudioCapture::MultimediaAudioCapture(QObject *parent)
+    : AudioCapture(parent)
+    , m_worker(new QObject)
+{
+    m_thread.setObjectName(QStringLiteral("audio capture"));
+    m_worker->moveToThread(&m_thread);
+    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    m_thread.start();
+}
+
+MultimediaAudioCapture::~MultimediaAudioCapture()
+{
+    stop();
+    m_thread.quit();
+    m_thread.wait();
+}
+
+bool MultimediaAudioCapture::hasInputDevice() const
+{
+    return !QMediaDevices::audioInputs().isEmpty();
+}
+
+AudioCapture::Format MultimediaAudioCapture::start(const QString &deviceId, Tap tap)
+{
+    stop();
+    Format result;
+    QString failure;
+    QMetaObject::invokeMethod(
+        m_worker,
+        [&] {
+            QAudioDevice device = QMediaDevices::defaultAudioInput();
+            if (!deviceId.isEmpty()) {
+                for (const QAudioDevice &candidate : QMediaDevices::audioInputs())
+                    if (QString::fromUtf8(candidate.id()) == deviceId)
+                        device = candidate;
+            }
+            const QAudioFormat format = device.preferredFormat();
+            if (device.isNull() || format.sampleRate() <= 0 || format.channelCount() <= 0
+                || format.sampleFormat() == QAudioFormat::Unknown) {
+                failure = QStringLiteral("No audio input device is available");
+                return;
+            }
+            m_source = new QAudioSource(device, format);
+            m_partial.clear();
+            m_io = m_source->start();
+            if (!m_io || m_source->error() != QAudio::NoError) {
+                failure = QStringLiteral("The audio input device could not be opened");
+                delete m_source;
+                m_source = nullptr;
+                m_io = nullptr;
+                return;
+            }
+            QObject::connect(m_io, &QIODevice::readyRead, m_worker, [this, format, tap] {
+                if (!m_io)
+                    return;
+                m_partial += m_io->readAll();
+                const int frameBytes = format.bytesPerFrame();
+                const qsizetype frames = m_partial.size() / frameBytes;
+                if (frames == 0)
+                    return;
+                const std::vector<float> samples = firstChannel(format, m_partial.constData(), frames);
+                m_partial.remove(0, frames * frameBytes);
+                tap(samples.data(), frames);
+            });
+            result = {format.sampleRate(), format.channelCount()};
+        },
+        Qt::BlockingQueuedConnection);
+    if (!failure.isEmpty())
+        throw AudioCaptureError(failure);
+    return result;
+}
+
+void MultimediaAudioCapture::stop()
+{
+    QMetaObject::invokeMethod(
+        m_worker,
+        [this] {
+            if (!m_source)
+                return;
+            m_source->stop();
+            delete m_source;
+            m_source = nullptr;
+            m_io = nullptr;
+            m_partial.clear();
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+} // namespace tovella

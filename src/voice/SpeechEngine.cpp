@@ -1,0 +1,9 @@
+#include "SpeechEngine.h"
+
+namespace tovella {
+
+SpeechModels::~SpeechModels() = default;
+SpeechRecognizer::~SpeechRecognizer() = default;
+SpeechEngine::~SpeechEngine() = default;
+
+} // namespace tovella
