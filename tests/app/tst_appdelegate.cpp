@@ -128,6 +128,8 @@ private Q_SLOTS:
         QTRY_COMPARE(m_server.requests("/api/models").size(), size_t(1));
         delegate.tearDown();
         APIService::shared()->setIdToken(std::nullopt);
+        // The signed-in start-up also recorded the release-notes version.
+        DefaultsStore::shared()->remove(QString::fromLatin1(WhatsNewManager::lastSeenVersionKey));
     }
 
     void launchOpensThePopoverAndWiresTheKeyboard()
