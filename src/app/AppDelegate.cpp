@@ -120,8 +120,9 @@ AppDelegate::AppDelegate(Platform platform, QObject *parent)
                 m_platform.running ? m_platform.running->frontmostApplication() : std::nullopt);
         });
         m_platform.keys->setFailureObserver([this] {
-            reportShortcutsUnavailable(tr("Tovella cannot type the copy and paste keystrokes on this desktop: it "
-                                          "needs an X11 session with the XTest extension."));
+            reportShortcutsUnavailable(
+                tr("Tovella cannot type the copy and paste keystrokes on this desktop: it "
+                   "needs an X11 session with the XTest extension."));
         });
     }
     m_insertion

@@ -12,8 +12,9 @@
 namespace tovella {
 
 Toast::Toast(const QString &message, const QString &symbolName)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
-                           | Qt::X11BypassWindowManagerHint)
+    : QWidget(nullptr,
+        Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
+            | Qt::X11BypassWindowManagerHint)
     , m_message(message)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -55,7 +56,8 @@ void Toast::paintEvent(QPaintEvent *)
     p.drawRoundedRect(rect(), 12, 12);
 }
 
-Toast *Toast::show(const QString &message, const QString &symbolName, double seconds, QPoint pointer, Clock *clock)
+Toast *Toast::show(
+    const QString &message, const QString &symbolName, double seconds, QPoint pointer, Clock *clock)
 {
     auto *toast = new Toast(message, symbolName);
     toast->move(pointer.x() - width / 2, pointer.y() - 20 - height);

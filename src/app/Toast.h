@@ -21,8 +21,8 @@ public:
     // Shows a new notice centred horizontally on the pointer (top-left screen
     // coordinates), its lower edge 20 points above it; after the duration it
     // fades out over 0.3 s and closes. Each call makes its own notice.
-    static Toast *show(const QString &message, const QString &symbolName, double seconds, QPoint pointer,
-                       Clock *clock);
+    static Toast *show(
+        const QString &message, const QString &symbolName, double seconds, QPoint pointer, Clock *clock);
 
     QString message() const { return m_message; }
     bool hasSymbol() const { return m_hasSymbol; }

@@ -10,7 +10,14 @@ namespace tovella {
 class APIError : public DescribedError
 {
 public:
-    enum class Kind { networkError, serverError, rateLimited, validationError, notAuthenticated, decodingError };
+    enum class Kind {
+        networkError,
+        serverError,
+        rateLimited,
+        validationError,
+        notAuthenticated,
+        decodingError
+    };
 
     // Wraps another error (a transport failure, usually) whose description follows "Network error: ".
     static APIError networkError(const DescribedError &underlying);
@@ -34,8 +41,7 @@ private:
     APIError(Kind kind, QString message)
         : m_kind(kind)
         , m_message(std::move(message))
-    {
-    }
+    { }
     Kind m_kind;
     QString m_message;
 };

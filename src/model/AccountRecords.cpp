@@ -3,7 +3,6 @@
 #include "model/Errors.h"
 #include "model/StrictJson.h"
 
-
 namespace tovella {
 
 using namespace json;

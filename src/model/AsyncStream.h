@@ -31,8 +31,7 @@ class AsyncStream
 public:
     AsyncStream()
         : d(std::make_shared<State>())
-    {
-    }
+    { }
 
     // Consumer: the next value; std::nullopt at a normal end; throws the error
     // that ended the sequence once the values before it have been read.
@@ -54,7 +53,7 @@ public:
     // Reads to the end; returns the values concatenated (for string streams).
     QCoro::Task<T> collect()
     {
-        T all{};
+        T all {};
         while (auto value = co_await next())
             all += *value;
         co_return all;

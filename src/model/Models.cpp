@@ -28,7 +28,7 @@ using namespace json;
 
 QJsonObject parseJsonObject(const QByteArray &body)
 {
-    QJsonParseError error{};
+    QJsonParseError error {};
     const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError)
         throw JsonDecodeError(QStringLiteral("not valid JSON: %1").arg(error.errorString()));

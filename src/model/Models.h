@@ -16,17 +16,42 @@ namespace tovella {
 
 enum class TovellaAction { rewrite, grammar, concise, expand, summarize, translate, prompt };
 
-enum class WritingTone { none, professional, casual, friendly, formal, confident, empathetic, persuasive, witty, technical };
+enum class WritingTone {
+    none,
+    professional,
+    casual,
+    friendly,
+    formal,
+    confident,
+    empathetic,
+    persuasive,
+    witty,
+    technical
+};
 
-enum class TargetLanguage { english, chinese, hindi, spanish, french, arabic, bengali, portuguese, russian, japanese };
+enum class TargetLanguage {
+    english,
+    chinese,
+    hindi,
+    spanish,
+    french,
+    arabic,
+    bengali,
+    portuguese,
+    russian,
+    japanese
+};
 
 template<>
 struct RawEnumTraits<TovellaAction>
 {
     static constexpr RawCase<TovellaAction> cases[] = {
-        {TovellaAction::rewrite, u"rewrite"},     {TovellaAction::grammar, u"grammar"},
-        {TovellaAction::concise, u"concise"},     {TovellaAction::expand, u"expand"},
-        {TovellaAction::summarize, u"summarize"}, {TovellaAction::translate, u"translate"},
+        {TovellaAction::rewrite, u"rewrite"},
+        {TovellaAction::grammar, u"grammar"},
+        {TovellaAction::concise, u"concise"},
+        {TovellaAction::expand, u"expand"},
+        {TovellaAction::summarize, u"summarize"},
+        {TovellaAction::translate, u"translate"},
         {TovellaAction::prompt, u"prompt"},
     };
 };
@@ -35,11 +60,16 @@ template<>
 struct RawEnumTraits<WritingTone>
 {
     static constexpr RawCase<WritingTone> cases[] = {
-        {WritingTone::none, u"none"},           {WritingTone::professional, u"professional"},
-        {WritingTone::casual, u"casual"},       {WritingTone::friendly, u"friendly"},
-        {WritingTone::formal, u"formal"},       {WritingTone::confident, u"confident"},
-        {WritingTone::empathetic, u"empathetic"}, {WritingTone::persuasive, u"persuasive"},
-        {WritingTone::witty, u"witty"},         {WritingTone::technical, u"technical"},
+        {WritingTone::none, u"none"},
+        {WritingTone::professional, u"professional"},
+        {WritingTone::casual, u"casual"},
+        {WritingTone::friendly, u"friendly"},
+        {WritingTone::formal, u"formal"},
+        {WritingTone::confident, u"confident"},
+        {WritingTone::empathetic, u"empathetic"},
+        {WritingTone::persuasive, u"persuasive"},
+        {WritingTone::witty, u"witty"},
+        {WritingTone::technical, u"technical"},
     };
 };
 
@@ -47,11 +77,16 @@ template<>
 struct RawEnumTraits<TargetLanguage>
 {
     static constexpr RawCase<TargetLanguage> cases[] = {
-        {TargetLanguage::english, u"english"},       {TargetLanguage::chinese, u"chinese"},
-        {TargetLanguage::hindi, u"hindi"},           {TargetLanguage::spanish, u"spanish"},
-        {TargetLanguage::french, u"french"},         {TargetLanguage::arabic, u"arabic"},
-        {TargetLanguage::bengali, u"bengali"},       {TargetLanguage::portuguese, u"portuguese"},
-        {TargetLanguage::russian, u"russian"},       {TargetLanguage::japanese, u"japanese"},
+        {TargetLanguage::english, u"english"},
+        {TargetLanguage::chinese, u"chinese"},
+        {TargetLanguage::hindi, u"hindi"},
+        {TargetLanguage::spanish, u"spanish"},
+        {TargetLanguage::french, u"french"},
+        {TargetLanguage::arabic, u"arabic"},
+        {TargetLanguage::bengali, u"bengali"},
+        {TargetLanguage::portuguese, u"portuguese"},
+        {TargetLanguage::russian, u"russian"},
+        {TargetLanguage::japanese, u"japanese"},
     };
 };
 

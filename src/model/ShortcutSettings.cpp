@@ -9,18 +9,30 @@ namespace tovella {
 QString displayName(VoiceInputLanguage language)
 {
     switch (language) {
-    case VoiceInputLanguage::auto_: return QStringLiteral("Auto-detect");
-    case VoiceInputLanguage::english: return QStringLiteral("English");
-    case VoiceInputLanguage::spanish: return QStringLiteral("Español");
-    case VoiceInputLanguage::french: return QStringLiteral("Français");
-    case VoiceInputLanguage::german: return QStringLiteral("Deutsch");
-    case VoiceInputLanguage::italian: return QStringLiteral("Italiano");
-    case VoiceInputLanguage::portuguese: return QStringLiteral("Português");
-    case VoiceInputLanguage::dutch: return QStringLiteral("Nederlands");
-    case VoiceInputLanguage::russian: return QStringLiteral("Русский");
-    case VoiceInputLanguage::polish: return QStringLiteral("Polski");
-    case VoiceInputLanguage::ukrainian: return QStringLiteral("Українська");
-    case VoiceInputLanguage::other: return QStringLiteral("Other...");
+    case VoiceInputLanguage::auto_:
+        return QStringLiteral("Auto-detect");
+    case VoiceInputLanguage::english:
+        return QStringLiteral("English");
+    case VoiceInputLanguage::spanish:
+        return QStringLiteral("Español");
+    case VoiceInputLanguage::french:
+        return QStringLiteral("Français");
+    case VoiceInputLanguage::german:
+        return QStringLiteral("Deutsch");
+    case VoiceInputLanguage::italian:
+        return QStringLiteral("Italiano");
+    case VoiceInputLanguage::portuguese:
+        return QStringLiteral("Português");
+    case VoiceInputLanguage::dutch:
+        return QStringLiteral("Nederlands");
+    case VoiceInputLanguage::russian:
+        return QStringLiteral("Русский");
+    case VoiceInputLanguage::polish:
+        return QStringLiteral("Polski");
+    case VoiceInputLanguage::ukrainian:
+        return QStringLiteral("Українська");
+    case VoiceInputLanguage::other:
+        return QStringLiteral("Other...");
     }
     return {};
 }
@@ -28,16 +40,26 @@ QString displayName(VoiceInputLanguage language)
 QString displayName(VoiceOutputLanguage language)
 {
     switch (language) {
-    case VoiceOutputLanguage::sameAsInput: return QStringLiteral("Same as input");
-    case VoiceOutputLanguage::english: return QStringLiteral("English");
-    case VoiceOutputLanguage::french: return QStringLiteral("Français");
-    case VoiceOutputLanguage::german: return QStringLiteral("Deutsch");
-    case VoiceOutputLanguage::spanish: return QStringLiteral("Español");
-    case VoiceOutputLanguage::italian: return QStringLiteral("Italiano");
-    case VoiceOutputLanguage::portuguese: return QStringLiteral("Português");
-    case VoiceOutputLanguage::dutch: return QStringLiteral("Nederlands");
-    case VoiceOutputLanguage::polish: return QStringLiteral("Polski");
-    case VoiceOutputLanguage::russian: return QStringLiteral("Русский");
+    case VoiceOutputLanguage::sameAsInput:
+        return QStringLiteral("Same as input");
+    case VoiceOutputLanguage::english:
+        return QStringLiteral("English");
+    case VoiceOutputLanguage::french:
+        return QStringLiteral("Français");
+    case VoiceOutputLanguage::german:
+        return QStringLiteral("Deutsch");
+    case VoiceOutputLanguage::spanish:
+        return QStringLiteral("Español");
+    case VoiceOutputLanguage::italian:
+        return QStringLiteral("Italiano");
+    case VoiceOutputLanguage::portuguese:
+        return QStringLiteral("Português");
+    case VoiceOutputLanguage::dutch:
+        return QStringLiteral("Nederlands");
+    case VoiceOutputLanguage::polish:
+        return QStringLiteral("Polski");
+    case VoiceOutputLanguage::russian:
+        return QStringLiteral("Русский");
     }
     return {};
 }
@@ -52,16 +74,26 @@ std::optional<QString> languageCode(VoiceInputLanguage language)
 QString englishName(VoiceOutputLanguage language)
 {
     switch (language) {
-    case VoiceOutputLanguage::sameAsInput: return QStringLiteral("same");
-    case VoiceOutputLanguage::english: return QStringLiteral("English");
-    case VoiceOutputLanguage::french: return QStringLiteral("French");
-    case VoiceOutputLanguage::german: return QStringLiteral("German");
-    case VoiceOutputLanguage::spanish: return QStringLiteral("Spanish");
-    case VoiceOutputLanguage::italian: return QStringLiteral("Italian");
-    case VoiceOutputLanguage::portuguese: return QStringLiteral("Portuguese");
-    case VoiceOutputLanguage::dutch: return QStringLiteral("Dutch");
-    case VoiceOutputLanguage::polish: return QStringLiteral("Polish");
-    case VoiceOutputLanguage::russian: return QStringLiteral("Russian");
+    case VoiceOutputLanguage::sameAsInput:
+        return QStringLiteral("same");
+    case VoiceOutputLanguage::english:
+        return QStringLiteral("English");
+    case VoiceOutputLanguage::french:
+        return QStringLiteral("French");
+    case VoiceOutputLanguage::german:
+        return QStringLiteral("German");
+    case VoiceOutputLanguage::spanish:
+        return QStringLiteral("Spanish");
+    case VoiceOutputLanguage::italian:
+        return QStringLiteral("Italian");
+    case VoiceOutputLanguage::portuguese:
+        return QStringLiteral("Portuguese");
+    case VoiceOutputLanguage::dutch:
+        return QStringLiteral("Dutch");
+    case VoiceOutputLanguage::polish:
+        return QStringLiteral("Polish");
+    case VoiceOutputLanguage::russian:
+        return QStringLiteral("Russian");
     }
     return {};
 }
@@ -83,7 +115,7 @@ const QString kSpeechModelTimeout = QStringLiteral("speechModelTimeout");
 } // namespace
 
 ShortcutSettings::ShortcutSettings(DefaultsStore *defaults, NotificationCenter *notifications,
-                                   ActivationPolicy *activationPolicy, QObject *parent)
+    ActivationPolicy *activationPolicy, QObject *parent)
     : QObject(parent)
     , m_defaults(defaults)
     , m_notifications(notifications)
@@ -94,18 +126,22 @@ ShortcutSettings::ShortcutSettings(DefaultsStore *defaults, NotificationCenter *
     };
     m_soundEnabled = boolOr(kSoundEnabled, true);
     m_voiceSoundEnabled = boolOr(kVoiceSoundEnabled, true);
-    m_voiceInputLanguage = fromRawValue<VoiceInputLanguage>(m_defaults->stringValue(kVoiceInputLanguage).value_or(QString()))
-                               .value_or(VoiceInputLanguage::auto_);
+    m_voiceInputLanguage
+        = fromRawValue<VoiceInputLanguage>(m_defaults->stringValue(kVoiceInputLanguage).value_or(QString()))
+              .value_or(VoiceInputLanguage::auto_);
     m_customLanguageCode = m_defaults->stringValue(kCustomLanguageCode);
-    m_voiceOutputLanguage = fromRawValue<VoiceOutputLanguage>(m_defaults->stringValue(kVoiceOutputLanguage).value_or(QString()))
-                                .value_or(VoiceOutputLanguage::sameAsInput);
+    m_voiceOutputLanguage
+        = fromRawValue<VoiceOutputLanguage>(m_defaults->stringValue(kVoiceOutputLanguage).value_or(QString()))
+              .value_or(VoiceOutputLanguage::sameAsInput);
     m_voiceHotkey = m_defaults->stringValue(kVoiceHotkey) == QStringLiteral("fn") ? VoiceHotkey::fnKey
                                                                                   : VoiceHotkey::controlHold;
-    m_selectedMicrophoneId = m_defaults->stringValue(kSelectedMicrophoneId).value_or(QStringLiteral("system_default"));
+    m_selectedMicrophoneId
+        = m_defaults->stringValue(kSelectedMicrophoneId).value_or(QStringLiteral("system_default"));
     m_userName = m_defaults->stringValue(kUserName).value_or(QString());
     m_memoryManagementEnabled = boolOr(kMemoryManagementEnabled, false);
     m_speechModelTimeout = m_defaults->contains(kSpeechModelTimeout)
-        ? int(std::clamp<qint64>(m_defaults->integerValue(kSpeechModelTimeout), 1, std::numeric_limits<int>::max()))
+        ? int(std::clamp<qint64>(
+            m_defaults->integerValue(kSpeechModelTimeout), 1, std::numeric_limits<int>::max()))
         : 2;
     m_showDockIcon = boolOr(kShowDockIcon, true);
 }
@@ -159,7 +195,8 @@ void ShortcutSettings::setCustomLanguageCode(const std::optional<QString> &value
 
 void ShortcutSettings::setVoiceOutputLanguage(VoiceOutputLanguage value)
 {
-    assign(m_voiceOutputLanguage, value, [&] { m_defaults->setString(kVoiceOutputLanguage, rawValue(value)); });
+    assign(
+        m_voiceOutputLanguage, value, [&] { m_defaults->setString(kVoiceOutputLanguage, rawValue(value)); });
 }
 
 void ShortcutSettings::setVoiceHotkey(VoiceHotkey value)
@@ -182,8 +219,8 @@ void ShortcutSettings::setShowDockIcon(bool value)
     assign(m_showDockIcon, value, [&] {
         m_defaults->setBool(kShowDockIcon, value);
         if (m_activationPolicy)
-            m_activationPolicy->setPolicy(value ? ActivationPolicy::Policy::Regular
-                                                : ActivationPolicy::Policy::Accessory);
+            m_activationPolicy->setPolicy(
+                value ? ActivationPolicy::Policy::Regular : ActivationPolicy::Policy::Accessory);
     });
 }
 

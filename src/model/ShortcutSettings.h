@@ -14,25 +14,56 @@ class DefaultsStore;
 class NotificationCenter;
 
 enum class VoiceHotkey { controlHold, fnKey };
-enum class VoiceInputLanguage { auto_, english, spanish, french, german, italian, portuguese, dutch, russian, polish, ukrainian, other };
-enum class VoiceOutputLanguage { sameAsInput, english, french, german, spanish, italian, portuguese, dutch, polish, russian };
+enum class VoiceInputLanguage {
+    auto_,
+    english,
+    spanish,
+    french,
+    german,
+    italian,
+    portuguese,
+    dutch,
+    russian,
+    polish,
+    ukrainian,
+    other
+};
+enum class VoiceOutputLanguage {
+    sameAsInput,
+    english,
+    french,
+    german,
+    spanish,
+    italian,
+    portuguese,
+    dutch,
+    polish,
+    russian
+};
 
 template<>
 struct RawEnumTraits<VoiceHotkey>
 {
-    static constexpr RawCase<VoiceHotkey> cases[] = {{VoiceHotkey::controlHold, u"control"}, {VoiceHotkey::fnKey, u"fn"}};
+    static constexpr RawCase<VoiceHotkey> cases[]
+        = {{VoiceHotkey::controlHold, u"control"}, {VoiceHotkey::fnKey, u"fn"}};
 };
 
 template<>
 struct RawEnumTraits<VoiceInputLanguage>
 {
     static constexpr RawCase<VoiceInputLanguage> cases[] = {
-        {VoiceInputLanguage::auto_, u"auto"},     {VoiceInputLanguage::english, u"en"},
-        {VoiceInputLanguage::spanish, u"es"},     {VoiceInputLanguage::french, u"fr"},
-        {VoiceInputLanguage::german, u"de"},      {VoiceInputLanguage::italian, u"it"},
-        {VoiceInputLanguage::portuguese, u"pt"},  {VoiceInputLanguage::dutch, u"nl"},
-        {VoiceInputLanguage::russian, u"ru"},     {VoiceInputLanguage::polish, u"pl"},
-        {VoiceInputLanguage::ukrainian, u"uk"},   {VoiceInputLanguage::other, u"other"},
+        {VoiceInputLanguage::auto_, u"auto"},
+        {VoiceInputLanguage::english, u"en"},
+        {VoiceInputLanguage::spanish, u"es"},
+        {VoiceInputLanguage::french, u"fr"},
+        {VoiceInputLanguage::german, u"de"},
+        {VoiceInputLanguage::italian, u"it"},
+        {VoiceInputLanguage::portuguese, u"pt"},
+        {VoiceInputLanguage::dutch, u"nl"},
+        {VoiceInputLanguage::russian, u"ru"},
+        {VoiceInputLanguage::polish, u"pl"},
+        {VoiceInputLanguage::ukrainian, u"uk"},
+        {VoiceInputLanguage::other, u"other"},
     };
 };
 
@@ -40,11 +71,16 @@ template<>
 struct RawEnumTraits<VoiceOutputLanguage>
 {
     static constexpr RawCase<VoiceOutputLanguage> cases[] = {
-        {VoiceOutputLanguage::sameAsInput, u"same"}, {VoiceOutputLanguage::english, u"en"},
-        {VoiceOutputLanguage::french, u"fr"},        {VoiceOutputLanguage::german, u"de"},
-        {VoiceOutputLanguage::spanish, u"es"},       {VoiceOutputLanguage::italian, u"it"},
-        {VoiceOutputLanguage::portuguese, u"pt"},    {VoiceOutputLanguage::dutch, u"nl"},
-        {VoiceOutputLanguage::polish, u"pl"},        {VoiceOutputLanguage::russian, u"ru"},
+        {VoiceOutputLanguage::sameAsInput, u"same"},
+        {VoiceOutputLanguage::english, u"en"},
+        {VoiceOutputLanguage::french, u"fr"},
+        {VoiceOutputLanguage::german, u"de"},
+        {VoiceOutputLanguage::spanish, u"es"},
+        {VoiceOutputLanguage::italian, u"it"},
+        {VoiceOutputLanguage::portuguese, u"pt"},
+        {VoiceOutputLanguage::dutch, u"nl"},
+        {VoiceOutputLanguage::polish, u"pl"},
+        {VoiceOutputLanguage::russian, u"ru"},
     };
 };
 
@@ -66,7 +102,7 @@ public:
     static constexpr const char *memoryManagementSettingsChanged = "memoryManagementSettingsChanged";
 
     ShortcutSettings(DefaultsStore *defaults, NotificationCenter *notifications,
-                     ActivationPolicy *activationPolicy = nullptr, QObject *parent = nullptr);
+        ActivationPolicy *activationPolicy = nullptr, QObject *parent = nullptr);
 
     // The process-wide settings over the shared defaults; setSharedActivationPolicy
     // wires the platform hook before or after first use.

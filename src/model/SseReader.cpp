@@ -17,7 +17,7 @@ std::optional<SseReader::Event> SseReader::parseMessage(const QByteArray &messag
     const qsizetype data = message.indexOf("data: ");
     if (data < 0)
         return std::nullopt;
-    QJsonParseError error{};
+    QJsonParseError error {};
     const QJsonDocument doc = QJsonDocument::fromJson(message.mid(data + 6), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return std::nullopt;

@@ -17,7 +17,7 @@ public:
     struct Event
     {
         std::optional<QString> content; // a string "content" member
-        std::optional<QString> error;   // a string "error" member
+        std::optional<QString> error; // a string "error" member
     };
 
     // Appends bytes and hands each completed message that carries a string
@@ -25,7 +25,10 @@ public:
     // no further byte is taken and feed() returns false.
     template<typename OnEvent>
     bool feed(const char *data, qsizetype size, OnEvent &&onEvent);
-    bool feed(const QByteArray &bytes, auto &&onEvent) { return feed(bytes.constData(), bytes.size(), onEvent); }
+    bool feed(const QByteArray &bytes, auto &&onEvent)
+    {
+        return feed(bytes.constData(), bytes.size(), onEvent);
+    }
 
     // Bytes waiting for a blank line, or that failed to decode at one.
     qsizetype bufferedBytes() const { return m_buffer.size(); }
@@ -58,7 +61,8 @@ bool SseReader::feed(const char *data, qsizetype size, OnEvent &&onEvent)
             return true;
         }
         const qsizetype lf = static_cast<const char *>(found) - data;
-        const bool previousIsLf = lf > pos ? data[lf - 1] == '\n' : (!m_buffer.isEmpty() && m_buffer.back() == '\n');
+        const bool previousIsLf
+            = lf > pos ? data[lf - 1] == '\n' : (!m_buffer.isEmpty() && m_buffer.back() == '\n');
         m_buffer.append(data + pos, lf - pos + 1);
         pos = lf + 1;
         if (previousIsLf && !drain(onEvent))

@@ -1,9 +1,9 @@
 #include "ContextModeResultView.h"
 
-#include "account/ScreenStyle.h"
 #include "ContextModeTabBarView.h"
 #include "FloatingPanelController.h"
 #include "PanelStyle.h"
+#include "account/ScreenStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "ResultView.h"
 
-#include "account/ScreenStyle.h"
 #include "FloatingPanelController.h"
 #include "InitialPromptView.h"
 #include "InteractiveDiffTextView.h"
 #include "PanelStyle.h"
+#include "account/ScreenStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -20,8 +20,7 @@ public:
     SignalAwaiter(T *object, Signal signal)
         : m_object(object)
         , m_signal(signal)
-    {
-    }
+    { }
     bool await_ready() const noexcept { return m_object.isNull(); }
     void await_suspend(std::coroutine_handle<> handle)
     {
@@ -33,12 +32,12 @@ public:
                     return;
                 state->fired = true;
                 QObject::disconnect(state->connection);
-                QMetaObject::invokeMethod(QCoreApplication::instance(), [handle] { handle.resume(); },
-                                          Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
             },
             Qt::DirectConnection);
     }
-    void await_resume() const noexcept {}
+    void await_resume() const noexcept { }
 
 private:
     struct State

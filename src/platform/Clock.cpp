@@ -40,7 +40,10 @@ public:
     SystemClock() { m_elapsed.start(); }
     QDateTime now() const override { return QDateTime::currentDateTimeUtc(); }
     qint64 elapsedMs() const override { return m_elapsed.elapsed(); }
-    std::unique_ptr<Timer> createTimer(QObject *parent) override { return std::make_unique<SystemTimer>(parent); }
+    std::unique_ptr<Timer> createTimer(QObject *parent) override
+    {
+        return std::make_unique<SystemTimer>(parent);
+    }
 
 private:
     QElapsedTimer m_elapsed;

@@ -13,8 +13,8 @@ void NotificationCenter::post(const QString &name)
     Q_EMIT posted(name);
 }
 
-QMetaObject::Connection NotificationCenter::observe(const QString &name, QObject *context,
-                                                    std::function<void()> fn)
+QMetaObject::Connection NotificationCenter::observe(
+    const QString &name, QObject *context, std::function<void()> fn)
 {
     return connect(
         this, &NotificationCenter::posted, context,

@@ -216,7 +216,8 @@ QCoro::Task<GoogleSignInResult> OAuthGoogleSignIn::signIn()
     if (!m_opener)
         throw GoogleSignInError(
             GoogleSignInErrorCode::unknown, QStringLiteral("No web browser is available."));
-    if (!AppConfig::isAcceptableServiceUrl(m_endpoints.authorization) || !AppConfig::isAcceptableServiceUrl(m_endpoints.token))
+    if (!AppConfig::isAcceptableServiceUrl(m_endpoints.authorization)
+        || !AppConfig::isAcceptableServiceUrl(m_endpoints.token))
         throw GoogleSignInError(
             GoogleSignInErrorCode::unknown, QStringLiteral("The Google sign-in addresses must use HTTPS."));
     cancel();

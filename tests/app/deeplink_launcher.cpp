@@ -20,6 +20,7 @@ int main(int argc, char *argv[])
     });
     QObject::connect(&instance, &tovella::SingleInstance::failed, [] { QCoreApplication::exit(4); });
     QMetaObject::invokeMethod(
-        &instance, [&] { instance.start(tovella::DeepLinks::launchMessage(arguments)); }, Qt::QueuedConnection);
+        &instance, [&] { instance.start(tovella::DeepLinks::launchMessage(arguments)); },
+        Qt::QueuedConnection);
     return app.exec();
 }

@@ -69,7 +69,8 @@ private Q_SLOTS:
         FakePasteboard pasteboard;
         FakeAccessibility accessibility;
         FakeRunningApplications running;
-        AppDelegate::Platform platform{&monitor, &keys, &pasteboard, &accessibility, &running, nullptr, &clock};
+        AppDelegate::Platform platform {
+            &monitor, &keys, &pasteboard, &accessibility, &running, nullptr, &clock};
         AppDelegate delegate(platform);
         delegate.installMonitors();
         delegate.installMonitors();

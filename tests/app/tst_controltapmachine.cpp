@@ -20,9 +20,9 @@ class TestControlTapMachine : public QObject
     struct Rig
     {
         QTemporaryDir dir;
-        DefaultsStore defaults{dir.filePath("d.json")};
+        DefaultsStore defaults {dir.filePath("d.json")};
         NotificationCenter center;
-        ShortcutSettings settings{&defaults, &center};
+        ShortcutSettings settings {&defaults, &center};
         ManualClock clock;
         QStringList log;
         bool agentIdle = true;
@@ -30,7 +30,8 @@ class TestControlTapMachine : public QObject
 
         Rig()
         {
-            auto note = [this](const char *what) { return [this, what] { log << QString::fromLatin1(what); }; };
+            auto note
+                = [this](const char *what) { return [this, what] { log << QString::fromLatin1(what); }; };
             ControlTapMachine::Actions actions;
             actions.isAgentIdle = [this] { return agentIdle; };
             actions.doubleTap = note("double");
@@ -84,15 +85,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("agentIdle");
         QTest::addColumn<QStringList>("actions");
         const QStringList none;
-        QTest::newRow("double tap") << "D 50 U 100 D 50 U" << false << true << QStringList{"double"};
-        QTest::newRow("triple tap") << "D 50 U 100 D 50 U 100 D 50 U" << false << true << QStringList{"triple"};
+        QTest::newRow("double tap") << "D 50 U 100 D 50 U" << false << true << QStringList {"double"};
+        QTest::newRow("triple tap") << "D 50 U 100 D 50 U 100 D 50 U" << false << true
+                                    << QStringList {"triple"};
         QTest::newRow("four taps") << "D 50 U 50 D 50 U 50 D 50 U 50 D 50 U" << false << true << none;
         QTest::newRow("presses 0.3 s apart") << "D 50 U 250 D 50 U" << false << true << none;
         QTest::newRow("single tap") << "D 50 U" << false << true << none;
-        QTest::newRow("hold records") << "D 400 U" << false << true << QStringList{"startRec", "stopRec"};
+        QTest::newRow("hold records") << "D 400 U" << false << true << QStringList {"startRec", "stopRec"};
         QTest::newRow("released after 0.2 s") << "D 200 U" << false << true << none;
-        QTest::newRow("tap then hold") << "D 50 U 100 D 700 U" << false << true
-                                       << QStringList{"double", "startRec", "stopRec"};
+        QTest::newRow("tap then hold")
+            << "D 50 U 100 D 700 U" << false << true << QStringList {"double", "startRec", "stopRec"};
         QTest::newRow("Control with Shift down") << "X D 50 U 100 X D 50 U" << false << true << none;
         QTest::newRow("Shift during a hold") << "D 100 X 400 U" << false << true << none;
         // Control is the shortcut modifier: a press during which another key
@@ -108,9 +110,10 @@ private Q_SLOTS:
             << "D 50 U 20 K 80 D 50 U" << false << true << QStringList {"double"};
         QTest::newRow("a key while recording")
             << "D 400 K 100 U" << false << true << QStringList {"startRec", "stopRec"};
-        QTest::newRow("fn starts at once") << "F 1000 f" << true << true << QStringList{"startRec", "stopRec"};
+        QTest::newRow("fn starts at once")
+            << "F 1000 f" << true << true << QStringList {"startRec", "stopRec"};
         QTest::newRow("fn mode: Control hold does nothing") << "D 2000 U" << true << true << none;
-        QTest::newRow("fn mode: double tap") << "D 50 U 100 D 50 U" << true << true << QStringList{"double"};
+        QTest::newRow("fn mode: double tap") << "D 50 U 100 D 50 U" << true << true << QStringList {"double"};
         QTest::newRow("busy agent: taps") << "D 50 U 100 D 50 U" << false << false << none;
         QTest::newRow("busy agent: hold") << "D 600 U" << false << false << none;
         QTest::newRow("busy agent: fn") << "F 500 f" << true << false << none;
@@ -142,7 +145,7 @@ private Q_SLOTS:
         rig.clock.advance(249);
         QVERIFY(rig.log.isEmpty());
         rig.clock.advance(1);
-        QCOMPARE(rig.log, QStringList{"double"});
+        QCOMPARE(rig.log, QStringList {"double"});
         rig.machine->handleFlagsChanged(0);
     }
 
@@ -155,20 +158,22 @@ private Q_SLOTS:
         QTest::addColumn<bool>("hotkey");
         QTest::addColumn<QStringList>("actions");
         const int ctrl = int(ModifierFlag::control);
-        QTest::newRow("Space while recording") << true << true << int(KeyCode::space) << 0 << false
-                                               << QStringList{"cycle"};
-        QTest::newRow("Space otherwise") << false << true << int(KeyCode::space) << 0 << false << QStringList{};
-        QTest::newRow("Escape, agent busy") << false << false << int(KeyCode::escape) << 0 << false
-                                            << QStringList{"endAgent"};
-        QTest::newRow("Escape, agent idle") << false << true << int(KeyCode::escape) << 0 << false << QStringList{};
-        QTest::newRow("Control+Space, idle") << false << true << int(KeyCode::space) << ctrl << true
-                                             << QStringList{"startAgent"};
-        QTest::newRow("Control+Space, busy") << false << false << int(KeyCode::space) << ctrl << true
-                                             << QStringList{"endAgent"};
+        QTest::newRow("Space while recording")
+            << true << true << int(KeyCode::space) << 0 << false << QStringList {"cycle"};
+        QTest::newRow("Space otherwise")
+            << false << true << int(KeyCode::space) << 0 << false << QStringList {};
+        QTest::newRow("Escape, agent busy")
+            << false << false << int(KeyCode::escape) << 0 << false << QStringList {"endAgent"};
+        QTest::newRow("Escape, agent idle")
+            << false << true << int(KeyCode::escape) << 0 << false << QStringList {};
+        QTest::newRow("Control+Space, idle")
+            << false << true << int(KeyCode::space) << ctrl << true << QStringList {"startAgent"};
+        QTest::newRow("Control+Space, busy")
+            << false << false << int(KeyCode::space) << ctrl << true << QStringList {"endAgent"};
         QTest::newRow("Control+Shift+Space") << false << true << int(KeyCode::space)
-                                             << int(ctrl | ModifierFlag::shift) << false << QStringList{};
+                                             << int(ctrl | ModifierFlag::shift) << false << QStringList {};
         QTest::newRow("Control+Super+Space") << false << true << int(KeyCode::space)
-                                             << int(ctrl | ModifierFlag::command) << false << QStringList{};
+                                             << int(ctrl | ModifierFlag::command) << false << QStringList {};
     }
 
     void keys()
@@ -186,7 +191,7 @@ private Q_SLOTS:
             rig.log.clear();
         }
         rig.agentIdle = agentIdle;
-        const KeyEvent event{quint16(keyCode), quint32(modifiers)};
+        const KeyEvent event {quint16(keyCode), quint32(modifiers)};
         rig.machine->handleVoiceSpaceKey(event);
         rig.machine->handleEscapeKey(event);
         QCOMPARE(rig.machine->handleAgentHotkey(event), hotkey);

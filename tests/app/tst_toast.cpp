@@ -19,8 +19,8 @@ private Q_SLOTS:
     void showsAbovePointerThenFadesAndCloses()
     {
         ManualClock clock;
-        QPointer<Toast> toast = Toast::show(QStringLiteral("No changes needed"), QStringLiteral("checkmark.circle.fill"),
-                                            1.5, QPoint(500, 300), &clock);
+        QPointer<Toast> toast = Toast::show(QStringLiteral("No changes needed"),
+            QStringLiteral("checkmark.circle.fill"), 1.5, QPoint(500, 300), &clock);
         QVERIFY(toast->isVisible());
         // 200 wide, centred on the pointer; its lower edge 20 above it.
         QCOMPARE(toast->geometry(), QRect(400, 230, 200, 50));
@@ -43,8 +43,8 @@ private Q_SLOTS:
     void unknownSymbolLeavesTheAreaEmpty()
     {
         ManualClock clock;
-        Toast *toast = Toast::show(QStringLiteral("<b>not rich</b>"), QStringLiteral("no.such.symbol"), 1, QPoint(10, 10),
-                                   &clock);
+        Toast *toast = Toast::show(
+            QStringLiteral("<b>not rich</b>"), QStringLiteral("no.such.symbol"), 1, QPoint(10, 10), &clock);
         QVERIFY(!toast->hasSymbol());
         // Off-screen placement is kept as it is.
         QCOMPARE(toast->pos(), QPoint(-90, -60));

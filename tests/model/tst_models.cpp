@@ -42,11 +42,14 @@ private Q_SLOTS:
             tones << rawValue(t);
         for (auto l : allCases<TargetLanguage>())
             languages << displayName(l);
-        QCOMPARE(actions, QStringList({"rewrite", "grammar", "concise", "expand", "summarize", "translate", "prompt"}));
-        QCOMPARE(tones, QStringList({"none", "professional", "casual", "friendly", "formal", "confident", "empathetic",
-                                     "persuasive", "witty", "technical"}));
-        QCOMPARE(languages, QStringList({"English", "Chinese", "Hindi", "Spanish", "French", "Arabic", "Bengali",
-                                         "Portuguese", "Russian", "Japanese"}));
+        QCOMPARE(actions,
+            QStringList({"rewrite", "grammar", "concise", "expand", "summarize", "translate", "prompt"}));
+        QCOMPARE(tones,
+            QStringList({"none", "professional", "casual", "friendly", "formal", "confident", "empathetic",
+                "persuasive", "witty", "technical"}));
+        QCOMPARE(languages,
+            QStringList({"English", "Chinese", "Hindi", "Spanish", "French", "Arabic", "Bengali",
+                "Portuguese", "Russian", "Japanese"}));
         QCOMPARE(displayName(WritingTone::none), QStringLiteral("Default"));
         QCOMPARE(displayName(WritingTone::technical), QStringLiteral("Technical"));
         QVERIFY(!fromRawValue<WritingTone>(u"Default"));
@@ -59,15 +62,18 @@ private Q_SLOTS:
         QTest::addColumn<bool>("hasSettings");
         QTest::addColumn<QString>("timezone");
         QTest::newRow("empty object") << QByteArray("{}") << true << false << QString();
-        QTest::newRow("null settings") << QByteArray(R"({"settings":null,"timezone":null})") << true << false << QString();
+        QTest::newRow("null settings")
+            << QByteArray(R"({"settings":null,"timezone":null})") << true << false << QString();
         QTest::newRow("empty settings") << QByteArray(R"({"settings":{}})") << true << true << QString();
-        QTest::newRow("full, extra keys ignored")
-            << QByteArray(R"({"settings":{"defaultModel":"m","hotkeyEnabled":true,"x":1},"timezone":"Europe/Paris","plan":"pro"})")
-            << true << true << "Europe/Paris";
-        QTest::newRow("boolean as a string") << QByteArray(R"({"settings":{"hotkeyEnabled":"true"}})") << false << false
-                                             << QString();
-        QTest::newRow("settings not an object") << QByteArray(R"({"settings":[]})") << false << false << QString();
-        QTest::newRow("timezone as a number") << QByteArray(R"({"timezone":1})") << false << false << QString();
+        QTest::newRow("full, extra keys ignored") << QByteArray(
+            R"({"settings":{"defaultModel":"m","hotkeyEnabled":true,"x":1},"timezone":"Europe/Paris","plan":"pro"})")
+                                                  << true << true << "Europe/Paris";
+        QTest::newRow("boolean as a string")
+            << QByteArray(R"({"settings":{"hotkeyEnabled":"true"}})") << false << false << QString();
+        QTest::newRow("settings not an object")
+            << QByteArray(R"({"settings":[]})") << false << false << QString();
+        QTest::newRow("timezone as a number")
+            << QByteArray(R"({"timezone":1})") << false << false << QString();
         QTest::newRow("not JSON") << QByteArray("<html>") << false << false << QString();
         QTest::newRow("not an object") << QByteArray("[]") << false << false << QString();
     }
@@ -120,11 +126,10 @@ private Q_SLOTS:
         QVERIFY(!encoded.value("models").toArray().at(0).toObject().contains("tier"));
         QCOMPARE(ModelsResponse::fromJson(encoded), catalogue);
 
-        QVERIFY_THROWS_EXCEPTION(JsonDecodeError,
-                                 decodeRecord<ModelsResponse>(R"({"models":[{"id":"a","displayName":"A"}]})"));
-        QVERIFY_THROWS_EXCEPTION(JsonDecodeError, decodeRecord<ModelsResponse>(R"({"defaultModelId":"a"})"));
         QVERIFY_THROWS_EXCEPTION(
-            JsonDecodeError,
+            JsonDecodeError, decodeRecord<ModelsResponse>(R"({"models":[{"id":"a","displayName":"A"}]})"));
+        QVERIFY_THROWS_EXCEPTION(JsonDecodeError, decodeRecord<ModelsResponse>(R"({"defaultModelId":"a"})"));
+        QVERIFY_THROWS_EXCEPTION(JsonDecodeError,
             decodeRecord<ModelsResponse>(
                 R"({"models":[{"id":"a","displayName":"A","provider":"p","category":"c","isDefault":1,"isDeprecated":false}]})"));
     }

@@ -85,7 +85,7 @@ private Q_SLOTS:
         NotificationCenter center;
         RecordingPolicy policy;
         ShortcutSettings s(&defaults, &center, &policy);
-        const QMap<QString, QString> actual{
+        const QMap<QString, QString> actual {
             {"voiceInputLanguage", rawValue(s.voiceInputLanguage())},
             {"voiceOutputLanguage", rawValue(s.voiceOutputLanguage())},
             {"voiceHotkey", rawValue(s.voiceHotkey())},
@@ -120,7 +120,8 @@ private Q_SLOTS:
 
         s.setShowDockIcon(false);
         s.setShowDockIcon(true);
-        QCOMPARE(policy.calls, (QList{ActivationPolicy::Policy::Accessory, ActivationPolicy::Policy::Regular}));
+        QCOMPARE(
+            policy.calls, (QList {ActivationPolicy::Policy::Accessory, ActivationPolicy::Policy::Regular}));
 
         s.setCustomLanguageCode(QStringLiteral("sw"));
         s.setVoiceOutputLanguage(VoiceOutputLanguage::polish);
@@ -145,11 +146,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("no name") << "" << "Hi [Name]" << "Hi [Name]";
-        QTest::newRow("all forms") << "Ann" << "[Name], [YOUR NAME] and [your name]; [Your name] stays"
+        QTest::newRow("no name") << ""
+                                 << "Hi [Name]"
+                                 << "Hi [Name]";
+        QTest::newRow("all forms") << "Ann"
+                                   << "[Name], [YOUR NAME] and [your name]; [Your name] stays"
                                    << "Ann, Ann and Ann; [Your name] stays";
-        QTest::newRow("name of spaces is inserted") << "  " << "-[name]-" << "-  -";
-        QTest::newRow("other brackets stay") << "Ann" << "(Name) {name} [Your Name]" << "(Name) {name} Ann";
+        QTest::newRow("name of spaces is inserted") << "  "
+                                                    << "-[name]-"
+                                                    << "-  -";
+        QTest::newRow("other brackets stay") << "Ann"
+                                             << "(Name) {name} [Your Name]"
+                                             << "(Name) {name} Ann";
     }
 
     void namePlaceholders()

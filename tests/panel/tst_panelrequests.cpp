@@ -333,7 +333,8 @@ private Q_SLOTS:
         f.clock.advance(30);
         f.clock.advance(30);
         QCOMPARE(f.keys.keystrokes,
-            QList<Keystroke>({{{Key::Right, KeySynthesizer::noModifier}, 0}, {{Key::Return, KeySynthesizer::noModifier}, 0}, {{Key::V, KeySynthesizer::control}, 0}}));
+            QList<Keystroke>({{{Key::Right, KeySynthesizer::noModifier}, 0},
+                {{Key::Return, KeySynthesizer::noModifier}, 0}, {{Key::V, KeySynthesizer::control}, 0}}));
         QCOMPARE(f.pasteboard.string(), std::optional<QString>("Added line"));
     }
 

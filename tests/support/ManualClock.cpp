@@ -44,8 +44,7 @@ public:
 
 ManualClock::ManualClock()
     : m_wallStart(QDateTime(QDate(2026, 1, 1), QTime(12, 0), Qt::UTC))
-{
-}
+{ }
 
 ManualClock::~ManualClock()
 {

@@ -23,7 +23,8 @@ public:
         QDir().mkpath(m_dir.path());
         qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("home")).toUtf8());
         qputenv("XDG_DATA_DIRS",
-                (m_dir.filePath(QStringLiteral("system")) + u':' + m_dir.filePath(QStringLiteral("missing"))).toUtf8());
+            (m_dir.filePath(QStringLiteral("system")) + u':' + m_dir.filePath(QStringLiteral("missing")))
+                .toUtf8());
     }
     QString root() const { return m_dir.path(); }
     QString filePath(const QString &name) const { return m_dir.filePath(name); }

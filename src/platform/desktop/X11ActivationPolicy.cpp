@@ -55,7 +55,7 @@ void X11ActivationPolicy::apply(QWindow *window) const
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     if (!screen || state == XCB_ATOM_NONE)
         return;
-    xcb_client_message_event_t message{};
+    xcb_client_message_event_t message {};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = xcb_window_t(window->winId());
@@ -65,8 +65,8 @@ void X11ActivationPolicy::apply(QWindow *window) const
     message.data.data32[2] = skipPager;
     message.data.data32[3] = 1; // from a normal application
     xcb_send_event(c, 0, screen->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char *>(&message));
+        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        reinterpret_cast<const char *>(&message));
     xcb_flush(c);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "HubServer.h"
 #include "AwaitTask.h"
+#include "HubServer.h"
 
 #include <QString>
 
