@@ -239,7 +239,11 @@ void TovellaViewModel::stopListeners()
 
 QCoro::Task<> TovellaViewModel::signOut()
 {
-    m_auth->signOut();
+    // The keyring answers in its own time: decide once the sign-in service has.
+    QPointer<TovellaViewModel> self(this);
+    co_await m_auth->signOut();
+    if (!self)
+        co_return;
     // A failed sign-out leaves the user signed in: the token and the document
     // listener stay, so the account keeps working.
     if (!m_auth->isAuthenticated()) {
@@ -247,7 +251,6 @@ QCoro::Task<> TovellaViewModel::signOut()
         m_api->setIdToken(std::nullopt);
     }
     setOutputText(QString());
-    co_return;
 }
 
 // Rewrite

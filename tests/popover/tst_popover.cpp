@@ -314,6 +314,7 @@ private Q_SLOTS:
 
         // Signing out stops following the document, clears the output and the token.
         f.viewModel.setOutputText(QStringLiteral("left over"));
+        f.client.signOutDelayMs = 20;
         awaitTask(f.viewModel.signOut());
         QVERIFY(!f.auth.isAuthenticated());
         QVERIFY(!f.api.idToken());

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
 
 namespace tovella::test {
 
@@ -109,6 +110,8 @@ QCoro::Task<QString> FakeAuthClient::idToken(AuthUserPtr user, bool forceRefresh
 QCoro::Task<> FakeAuthClient::signOut()
 {
     ++signOutCalls;
+    if (signOutDelayMs > 0)
+        co_await QCoro::sleepFor(std::chrono::milliseconds(signOutDelayMs));
     if (signOutThrows)
         throw AuthError(AuthErrorCode::internalError, QStringLiteral("cannot sign out"));
     switchUser(nullptr);

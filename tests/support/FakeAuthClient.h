@@ -38,6 +38,8 @@ public:
     // Failures of the next calls of each operation (cleared with std::nullopt).
     std::optional<AuthError> signInError, createError, updateNameError, resetError, googleError, tokenError;
     bool signOutThrows = false;
+    // A keyring that answers late: sign-out completes this long after it was asked for.
+    int signOutDelayMs = 0;
     std::optional<QString> clientId = QStringLiteral("test-client.apps.example");
 
     // While held, token requests wait for releaseTokens().
