@@ -351,16 +351,7 @@ QCoro::Task<> FloatingPanelController::runPanelRequest(quint64 generation, Float
     setResult(QString());
     RewriteStream stream
         = m_services.api->streamRewrite(request.text, request.action, model, request.tone, request.language);
-    std::exception_ptr failure;
-    try {
-        while (auto chunk = co_await stream.next()) {
-            if (!current())
-                co_return;
-            setResult(m_result + *chunk);
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const std::exception_ptr failure = (co_await streamIntoResult(stream, current)).failure;
     if (!current())
         co_return;
     if (failure) {
@@ -430,16 +421,7 @@ QCoro::Task<> FloatingPanelController::runContextRequest(quint64 generation)
                                       .arg(context ? unicode::graphemeCount(*context) : 0);
 
     RewriteStream stream = m_services.api->streamRewrite(text, action, model, tone, std::nullopt, context);
-    std::exception_ptr failure;
-    try {
-        while (auto chunk = co_await stream.next()) {
-            if (!current())
-                co_return;
-            setResult(m_result + *chunk);
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const std::exception_ptr failure = (co_await streamIntoResult(stream, current)).failure;
     if (!current())
         co_return;
     if (failure) {
@@ -499,6 +481,24 @@ QCoro::Task<> FloatingPanelController::runSuggestionsRequest(quint64 generation)
         setErrorMessage(QStringLiteral("Failed to parse suggestions"));
     }
     setLoadingSuggestions(false);
+}
+
+// Appends the streamed chunks to the result while the request is still the
+// newest; gives the stream's failure, if any.
+QCoro::Task<FloatingPanelController::StreamEnd> FloatingPanelController::streamIntoResult(
+    RewriteStream &stream, const std::function<bool()> &current)
+{
+    std::exception_ptr failure;
+    try {
+        while (auto chunk = co_await stream.next()) {
+            if (!current())
+                break;
+            setResult(m_result + *chunk);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_return StreamEnd {failure};
 }
 
 // Taking the result back to the application.

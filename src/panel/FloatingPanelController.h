@@ -3,6 +3,7 @@
 #include "ContextModeTab.h"
 #include "FloatingPanelAction.h"
 #include "WordDiff.h"
+#include "model/AsyncStream.h"
 #include "model/Models.h"
 #include "platform/Workspace.h"
 #include "platform/desktop/ScreenGeometry.h"
@@ -15,6 +16,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <exception>
+#include <functional>
 #include <optional>
 
 namespace tovella {
@@ -205,6 +208,12 @@ private:
     QCoro::Task<> runPanelRequest(quint64 generation, FloatingPanelAction action);
     QCoro::Task<> runContextRequest(quint64 generation);
     QCoro::Task<> runSuggestionsRequest(quint64 generation);
+    // How a streamed answer ended: its failure, or none.
+    struct StreamEnd
+    {
+        std::exception_ptr failure;
+    };
+    QCoro::Task<StreamEnd> streamIntoResult(RewriteStream &stream, const std::function<bool()> &current);
     void postKeys(QList<int> keys);
 
     void setPanelExpanded(bool value);

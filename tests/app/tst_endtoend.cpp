@@ -42,6 +42,30 @@ void tapControlTwice()
     XCloseDisplay(display);
 }
 
+// Tovella's shell on the real desktop: the X11 stand-ins and the delegate
+// watching the keyboard.
+struct Shell
+{
+    X11InputMonitor monitor;
+    XTestKeySynthesizer keys;
+    QtPasteboard pasteboard;
+    X11RunningApplications running {Workspace::shared()};
+    AppDelegate delegate {platform()};
+
+    Shell() { delegate.installMonitors(); }
+
+    AppDelegate::Platform platform()
+    {
+        AppDelegate::Platform platform;
+        platform.inputMonitor = &monitor;
+        platform.keys = &keys;
+        platform.pasteboard = &pasteboard;
+        platform.accessibility = AtspiAccessibility::shared();
+        platform.running = &running;
+        return platform;
+    }
+};
+
 } // namespace
 
 class TestEndToEnd : public QObject
@@ -67,18 +91,9 @@ private Q_SLOTS:
                 {"data: {\"content\":\"The quick \"}\n\n", "data: {\"content\":\"brown fox.\"}\n\n"}, 100)});
         APIService::shared()->setIdToken(QStringLiteral("token"));
 
-        X11InputMonitor monitor;
-        XTestKeySynthesizer keys;
-        QtPasteboard pasteboard;
-        X11RunningApplications running(Workspace::shared());
-        AppDelegate::Platform platform;
-        platform.inputMonitor = &monitor;
-        platform.keys = &keys;
-        platform.pasteboard = &pasteboard;
-        platform.accessibility = AtspiAccessibility::shared();
-        platform.running = &running;
-        AppDelegate delegate(platform);
-        delegate.installMonitors();
+        Shell shell;
+        AppDelegate &delegate = shell.delegate;
+        QtPasteboard &pasteboard = shell.pasteboard;
 
         TestTargetApp target;
         TestTargetOptions options;
@@ -126,18 +141,7 @@ private Q_SLOTS:
                 3000)});
         APIService::shared()->setIdToken(QStringLiteral("token"));
 
-        X11InputMonitor monitor;
-        XTestKeySynthesizer keys;
-        QtPasteboard pasteboard;
-        X11RunningApplications running(Workspace::shared());
-        AppDelegate::Platform platform;
-        platform.inputMonitor = &monitor;
-        platform.keys = &keys;
-        platform.pasteboard = &pasteboard;
-        platform.accessibility = AtspiAccessibility::shared();
-        platform.running = &running;
-        AppDelegate delegate(platform);
-        delegate.installMonitors();
+        Shell shell;
 
         TestTargetApp source;
         TestTargetOptions sourceOptions;
