@@ -1,5 +1,7 @@
 #include "FirestoreDocumentListener.h"
 
+#include "platform/Await.h"
+
 #include "platform/AppConfig.h"
 #include "platform/Clock.h"
 
@@ -92,7 +94,13 @@ FirestoreDocumentListener::FirestoreDocumentListener(QString baseUrl, QString pr
         m_baseUrl.chop(1);
 }
 
-FirestoreDocumentListener::~FirestoreDocumentListener() = default;
+FirestoreDocumentListener::~FirestoreDocumentListener()
+{
+    m_closing = true;
+    m_replies.cancelAll();
+    for (Timer *pause : std::as_const(m_pauses))
+        Q_EMIT pause->timeout();
+}
 
 QString FirestoreDocumentListener::defaultBaseUrl()
 {
@@ -139,9 +147,9 @@ std::shared_ptr<ListenerRegistration> FirestoreDocumentListener::listen(
 QCoro::Task<> FirestoreDocumentListener::poll(std::shared_ptr<Watch> watch)
 {
     QPointer<FirestoreDocumentListener> self(this);
-    while (self && !watch->registration->removed) {
+    while (self && !m_closing && !watch->registration->removed) {
         const DocumentEvent event = co_await read(watch->url);
-        if (!self || watch->registration->removed)
+        if (!self || m_closing || watch->registration->removed)
             co_return;
         if (!watch->last || !sameEvent(*watch->last, event)) {
             watch->last = event;
@@ -149,7 +157,14 @@ QCoro::Task<> FirestoreDocumentListener::poll(std::shared_ptr<Watch> watch)
         }
         if (!self || watch->registration->removed)
             co_return;
-        co_await m_clock->sleep(m_pollIntervalMs);
+        // The pause ends early when the listener goes away.
+        std::unique_ptr<Timer> pause = m_clock->createTimer();
+        m_pauses.insert(pause.get());
+        pause->start(m_pollIntervalMs);
+        co_await nextSignal(pause.get(), &Timer::timeout);
+        if (!self)
+            co_return;
+        m_pauses.remove(pause.get());
     }
 }
 
@@ -163,9 +178,9 @@ QCoro::Task<DocumentEvent> FirestoreDocumentListener::read(QUrl url)
         QNetworkRequest request(url);
         request.setRawHeader("Authorization", "Bearer " + token->toUtf8());
         request.setTransferTimeout(kRequestTimeoutMs);
-        std::unique_ptr<QNetworkReply> reply(m_network->get(request));
+        std::unique_ptr<QNetworkReply> reply(m_replies.add(m_network->get(request)));
         co_await reply.get();
-        if (!self)
+        if (!self || m_closing)
             co_return DocumentEvent {DocumentEvent::Kind::error, QStringLiteral("The listener is gone"), {}};
         const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!statusAttribute.isValid())

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/DocumentListener.h"
+#include "platform/net/HttpRules.h"
 
 #include <QJsonObject>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 
@@ -14,6 +16,8 @@
 class QNetworkAccessManager;
 
 namespace tovella {
+
+class Timer;
 
 class Clock;
 
@@ -67,6 +71,12 @@ private:
     TokenRefresh m_refresh;
     Clock *m_clock;
     QNetworkAccessManager *m_network;
+    // Reads in flight, ended when the listener goes away so that no poll is
+    // left waiting on a reply that dies with the network manager.
+    net::InFlightReplies m_replies;
+    bool m_closing = false;
+    // The pauses between reads now running.
+    QSet<Timer *> m_pauses;
     int m_pollIntervalMs = defaultPollIntervalMs;
 };
 

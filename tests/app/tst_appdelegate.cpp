@@ -194,6 +194,11 @@ private Q_SLOTS:
         clock.advance(AppDelegate::startupDelayMs);
         // The first launch only records the running version.
         QCOMPARE(DefaultsStore::shared()->stringValue(key), WhatsNewManager::shared()->currentAppVersion());
+        // No token ever comes: the catalogue prefetch gives up, and nothing is left waiting.
+        for (int pause = 0; pause <= AppDelegate::prefetchTokenPauses; ++pause) {
+            clock.advance(AppDelegate::prefetchTokenPauseMs);
+            QCoreApplication::processEvents();
+        }
         delegate.tearDown();
     }
 };

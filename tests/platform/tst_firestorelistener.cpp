@@ -30,6 +30,9 @@ class TestFirestoreListener : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // A listener that went away wakes its sleeping poll from the event loop.
+    void cleanup() { QCoreApplication::processEvents(); }
+
     void followsTheDocumentThroughChangesAndDeletion()
     {
         FirestoreStandIn db;
