@@ -141,6 +141,22 @@ void RootView::retranslate()
         m_loadingText->setText(tr("Loading..."));
 }
 
+void RootView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // A screen made while the popover was hidden has nothing focused yet: its
+    // first control takes the keyboard, so keys and screen readers start there.
+    if (!m_current || m_current->focusWidget())
+        return;
+    for (QWidget *w = m_current->nextInFocusChain(); w && w != m_current; w = w->nextInFocusChain()) {
+        if (m_current->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled()
+            && w->isVisibleTo(m_current)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
 void RootView::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
