@@ -146,12 +146,15 @@ private Q_SLOTS:
         TestTargetApp other;
         QVERIFY(other.start({QString(), false, QString(), QStringLiteral("Other window")}));
         QVERIFY(other.activateAndWait());
-        QTRY_COMPARE_WITH_TIMEOUT(running.frontmostApplication()->window, other.window(), 10'000);
+        // While the focus moves there may be no active window for a moment.
+        const auto frontWindow
+            = [&] { return running.frontmostApplication().value_or(FrontmostApplication {}).window; };
+        QTRY_COMPARE_WITH_TIMEOUT(frontWindow(), other.window(), 10'000);
 
         QVERIFY(running.activate(*first));
         QVERIFY(m_target.waitForState(
             [](const QJsonObject &s) { return s.value(QStringLiteral("active")).toBool(); }));
-        QTRY_COMPARE_WITH_TIMEOUT(running.frontmostApplication()->window, m_target.window(), 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(frontWindow(), m_target.window(), 10'000);
 
         // A window that is gone cannot come back.
         FrontmostApplication gone = *running.frontmostApplication();
