@@ -2,6 +2,7 @@
 // chain, the verification code's filter and timing on a manual clock with a
 // real defaults file, and a rendering of each screen.
 
+#include "Screenshots.h"
 #include "account/EmailAuthView.h"
 #include "account/LoginView.h"
 #include "account/ScreenStyle.h"
@@ -60,18 +61,6 @@ struct Fixture
 void type(QLineEdit *field, const QString &text)
 {
     field->setText(text);
-}
-
-// Renders the screen; kept as a PNG when TOVELLA_SCREENSHOTS names a folder.
-void saveShot(QWidget *widget, const QString &name)
-{
-    const QPixmap shot = widget->grab();
-    QVERIFY(!shot.isNull());
-    const QString folder = qEnvironmentVariable("TOVELLA_SCREENSHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    shot.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // screens.
 
 #include "PopoverFixture.h"
+#include "Screenshots.h"
 
 #include "account/LoginView.h"
 #include "account/ScreenStyle.h"
@@ -58,18 +59,6 @@ QString catalogueEntry(
     return QStringLiteral(
         R"({"id":"%1","displayName":"%2","provider":"p","category":"c","isDefault":false,"isDeprecated":%4%3})")
         .arg(id, name, extra, deprecated ? QStringLiteral("true") : QStringLiteral("false"));
-}
-
-// Renders the screen; kept as a PNG when TOVELLA_SCREENSHOTS names a folder.
-void saveShot(QWidget *widget, const QString &name)
-{
-    const QPixmap shot = widget->grab();
-    QVERIFY(!shot.isNull());
-    const QString folder = qEnvironmentVariable("TOVELLA_SCREENSHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    shot.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 } // namespace
