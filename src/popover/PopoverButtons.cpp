@@ -2,52 +2,50 @@
 
 #include "account/ScreenStyle.h"
 
+#include <QApplication>
 #include <QEvent>
 
 namespace tovella {
 
 using namespace ScreenStyle;
 
-namespace {
-
-void styleFlat(QPushButton *button, const QColor &color)
-{
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; background: transparent; color: %1; "
-                       "padding: 2px 4px; } QPushButton:focus { text-decoration: underline; }")
-            .arg(color.name()));
-}
-
-} // namespace
-
-SettingsButton::SettingsButton(std::function<void()> action, QWidget *parent)
+FooterButton::FooterButton(
+    std::function<void()> action, const QColor &hoverColor, const QFont &font, QWidget *parent)
     : QPushButton(parent)
+    , m_hoverColor(hoverColor)
 {
     setAutoDefault(true);
     setCursor(Qt::PointingHandCursor);
-    setFont(systemFont(14));
+    setFont(font);
     connect(this, &QPushButton::clicked, this, [action] { action(); });
     restyle();
-    changeEvent(nullptr);
 }
 
-void SettingsButton::enterEvent(QEnterEvent *event)
+void FooterButton::enterEvent(QEnterEvent *event)
 {
     m_hovered = true;
     restyle();
     QPushButton::enterEvent(event);
 }
 
-void SettingsButton::leaveEvent(QEvent *event)
+void FooterButton::leaveEvent(QEvent *event)
 {
     m_hovered = false;
     restyle();
     QPushButton::leaveEvent(event);
 }
 
-void SettingsButton::restyle()
+void FooterButton::restyle()
 {
-    styleFlat(this, m_hovered ? QColor(128, 0, 128) : secondaryColor());
+    setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; "
+                                 "padding: 2px 4px; } QPushButton:focus { text-decoration: underline; }")
+                      .arg((m_hovered ? m_hoverColor : secondaryColor()).name()));
+}
+
+SettingsButton::SettingsButton(std::function<void()> action, QWidget *parent)
+    : FooterButton(std::move(action), QColor(128, 0, 128), systemFont(14), parent)
+{
+    changeEvent(nullptr);
 }
 
 void SettingsButton::changeEvent(QEvent *event)
@@ -57,37 +55,14 @@ void SettingsButton::changeEvent(QEvent *event)
         setAccessibleName(tr("Settings"));
     }
     if (event)
-        QPushButton::changeEvent(event);
+        FooterButton::changeEvent(event);
 }
 
 SignOutButton::SignOutButton(std::function<void()> action, QWidget *parent)
-    : QPushButton(parent)
+    : FooterButton(std::move(action), errorColor(),
+        ScreenStyle::font(TextStyle::caption, QApplication::font("QPushButton")), parent)
 {
-    setAutoDefault(true);
-    setCursor(Qt::PointingHandCursor);
-    setFont(ScreenStyle::font(TextStyle::caption, QPushButton::font()));
-    connect(this, &QPushButton::clicked, this, [action] { action(); });
-    restyle();
     changeEvent(nullptr);
-}
-
-void SignOutButton::enterEvent(QEnterEvent *event)
-{
-    m_hovered = true;
-    restyle();
-    QPushButton::enterEvent(event);
-}
-
-void SignOutButton::leaveEvent(QEvent *event)
-{
-    m_hovered = false;
-    restyle();
-    QPushButton::leaveEvent(event);
-}
-
-void SignOutButton::restyle()
-{
-    styleFlat(this, m_hovered ? errorColor() : secondaryColor());
 }
 
 void SignOutButton::changeEvent(QEvent *event)
@@ -97,7 +72,7 @@ void SignOutButton::changeEvent(QEvent *event)
         setAccessibleName(text());
     }
     if (event)
-        QPushButton::changeEvent(event);
+        FooterButton::changeEvent(event);
 }
 
 } // namespace tovella
