@@ -125,14 +125,23 @@ void TestHubProxy::configurationReadsTheLowerCaseVariables()
 
 void TestHubProxy::requestsGoThroughTheProxyOfTheEnvironment()
 {
-    // The loopback hub plays the proxy for a hub name that does not resolve.
-    qputenv("http_proxy", m_proxy.url().toUtf8());
+    // The loopback hub plays the proxy for a hub name that does not resolve;
+    // the setting carries a password with an unencoded "/".
+    qputenv("http_proxy", QStringLiteral("http://carol:pa/ss-pw@127.0.0.1:%1").arg(m_proxy.port()).toUtf8());
     qputenv("REGISTRY_URL", "http://models.example.invalid:9");
     qputenv("HF_TOKEN", "hf_secret");
     addRecognitionRepo(m_proxy);
 
     QTemporaryDir cache;
-    tovella::test::awaitTask(DownloadUtils::downloadRepo(Repo::parakeet, cache.path()));
+    {
+        ScopedSystemLog log;
+        DescriptorCapture stderrCapture;
+        tovella::test::awaitTask(DownloadUtils::downloadRepo(Repo::parakeet, cache.path()));
+        QVERIFY(log->contains(QStringLiteral("Configured HTTP proxy: 127.0.0.1:")));
+        for (const QString &message : log->messages())
+            QVERIFY2(!message.contains(QLatin1String("ss-pw")), qPrintable(message));
+        QVERIFY(!stderrCapture.text().contains(QLatin1String("ss-pw")));
+    }
     QVERIFY(QFile::exists(
         cache.filePath(parakeetFolder + QStringLiteral("/Encoder.mlmodelc/weights/weight.bin"))));
 
