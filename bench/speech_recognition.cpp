@@ -2,7 +2,10 @@
 // framing, the decoding loop, chunking and merging, and text, for an hour of
 // audio (target: under 1% of the audio's duration); the decoding loop's cost
 // per emitted token; and the merge of two chunks whose overlaps hold 1,000
-// tokens each.
+// tokens each. Beside each, in the same run, a plain reference does the same
+// work with the least around it (the same model calls straight on the
+// stand-ins with inputs made once, the same merge over plain arrays);
+// ratio_to_reference is our time over its.
 
 #include "AwaitTask.h"
 
@@ -14,11 +17,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 using namespace tovella::ml;
 using namespace voxtide;
@@ -139,6 +147,78 @@ AsrModels &benchModels()
     return models;
 }
 
+// The stand-ins called directly, with inputs made once: what any recogniser
+// of this audio has to spend on the models themselves.
+struct ReferenceRecogniser
+{
+    BenchEngine preprocessor {QStringLiteral("Preprocessor")};
+    BenchEngine encoder {QStringLiteral("Encoder")};
+    BenchEngine decoder {QStringLiteral("Decoder")};
+    BenchEngine joint {QStringLiteral("JointDecision")};
+    std::shared_ptr<MultiArray> window = MultiArray::create({1, 240000}, DataType::Float32);
+    std::shared_ptr<MultiArray> encoderStep = MultiArray::create({1, 1024, 1}, DataType::Float32);
+    std::shared_ptr<MultiArray> decoderStep = MultiArray::create({1, 640, 1}, DataType::Float32);
+    DictionaryFeatureProvider windowInput;
+    DictionaryFeatureProvider jointInput;
+    DictionaryFeatureProvider decoderInput;
+    PredictionOptions options;
+
+    ReferenceRecogniser()
+    {
+        windowInput.setArray(QStringLiteral("audio_signal"), window);
+        jointInput.setArray(QStringLiteral("encoder_step"), encoderStep);
+        jointInput.setArray(QStringLiteral("decoder_step"), decoderStep);
+    }
+
+    // Frames [first, end) of the window just read; tokens at global frames
+    // after lastFrame are kept, as a merge by time would keep them.
+    void decodeWindow(int first, int end, int frameOffset, int &lastFrame, QList<int> &tokens)
+    {
+        const auto encoded
+            = arrayIn(*encoder.predict(*preprocessor.predict(windowInput, options), options), "encoder");
+        const auto *frames = static_cast<const float *>(encoded->dataPointer());
+        auto *step = static_cast<float *>(encoderStep->dataPointer());
+        for (int t = first; t < end; ++t) {
+            step[0] = frames[t];
+            const auto answer = joint.predict(jointInput, options);
+            const int token = int(arrayIn(*answer, "token_id")->value(0));
+            if (token == blank)
+                continue;
+            const auto predicted = arrayIn(*decoder.predict(decoderInput, options), "decoder");
+            std::memcpy(decoderStep->dataPointer(), predicted->dataPointer(), 640 * sizeof(float));
+            if (t + frameOffset > lastFrame) {
+                tokens.append(token);
+                lastFrame = t + frameOffset;
+            }
+        }
+    }
+
+    // The same chunk walk as the recogniser: 186-frame windows every 161
+    // frames, one frame of left context after the first.
+    QString transcribe(const std::vector<float> &audio, const QHash<qint64, QString> &vocabulary)
+    {
+        const qint64 total = qint64(audio.size());
+        QList<int> tokens;
+        int lastFrame = -1;
+        auto *buffer = static_cast<float *>(window->dataPointer());
+        for (qint64 start = 0; start < total; start += 206080) {
+            const qint64 context = start == 0 ? 0 : 1280;
+            const qint64 readStart = start - context;
+            const qint64 count = std::min<qint64>(238080 + context, total - readStart);
+            std::memcpy(buffer, audio.data() + readStart, size_t(count) * sizeof(float));
+            std::memset(buffer + count, 0, size_t(240000 - count) * sizeof(float));
+            decodeWindow(
+                int(context / 1280), int((count + 1279) / 1280), int(readStart / 1280), lastFrame, tokens);
+            if (start + 238080 >= total)
+                break;
+        }
+        QString text;
+        for (int token : tokens)
+            text += vocabulary.value(token);
+        return text.replace(QChar(0x2581), QLatin1Char(' ')).trimmed();
+    }
+};
+
 void BM_HourOfAudio(benchmark::State &state)
 {
     const qint64 seconds = state.range(0);
@@ -147,20 +227,31 @@ void BM_HourOfAudio(benchmark::State &state)
         audio[i] = float(i);
     AsrManager manager;
     tovella::test::awaitTask(manager.initialize(benchModels()));
+    ReferenceRecogniser reference;
     qsizetype words = 0;
+    qsizetype referenceWords = 0;
+    double ours = 0;
+    double theirs = 0;
     for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const QString referenceText = reference.transcribe(audio, benchModels().vocabulary);
+        referenceWords = referenceText.count(QLatin1Char(' ')) + 1;
+        theirs += double(timer.nsecsElapsed());
         std::vector<float> samples = audio;
-        const auto start = std::chrono::steady_clock::now();
+        timer.restart();
         const ASRResult result
             = tovella::test::awaitTask(manager.transcribeSamples(std::move(samples)), 3'600'000);
-        const double elapsed
-            = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double elapsed = double(timer.nsecsElapsed()) / 1e9;
+        ours += elapsed * 1e9;
         state.SetIterationTime(elapsed);
         words = result.tokenTimings->size();
         state.counters["percent_of_audio"] = elapsed / double(seconds) * 100;
     }
     state.counters["audio_s"] = double(seconds);
     state.counters["tokens"] = double(words);
+    state.counters["reference_tokens"] = double(referenceWords);
+    state.counters["ratio_to_reference"] = ours / theirs;
 }
 BENCHMARK(BM_HourOfAudio)->Arg(3600)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(2);
 
@@ -172,17 +263,92 @@ void BM_DecodingLoopPerToken(benchmark::State &state)
     auto encoded = MultiArray::create({1, 1024, 188}, DataType::Float32);
     TdtDecoderV3 decoder(AppLogger(QStringLiteral("TDT")), ASRConfig::default_());
     auto decoderState = TdtDecoderState::make();
+    ReferenceRecogniser reference;
+    const auto *frames = static_cast<const float *>(encoded->dataPointer());
     qint64 tokens = 0;
+    double ours = 0;
+    double theirs = 0;
     for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
         decoderState.reset();
         const auto hypothesis
             = decoder.decode(encoded, 188, 188, *models.decoder, *models.joint, decoderState, 0, false, 0);
+        ours += double(timer.nsecsElapsed());
         tokens += hypothesis.ySequence.size();
+        // The same 150 joint evaluations and prediction-network steps, called directly.
+        state.PauseTiming();
+        timer.restart();
+        auto *step = static_cast<float *>(reference.encoderStep->dataPointer());
+        for (qsizetype k = 0; k < hypothesis.ySequence.size(); ++k) {
+            step[0] = frames[k];
+            benchmark::DoNotOptimize(reference.joint.predict(reference.jointInput, reference.options));
+            const auto predicted
+                = arrayIn(*reference.decoder.predict(reference.decoderInput, reference.options), "decoder");
+            std::memcpy(reference.decoderStep->dataPointer(), predicted->dataPointer(), 640 * sizeof(float));
+        }
+        theirs += double(timer.nsecsElapsed());
+        state.ResumeTiming();
     }
     state.counters["ns_per_token"] = benchmark::Counter(
         double(tokens) * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ratio_to_reference"] = ours / theirs;
 }
 BENCHMARK(BM_DecodingLoopPerToken)->Unit(benchmark::kMicrosecond);
+
+// The same merge written plainly over arrays of ids and frames: the scan for
+// the longest run of pairs matching by id within the tolerance, the
+// common-subsequence table when the run covers less than half the left list,
+// then the spliced list (matched tokens from the left, the right's tail).
+std::vector<ChunkProcessor::Token> referenceMerge(
+    const QList<ChunkProcessor::Token> &left, const QList<ChunkProcessor::Token> &right, int toleranceFrames)
+{
+    const size_t l = size_t(left.size());
+    const size_t r = size_t(right.size());
+    std::vector<int> leftIds(l), leftFrames(l), rightIds(r), rightFrames(r);
+    for (size_t i = 0; i < l; ++i) {
+        leftIds[i] = left[qsizetype(i)].token;
+        leftFrames[i] = left[qsizetype(i)].timestamp;
+    }
+    for (size_t j = 0; j < r; ++j) {
+        rightIds[j] = right[qsizetype(j)].token;
+        rightFrames[j] = right[qsizetype(j)].timestamp;
+    }
+    auto match = [&](size_t i, size_t j) {
+        return leftIds[i] == rightIds[j] && std::abs(leftFrames[i] - rightFrames[j]) < toleranceFrames;
+    };
+    size_t bestLength = 0;
+    size_t bestRight = 0;
+    for (size_t i = 0; i < l; ++i)
+        for (size_t j = 0; j < r; ++j) {
+            if (!match(i, j) || (i > 0 && j > 0 && match(i - 1, j - 1)))
+                continue;
+            size_t length = 0;
+            while (i + length < l && j + length < r && match(i + length, j + length))
+                ++length;
+            if (length > bestLength) {
+                bestLength = length;
+                bestRight = j;
+            }
+        }
+    size_t lastRight = bestRight + bestLength - 1;
+    if (bestLength < l / 2) {
+        std::vector<int> cells((l + 1) * (r + 1), 0);
+        for (size_t i = 1; i <= l; ++i)
+            for (size_t j = 1; j <= r; ++j)
+                cells[i * (r + 1) + j] = match(i - 1, j - 1)
+                    ? cells[(i - 1) * (r + 1) + j - 1] + 1
+                    : std::max(cells[(i - 1) * (r + 1) + j], cells[i * (r + 1) + j - 1]);
+        size_t i = l;
+        size_t j = r;
+        while (i > 0 && j > 0 && !match(i - 1, j - 1))
+            cells[i * (r + 1) + j - 1] >= cells[(i - 1) * (r + 1) + j] ? --j : --i;
+        lastRight = j - 1;
+    }
+    std::vector<ChunkProcessor::Token> out(left.begin(), left.end());
+    out.insert(out.end(), right.begin() + qsizetype(lastRight) + 1, right.end());
+    return out;
+}
 
 void BM_MergeOverlap(benchmark::State &state)
 {
@@ -200,9 +366,21 @@ void BM_MergeOverlap(benchmark::State &state)
     }
     right.append({1, 2500, 0.9f});
     qsizetype merged = 0;
-    for (auto _ : state)
+    double ours = 0;
+    double theirs = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
         merged = processor.mergeChunks(left, right).size();
+        ours += double(timer.nsecsElapsed());
+        state.PauseTiming();
+        timer.restart();
+        benchmark::DoNotOptimize(referenceMerge(left, right, 1250));
+        theirs += double(timer.nsecsElapsed());
+        state.ResumeTiming();
+    }
     state.counters["merged_tokens"] = double(merged);
+    state.counters["ratio_to_reference"] = ours / theirs;
 }
 BENCHMARK(BM_MergeOverlap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -11,8 +11,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <sndfile.h>
 
 #include <cmath>
+#include <dlfcn.h>
+#include <mutex>
 
 using namespace voxtide;
 using namespace voxtide::test;
@@ -53,7 +58,29 @@ std::optional<E> errorOf(const std::function<void()> &work)
     return std::nullopt;
 }
 
+std::mutex readerThreadsMutex;
+QList<Qt::HANDLE> readerThreads;
+
+QList<Qt::HANDLE> takeReaderThreads()
+{
+    std::lock_guard lock(readerThreadsMutex);
+    return std::exchange(readerThreads, {});
+}
+
 } // namespace
+
+// Every recording the engine opens for reading goes through here first, so a
+// test can tell which thread read it.
+extern "C" SNDFILE *sf_open(const char *path, int mode, SF_INFO *info)
+{
+    using Open = SNDFILE *(*)(const char *, int, SF_INFO *);
+    static const auto next = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "sf_open"));
+    if (mode == SFM_READ) {
+        std::lock_guard lock(readerThreadsMutex);
+        readerThreads.append(QThread::currentThreadId());
+    }
+    return next(path, mode, info);
+}
 
 class TestAsrManager : public QObject
 {
@@ -81,6 +108,8 @@ private slots:
     void fileRoads();
     void unreadyFileRoads();
     void diskRoadRemovesItsTemporaryFile();
+    void filesAreReadOffTheCallingThread_data();
+    void filesAreReadOffTheCallingThread();
 
 private:
     std::unique_ptr<AsrManager> ready(ASRConfig config = ASRConfig::default_());
@@ -492,6 +521,37 @@ void TestAsrManager::diskRoadRemovesItsTemporaryFile()
     m_asr->joint = [](const Query &) { return Answer {3, 0.8f, 7}; };
     QVERIFY(errorOf<ASRError>([&] { awaitTask(manager->transcribeFile(file)); }));
     QCOMPARE(leftovers(), QStringList());
+}
+
+void TestAsrManager::filesAreReadOffTheCallingThread_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<qint64>("frames");
+    QTest::addColumn<qint64>("threshold");
+    QTest::newRow("in memory") << 16000 << qint64(32000) << qint64(480000);
+    QTest::newRow("in memory, 30 s at 48 kHz") << 48000 << qint64(1440000) << qint64(480000);
+    QTest::newRow("disk-backed") << 16000 << qint64(40000) << qint64(100);
+}
+
+void TestAsrManager::filesAreReadOffTheCallingThread()
+{
+    QFETCH(int, rate);
+    QFETCH(qint64, frames);
+    QFETCH(qint64, threshold);
+    QTemporaryDir temporary;
+    qputenv("TMPDIR", temporary.path().toLocal8Bit());
+    const QString path = m_files->filePath(QStringLiteral("recording.wav"));
+    writeWav(path, rate, frames);
+    ASRConfig config = ASRConfig::default_();
+    config.streamingThreshold = threshold;
+    auto manager = ready(config);
+
+    takeReaderThreads();
+    const ASRResult result = awaitTask(manager->transcribeFile(path));
+    QCOMPARE(result.duration, double(frames) / rate);
+    const QList<Qt::HANDLE> readers = takeReaderThreads();
+    QVERIFY(!readers.isEmpty());
+    QVERIFY2(!readers.contains(QThread::currentThreadId()), "the recording was read on the calling thread");
 }
 
 QTEST_GUILESS_MAIN(TestAsrManager)

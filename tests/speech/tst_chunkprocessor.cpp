@@ -60,7 +60,8 @@ private slots:
     void layout();
     void chunkPlans_data();
     void chunkPlans();
-    void laterChunksStampFromTheChunkStart();
+    void laterChunksStampFromTheirReadStart();
+    void aWordAtEachSeamAppearsOnce();
     void everyChunkStartsFromAResetState();
     void emptyAudio();
     void merge_data();
@@ -76,8 +77,8 @@ void TestChunkProcessor::init()
 {
     m_asr = std::make_unique<StandInAsr>();
     m_manager = std::make_unique<AsrManager>();
-    awaitTask(m_manager->initialize(
-        m_asr->models({{1, QStringLiteral("\u2581a")}, {2, QStringLiteral("\u2581b")}})));
+    awaitTask(m_manager->initialize(m_asr->models({{1, QStringLiteral("\u2581a")},
+        {2, QStringLiteral("\u2581b")}, {3, QStringLiteral("\u2581c")}, {4, QStringLiteral("\u2581d")}})));
 }
 
 void TestChunkProcessor::layout()
@@ -128,16 +129,37 @@ void TestChunkProcessor::chunkPlans()
     QCOMPARE(result.duration, double(total) / 16000);
 }
 
-void TestChunkProcessor::laterChunksStampFromTheChunkStart()
+void TestChunkProcessor::laterChunksStampFromTheirReadStart()
 {
     // Window frame 1 of the second chunk (after one frame of left context) is
-    // sample 206080, the chunk's start: it is stamped 161 + 1.
+    // sample 206080, the chunk's start, which is global frame 161.
     m_asr->joint = [](const Query &q) {
         return q.frame == 1 && q.frameValue == 206081.0f ? Answer {2, 0.5f, 1} : Answer {blank, 1, 1};
     };
     const ASRResult result = awaitTask(processorFor(240001).process(*m_manager, AsrManager::Clock::now()));
     QCOMPARE(result.text, QStringLiteral("b"));
-    QCOMPARE(result.tokenTimings->first().startTime, 162 * 0.08);
+    QCOMPARE(result.tokenTimings->first().startTime, 161 * 0.08);
+}
+
+void TestChunkProcessor::aWordAtEachSeamAppearsOnce()
+{
+    // Five chunks, four seams; each overlap holds one word alone, heard by both
+    // chunks of its seam at the same samples (nine frames into the later chunk).
+    const qint64 total = 4 * 206080 + 238080;
+    QHash<float, int> words;
+    for (int seam = 1; seam <= 4; ++seam)
+        words.insert(float((161 * seam + 9) * 1280 + 1), seam);
+    m_asr->joint = [words](const Query &q) {
+        const int word = words.value(q.frameValue);
+        return word ? Answer {word, 0.5f, 1} : Answer {blank, 1, 1};
+    };
+    const ASRResult result = awaitTask(processorFor(total).process(*m_manager, AsrManager::Clock::now()));
+    QCOMPARE(m_asr->preprocessorCalls().size(), 5);
+    QCOMPARE(result.text, QStringLiteral("a b c d"));
+    QList<double> starts;
+    for (const TokenTiming &timing : *result.tokenTimings)
+        starts.append(timing.startTime);
+    QCOMPARE(starts, (QList<double> {170 * 0.08, 331 * 0.08, 492 * 0.08, 653 * 0.08}));
 }
 
 void TestChunkProcessor::everyChunkStartsFromAResetState()
@@ -184,6 +206,10 @@ void TestChunkProcessor::merge_data()
         << left({{30, 90}, {10, 100}, {20, 101}, {11, 102}, {21, 103}, {12, 104}}) + right({{13, 105}});
     QTest::newRow("midpoint split") << left({{1, 197}, {2, 198}, {3, 199}, {4, 200}}) << right({{9, 195}})
                                     << left({{1, 197}, {2, 198}});
+    // A word at the midpoint frame in the right list only is kept.
+    QTest::newRow("right token alone at the midpoint")
+        << left({{1, 5}, {2, 10}}) << right({{3, 5}, {4, 8}, {5, 12}})
+        << left({{1, 5}}) + right({{4, 8}, {5, 12}});
     // Different words at the midpoint frame: the word is taken once, from the left.
     QTest::newRow("token at the midpoint in both lists")
         << left({{1, 8}, {2, 10}}) << right({{3, 9}, {4, 10}}) << left({{1, 8}, {2, 10}});

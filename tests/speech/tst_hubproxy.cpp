@@ -65,6 +65,31 @@ void TestHubProxy::parseProxy_data()
     QTest::newRow("credentials, no scheme")
         << QStringLiteral("user:password@proxy.local:3128") << QStringLiteral("HTTP") << QList<ProxyEntry>()
         << QStringLiteral("Invalid HTTP proxy URL: proxy.local:3128");
+
+    // Passwords with characters that end a URL's authority or break its
+    // encoding: the proxy is still the host after the last "@", and no piece
+    // of the password reaches the log, whether the setting is usable or not.
+    const QList<std::pair<const char *, QString>> passwords {
+        {"slash", QStringLiteral("pa/ss-pw")},
+        {"digits and a slash", QStringLiteral("1234/ss-pw")},
+        {"at sign", QStringLiteral("pa@ss-pw")},
+        {"hash", QStringLiteral("pa#ss-pw")},
+        {"question mark", QStringLiteral("pa?ss-pw")},
+        {"percent", QStringLiteral("pa%ss-pw")},
+        {"spaces", QStringLiteral("pa ss pw")},
+        {"everything", QStringLiteral("p/@#? %s-pw/")},
+    };
+    for (const auto &[name, password] : passwords) {
+        QTest::addRow("password with %s", name)
+            << QStringLiteral("http://carol:") + password + QStringLiteral("@proxy.example:3128")
+            << QStringLiteral("HTTP")
+            << QList<ProxyEntry> {{QStringLiteral("HTTP"), QStringLiteral("proxy.example"), 3128}}
+            << QStringLiteral("Configured HTTP proxy: proxy.example:3128");
+        QTest::addRow("password with %s, no port", name)
+            << QStringLiteral("http://carol:") + password + QStringLiteral("@proxy.example")
+            << QStringLiteral("HTTPS") << QList<ProxyEntry>()
+            << QStringLiteral("Invalid HTTPS proxy URL: http://proxy.example");
+    }
 }
 
 void TestHubProxy::parseProxy()
@@ -100,14 +125,23 @@ void TestHubProxy::configurationReadsTheLowerCaseVariables()
 
 void TestHubProxy::requestsGoThroughTheProxyOfTheEnvironment()
 {
-    // The loopback hub plays the proxy for a hub name that does not resolve.
-    qputenv("http_proxy", m_proxy.url().toUtf8());
+    // The loopback hub plays the proxy for a hub name that does not resolve;
+    // the setting carries a password with an unencoded "/".
+    qputenv("http_proxy", QStringLiteral("http://carol:pa/ss-pw@127.0.0.1:%1").arg(m_proxy.port()).toUtf8());
     qputenv("REGISTRY_URL", "http://models.example.invalid:9");
     qputenv("HF_TOKEN", "hf_secret");
     addRecognitionRepo(m_proxy);
 
     QTemporaryDir cache;
-    tovella::test::awaitTask(DownloadUtils::downloadRepo(Repo::parakeet, cache.path()));
+    {
+        ScopedSystemLog log;
+        DescriptorCapture stderrCapture;
+        tovella::test::awaitTask(DownloadUtils::downloadRepo(Repo::parakeet, cache.path()));
+        QVERIFY(log->contains(QStringLiteral("Configured HTTP proxy: 127.0.0.1:")));
+        for (const QString &message : log->messages())
+            QVERIFY2(!message.contains(QLatin1String("ss-pw")), qPrintable(message));
+        QVERIFY(!stderrCapture.text().contains(QLatin1String("ss-pw")));
+    }
     QVERIFY(QFile::exists(
         cache.filePath(parakeetFolder + QStringLiteral("/Encoder.mlmodelc/weights/weight.bin"))));
 

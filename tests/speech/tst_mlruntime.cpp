@@ -128,7 +128,8 @@ void TestMlRuntime::outputBackingsReceiveTheOutputs()
 
     // A padded backing: rows 16 elements apart, as aligned arrays are.
     std::vector<float> memory(2 * 16, -1.0f);
-    auto backing = MultiArray::wrap(memory.data(), {2, 1, 3}, DataType::Float32, {16, 16, 1}, nullptr);
+    auto backing = MultiArray::wrap(memory.data(), {2, 1, 3}, DataType::Float32, {16, 16, 1},
+        qint64(memory.size() * sizeof(float)), nullptr);
     PredictionOptions options;
     options.outputBackings.insert(QStringLiteral("y"), backing);
     const auto outputs = model->prediction(inputs, options);
@@ -191,7 +192,7 @@ void TestMlRuntime::arraysAddressElementsThroughStrides()
 
     // Reversed time axis: negative strides over memory laid out backwards.
     std::vector<qint32> memory {5, 4, 3, 2, 1, 0};
-    auto reversed = MultiArray::wrap(memory.data() + 5, {6}, DataType::Int32, {-1}, nullptr);
+    auto reversed = MultiArray::wrap(memory.data() + 5, {6}, DataType::Int32, {-1}, 4, nullptr);
     QCOMPARE(reversed->value(0), 0.0);
     QCOMPARE(reversed->value(5), 5.0);
 
@@ -206,7 +207,7 @@ void TestMlRuntime::wrappedMemoryIsReleasedWithTheArray()
     int released = 0;
     float storage[4] = {};
     {
-        auto array = MultiArray::wrap(storage, {4}, DataType::Float32, {1}, [&](void *p) {
+        auto array = MultiArray::wrap(storage, {4}, DataType::Float32, {1}, sizeof(storage), [&](void *p) {
             QCOMPARE(p, static_cast<void *>(storage));
             ++released;
         });
@@ -227,7 +228,8 @@ void TestMlRuntime::invalidShapesAreErrorsNotCrashes()
         QCOMPARE(error.code(), ModelError::Code::allocationFailed);
     }
     float storage[2] = {};
-    QVERIFY_THROWS_EXCEPTION(ModelError, MultiArray::wrap(storage, {2}, DataType::Float32, {1, 1}, nullptr));
+    QVERIFY_THROWS_EXCEPTION(
+        ModelError, MultiArray::wrap(storage, {2}, DataType::Float32, {1, 1}, sizeof(storage), nullptr));
 }
 
 QTEST_GUILESS_MAIN(TestMlRuntime)

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using namespace voxtide;
 using namespace voxtide::test;
@@ -174,6 +175,20 @@ void TestTdtDecoder::decoderProjectionLayouts()
     QCOMPARE(fails({2, 1, 640}, DataType::Float32), "Unsupported decoder batch dimension: 2");
     QCOMPARE(fails({1, 3, 600}, DataType::Float32), "Decoder projection hidden size mismatch: [1, 3, 600]");
     QVERIFY(fails({1, 1, 640}, DataType::Int32).startsWith("Unsupported decoder projection type: "));
+    // Rows 16 apart need 639 * 16 + 1 floats behind them; a model that hands
+    // back less is refused before anything is read.
+    std::vector<float> memory(639 * 16 + 1, 2.0f);
+    auto padded = [&](qint64 floats) {
+        return MultiArray::wrap(
+            memory.data(), {1, 640, 1}, DataType::Float32, {640 * 16, 16, 1}, floats * 4, nullptr);
+    };
+    TdtDecoderV3::prepareDecoderProjection(*padded(qint64(memory.size())), *step);
+    QCOMPARE(step->value(639), 2.0);
+    QCOMPARE(failureOf([&] { TdtDecoderV3::prepareDecoderProjection(*padded(640), *step); }),
+        "Decoder projection stride exceeds buffer bounds");
+    QCOMPARE(
+        failureOf([&] { TdtDecoderV3::prepareDecoderProjection(*padded(qint64(memory.size()) - 1), *step); }),
+        "Decoder projection stride exceeds buffer bounds");
     auto wrongStep = MultiArray::create({1, 1, 640}, DataType::Float32);
     QCOMPARE(failureOf([&] {
         TdtDecoderV3::prepareDecoderProjection(

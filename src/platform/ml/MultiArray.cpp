@@ -93,11 +93,11 @@ std::shared_ptr<MultiArray> MultiArray::create(const QList<qint64> &shape, DataT
                 .arg(bytes)
                 .arg(describeShape(shape)));
     return std::shared_ptr<MultiArray>(
-        new MultiArray(data, shape, type, contiguousStrides(shape), &std::free));
+        new MultiArray(data, shape, type, contiguousStrides(shape), bytes, &std::free));
 }
 
 std::shared_ptr<MultiArray> MultiArray::wrap(void *data, const QList<qint64> &shape, DataType type,
-    const QList<qint64> &strides, Deallocator deallocator)
+    const QList<qint64> &strides, qint64 backingBytes, Deallocator deallocator)
 {
     checkShape(shape);
     if (strides.size() != shape.size())
@@ -110,16 +110,21 @@ std::shared_ptr<MultiArray> MultiArray::wrap(void *data, const QList<qint64> &sh
     if (!data && count > 0)
         throw ModelError(
             ModelError::Code::invalidArray, QStringLiteral("An array needs memory for its elements"));
-    return std::shared_ptr<MultiArray>(new MultiArray(data, shape, type, strides, std::move(deallocator)));
+    if (backingBytes < 0)
+        throw ModelError(
+            ModelError::Code::invalidArray, QStringLiteral("An array's memory cannot be negative"));
+    return std::shared_ptr<MultiArray>(
+        new MultiArray(data, shape, type, strides, backingBytes, std::move(deallocator)));
 }
 
-MultiArray::MultiArray(
-    void *data, QList<qint64> shape, DataType type, QList<qint64> strides, Deallocator deallocator)
+MultiArray::MultiArray(void *data, QList<qint64> shape, DataType type, QList<qint64> strides,
+    qint64 backingBytes, Deallocator deallocator)
     : m_data(data)
     , m_shape(std::move(shape))
     , m_strides(std::move(strides))
     , m_type(type)
     , m_deallocator(std::move(deallocator))
+    , m_backingBytes(backingBytes)
 {
     for (qint64 d : m_shape)
         m_count *= d;

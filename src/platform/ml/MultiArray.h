@@ -27,11 +27,11 @@ public:
     // A new contiguous row-major array, zero-filled. Throws ModelError when the
     // shape is invalid or the memory cannot be had.
     static std::shared_ptr<MultiArray> create(const QList<qint64> &shape, DataType type);
-    // An array over memory the caller allocated; deallocator (if any) runs when
-    // the array is destroyed. Throws ModelError for a shape and strides that do
-    // not describe an array.
+    // An array over memory the caller allocated, of which backingBytes lie at
+    // and after data; deallocator (if any) runs when the array is destroyed.
+    // Throws ModelError for a shape and strides that do not describe an array.
     static std::shared_ptr<MultiArray> wrap(void *data, const QList<qint64> &shape, DataType type,
-        const QList<qint64> &strides, Deallocator deallocator);
+        const QList<qint64> &strides, qint64 backingBytes, Deallocator deallocator);
     // Row-major strides of a contiguous array of this shape.
     static QList<qint64> contiguousStrides(const QList<qint64> &shape);
 
@@ -45,6 +45,9 @@ public:
     void *dataPointer() const { return m_data; }
     // Number of elements: the product of the shape (1 for an empty shape).
     qint64 count() const { return m_count; }
+    // Bytes of the memory behind the array at and after dataPointer(): what a
+    // reader may touch, whatever the strides claim.
+    qint64 backingBytes() const { return m_backingBytes; }
 
     // Element offset (in elements from dataPointer) of the element at a linear
     // index counted in row-major order of the shape.
@@ -61,8 +64,8 @@ public:
     static QString describeShape(const QList<qint64> &shape);
 
 private:
-    MultiArray(
-        void *data, QList<qint64> shape, DataType type, QList<qint64> strides, Deallocator deallocator);
+    MultiArray(void *data, QList<qint64> shape, DataType type, QList<qint64> strides, qint64 backingBytes,
+        Deallocator deallocator);
 
     void *m_data;
     QList<qint64> m_shape;
@@ -70,6 +73,7 @@ private:
     DataType m_type;
     Deallocator m_deallocator;
     qint64 m_count = 1;
+    qint64 m_backingBytes = 0;
 };
 
 } // namespace tovella::ml

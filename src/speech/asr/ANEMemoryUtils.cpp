@@ -77,7 +77,7 @@ std::shared_ptr<MultiArray> ANEMemoryUtils::createAlignedArray(
     if (zeroClear)
         std::memset(buffer, 0, size_t(*size));
     try {
-        return MultiArray::wrap(buffer, shape, dataType, calculateOptimalStrides(shape), &std::free);
+        return MultiArray::wrap(buffer, shape, dataType, calculateOptimalStrides(shape), *size, &std::free);
     } catch (...) {
         std::free(buffer);
         throw;

@@ -354,19 +354,23 @@ QCoro::Task<ASRResult> AsrManager::transcribeSamples(std::vector<float> samples,
     co_return result;
 }
 
+// Reading and converting a recording takes a while (a fifth of a second for
+// half a minute at 48 kHz), so the file work runs on a worker, as the models
+// do, and the caller's thread stays free.
 QCoro::Task<ASRResult> AsrManager::transcribeFile(QString path, AudioSource source)
 {
     if (m_config.streamingEnabled) {
-        qint64 estimate = 0;
-        {
+        auto estimateLength = [path, rate = m_config.sampleRate] {
             AudioFile file(path);
-            const double ratio = double(m_config.sampleRate) / file.processingFormat().sampleRate;
-            estimate = qint64(std::ceil(ratio * double(file.length())));
-        }
+            const double ratio = double(rate) / file.processingFormat().sampleRate;
+            return qint64(std::ceil(ratio * double(file.length())));
+        };
+        const qint64 estimate = co_await tovella::ml::runOnWorker(std::move(estimateLength));
         if (estimate > m_config.streamingThreshold)
             co_return co_await transcribeLongFile(path);
     }
-    auto samples = m_audioConverter.resampleFile(path);
+    auto convert = [path, converter = m_audioConverter] { return converter.resampleFile(path); };
+    auto samples = co_await tovella::ml::runOnWorker(std::move(convert));
     co_return co_await transcribeSamples(std::move(samples), source);
 }
 
@@ -375,9 +379,11 @@ QCoro::Task<ASRResult> AsrManager::transcribeLongFile(QString path)
     if (!isAvailable())
         throw ASRError::notInitialized();
     const auto start = Clock::now();
-    StreamingAudioSourceFactory factory;
-    auto source = std::make_shared<DiskBackedAudioSampleSource>(
-        factory.makeDiskBackedSource(path, m_config.sampleRate));
+    auto makeSource = [path, rate = m_config.sampleRate] {
+        StreamingAudioSourceFactory factory;
+        return std::make_shared<DiskBackedAudioSampleSource>(factory.makeDiskBackedSource(path, rate));
+    };
+    auto source = co_await tovella::ml::runOnWorker(std::move(makeSource));
     if (source->sampleCount() < minimumSamples) {
         source->cleanup();
         throw ASRError::invalidAudioData();

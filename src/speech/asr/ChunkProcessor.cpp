@@ -62,8 +62,12 @@ QCoro::Task<ASRResult> ChunkProcessor::process(
         window.resize(size_t(std::max<qint64>(count, AsrManager::windowSamples)));
 
         const int validFrames = int((count - leftContext + frameSamples - 1) / frameSamples);
-        auto result = co_await manager.runWindow(std::move(window), int(count), validFrames, state,
-            int(leftContext / frameSamples), isFinal, int(chunkStart / frameSamples));
+        const int contextFrames = int(leftContext / frameSamples);
+        // The window begins at the read start, so window frame L is that frame
+        // plus L: both chunks of a seam then stamp a word with the same frame.
+        const int frameOffset = int(chunkStart / frameSamples) - contextFrames;
+        auto result = co_await manager.runWindow(
+            std::move(window), int(count), validFrames, state, contextFrames, isFinal, frameOffset);
 
         QList<Token> tokens;
         const TdtHypothesis &hypothesis = result.hypothesis;
@@ -164,15 +168,23 @@ QList<ChunkProcessor::Token> ChunkProcessor::midpointSplit(
     const QList<Token> &left, const QList<Token> &right, qint64 leftEndFrame, qint64 rightStartFrame) const
 {
     // Twice the midpoint, in frames: exact, so that a token at the midpoint is
-    // recognised as such and taken once, from the left list.
+    // recognised as such. The left list keeps its tokens up to the midpoint; a
+    // right token at the midpoint is dropped only when the left list already
+    // has a word at that frame, and kept otherwise.
     const qint64 twiceMidpoint = leftEndFrame + rightStartFrame;
     QList<Token> result;
-    for (const Token &token : left)
-        if (2 * qint64(token.timestamp) <= twiceMidpoint)
+    bool leftHasMidpoint = false;
+    for (const Token &token : left) {
+        const qint64 twiceStart = 2 * qint64(token.timestamp);
+        if (twiceStart <= twiceMidpoint)
             result.append(token);
-    for (const Token &token : right)
-        if (2 * qint64(token.timestamp) > twiceMidpoint)
+        leftHasMidpoint = leftHasMidpoint || twiceStart == twiceMidpoint;
+    }
+    for (const Token &token : right) {
+        const qint64 twiceStart = 2 * qint64(token.timestamp);
+        if (twiceStart > twiceMidpoint || (twiceStart == twiceMidpoint && !leftHasMidpoint))
             result.append(token);
+    }
     return result;
 }
 

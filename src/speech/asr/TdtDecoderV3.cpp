@@ -42,19 +42,6 @@ void stridedCopy(
         destination[i * destinationStride] = source[i * sourceStride];
 }
 
-// The lowest and highest element offsets an array addresses from its data
-// pointer: the memory it may be read in.
-std::pair<qint64, qint64> addressedRange(const MultiArray &array)
-{
-    qint64 low = 0;
-    qint64 high = 0;
-    for (qsizetype axis = 0; axis < array.shape().size(); ++axis) {
-        const qint64 reach = (std::max<qint64>(array.shape()[axis], 1) - 1) * array.strides()[axis];
-        (reach < 0 ? low : high) += reach;
-    }
-    return {low, high};
-}
-
 } // namespace
 
 // ----------------------------------------------------------------------------
@@ -199,12 +186,13 @@ void TdtDecoderV3::prepareDecoderProjection(const MultiArray &projection, MultiA
         fail(QStringLiteral("Decoder destination stride exceeds supported range"));
 
     // Batch and time index are 0, so the first hidden value sits at the data
-    // pointer; the last must stay inside the memory the array addresses.
+    // pointer; the last must stay inside the memory behind the array, which a
+    // model may have made shorter than its strides claim.
     const qint64 hiddenStride = projection.strides()[hiddenAxis];
     const qint64 first = 0;
     const qint64 last = first + (decoderHiddenSize - 1) * hiddenStride;
-    const auto [low, high] = addressedRange(projection);
-    if (std::min(first, last) < low || std::max(first, last) > high)
+    const qint64 backingElements = projection.backingBytes() / qint64(sizeof(float));
+    if (std::min(first, last) < 0 || std::max(first, last) >= backingElements)
         fail(QStringLiteral("Decoder projection stride exceeds buffer bounds"));
 
     const auto *source = static_cast<const float *>(projection.dataPointer()) + first;

@@ -33,6 +33,21 @@ QUrl parseAddress(const QString &text)
     return url;
 }
 
+// A proxy setting is [scheme://][user[:password]@]host:port[/], and a password
+// may hold any character, "/", "@", "#" and "?" unencoded included. So the
+// user info runs to the last "@" and goes before anything reads or logs the
+// address: the proxy is then the host that follows it, and no part of the
+// password can pass for a host, a port or a path.
+QString proxyAddressWithoutUserInfo(const QString &value)
+{
+    const qsizetype schemeEnd = value.indexOf(QLatin1String("://"));
+    const qsizetype authorityStart = schemeEnd < 0 ? 0 : schemeEnd + 3;
+    const qsizetype at = value.lastIndexOf(QLatin1Char('@'));
+    if (at < authorityStart)
+        return value;
+    return value.left(authorityStart) + value.mid(at + 1);
+}
+
 } // namespace
 
 QString ModelRegistry::Error::localizedDescription() const
@@ -74,11 +89,12 @@ std::optional<QList<ModelRegistry::ProxyEntry>> ModelRegistry::proxyConfiguratio
 
 QList<ModelRegistry::ProxyEntry> ModelRegistry::parseProxy(const QString &value, const QString &label)
 {
-    const QUrl url(value, QUrl::StrictMode);
+    // The user name and password are not used, and never logged.
+    const QString address = proxyAddressWithoutUserInfo(value);
+    const QUrl url(address, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty() || url.port() < 0) {
-        // A proxy setting may carry a user name and password: never logged.
-        registryLogger().warning(QStringLiteral("Invalid ") + label + QStringLiteral(" proxy URL: ")
-            + tovella::net::redactedAddress(value));
+        registryLogger().warning(
+            QStringLiteral("Invalid ") + label + QStringLiteral(" proxy URL: ") + address);
         return {};
     }
     registryLogger().info(QStringLiteral("Configured ") + label + QStringLiteral(" proxy: ") + url.host()

@@ -220,8 +220,9 @@ std::shared_ptr<MultiArray> StandInAsr::encoderArray(
         origin = buffer + strides[timeAxis] * (frames - 1);
         strides[timeAxis] = -strides[timeAxis];
     }
+    const qint64 bytesFromOrigin = (elements - (origin - buffer)) * qint64(sizeof(float));
     auto array = MultiArray::wrap(
-        origin, shape, DataType::Float32, strides, [buffer](void *) { std::free(buffer); });
+        origin, shape, DataType::Float32, strides, bytesFromOrigin, [buffer](void *) { std::free(buffer); });
     for (qint64 t = 0; t < frames; ++t)
         fillEncoderFrame(*array, hiddenAxis, timeAxis, t, float(t + 1));
     return array;
