@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionButton>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace tovella {
@@ -99,6 +100,13 @@ void showError(QLabel *label, const std::optional<QString> &text)
     label->setText(text.value_or(QString()));
     label->setAccessibleName(text.value_or(QString()));
     label->setVisible(text.has_value());
+}
+
+QString plainToolTip(const QString &text)
+{
+    // Escaped and kept on its lines, as a plain tool tip would be; the paragraph
+    // makes it rich text even when nothing in it looks like markup.
+    return text.isEmpty() ? text : Qt::convertFromPlainText(text, Qt::WhiteSpacePre);
 }
 
 QPushButton *linkButton(QWidget *parent, TextStyle style, bool medium, bool secondary)

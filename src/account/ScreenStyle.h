@@ -31,6 +31,9 @@ QLabel *label(TextStyle style, QWidget *parent, bool secondary = false);
 QLabel *errorLabel(QWidget *parent);
 // Shows text on an error label, or hides it when there is none.
 void showError(QLabel *label, const std::optional<QString> &text);
+// A tool tip that shows text from outside literally: tool tips take anything
+// that looks like markup for rich text.
+QString plainToolTip(const QString &text);
 // A borderless button drawn as a link in the accent colour (or secondary).
 QPushButton *linkButton(
     QWidget *parent, TextStyle style = TextStyle::caption, bool medium = true, bool secondary = false);

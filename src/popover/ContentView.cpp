@@ -563,7 +563,8 @@ void ContentView::refresh()
     const auto entry = m_s.models->modelWithId(m_choices.model);
     m_deprecated->setVisible(!fixed && entry && entry->isDeprecated);
     if (entry && entry->isDeprecated)
-        m_deprecated->setToolTip(entry->deprecationMessage.value_or(tr("This model is deprecated")));
+        m_deprecated->setToolTip(
+            plainToolTip(entry->deprecationMessage.value_or(tr("This model is deprecated"))));
     if (fixed) {
         m_fixedModel->setText(modelLabel());
         m_fixedModel->setAccessibleName(modelLabel());

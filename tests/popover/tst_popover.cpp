@@ -19,15 +19,20 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMetaProperty>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 
 using namespace tovella;
 using namespace tovella::test;
+
+Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
@@ -531,6 +536,50 @@ private Q_SLOTS:
         QCOMPARE(after.stringValue(QStringLiteral("selectedLanguage")), QStringLiteral("japanese"));
         QCOMPARE(after.stringValue(QStringLiteral("selectedTone")), QStringLiteral("witty"));
         QCOMPARE(after.stringValue(QStringLiteral("selectedModel")), QStringLiteral("gone"));
+    }
+
+    void deprecationMessageShowsLiterally_data()
+    {
+        QTest::addColumn<std::optional<QString>>("message");
+        QTest::addColumn<QString>("shown");
+        const QString markup = QStringLiteral("<b>x</b> & <img src=\"file:///etc/x.png\">");
+        QTest::newRow("markup") << std::optional(markup) << markup;
+        QTest::newRow("an entity stays an entity")
+            << std::optional(QStringLiteral("a &amp; b")) << QStringLiteral("a &amp; b");
+        QTest::newRow("plain words, two lines") << std::optional(QStringLiteral("Use  Pro One\ninstead"))
+                                                << QStringLiteral("Use  Pro One\ninstead");
+        QTest::newRow("no message") << std::optional<QString>() << QStringLiteral("This model is deprecated");
+    }
+
+    void deprecationMessageShowsLiterally()
+    {
+        QFETCH(std::optional<QString>, message);
+        QFETCH(QString, shown);
+        PopoverFixture f;
+        QVERIFY(f.signIn());
+        QString extra = QStringLiteral(R"(,"tier":"fast")");
+        if (message)
+            extra += QStringLiteral(R"(,"deprecationMessage":)")
+                + QString::fromUtf8(QJsonDocument(QJsonArray {*message}).toJson(QJsonDocument::Compact))
+                      .chopped(1)
+                      .mid(1);
+        scriptCatalogue(f,
+            QStringLiteral("[%1]").arg(
+                catalogueEntry(QStringLiteral("m-old"), QStringLiteral("Old One"), extra, true)));
+        f.defaults.setString(QStringLiteral("selectedModel"), QStringLiteral("m-old"));
+        ContentView view(QString(), false, false, std::nullopt, f.services());
+        awaitTask(view.startUp());
+        QCOMPARE(view.choices().model, QStringLiteral("m-old"));
+        QVERIFY(!view.deprecationBadge()->isHidden());
+
+        // Rendered the way a tool tip renders its text.
+        const QString tip = view.deprecationBadge()->toolTip();
+        QTextDocument rendered;
+        if (Qt::mightBeRichText(tip))
+            rendered.setHtml(tip);
+        else
+            rendered.setPlainText(tip);
+        QCOMPARE(rendered.toPlainText(), shown);
     }
 
     void mainViewHeaderPresetsAndVoiceLabels()
