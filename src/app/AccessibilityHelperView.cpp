@@ -210,7 +210,7 @@ void AccessibilityHelperView::step()
 
 void AccessibilityHelperView::retranslate()
 {
-    m_instruction->setText(tr("Turn on the switch next to Tovella to grant access."));
+    m_instruction->setText(tr("Turn on the desktop's accessibility switch to grant access."));
     m_appName->setText(QStringLiteral("Tovella"));
     m_explanation->setText(
         tr("This allows Tovella to read your selected text and replace it with the rewritten version."));

@@ -12,6 +12,7 @@
 #include "popover/LanguageInfo.h"
 #include "popover/RootView.h"
 #include "popover/SavedChoices.h"
+#include "popover/SettingsView.h"
 
 #include "AwaitTask.h"
 
@@ -738,6 +739,24 @@ private Q_SLOTS:
         view.rows().at(1)->click();
         QCOMPARE(selected, QStringLiteral("fr"));
         QCOMPARE(dismissed, 1);
+    }
+
+    void settingsWindowTitleFollowsTheLanguage()
+    {
+        PopoverFixture f;
+        LanguageManager languages(&f.defaults);
+        QPointer<QWidget> window = openSettingsWindow();
+        QCOMPARE(window->windowTitle(), QStringLiteral("Settings"));
+        const QList<std::pair<AppLanguage, QString>> titles
+            = {{AppLanguage::german, QStringLiteral("Einstellungen")},
+                {AppLanguage::french, QStringLiteral("Réglages")},
+                {AppLanguage::spanish, QStringLiteral("Ajustes")},
+                {AppLanguage::english, QStringLiteral("Settings")}};
+        for (const auto &[language, title] : titles) {
+            languages.setSelectedLanguage(language);
+            QTRY_COMPARE(window->windowTitle(), title);
+        }
+        delete window.data();
     }
 
     // Root view
