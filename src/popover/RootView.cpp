@@ -14,7 +14,7 @@
 
 namespace tovella {
 
-Q_LOGGING_CATEGORY(lcRootView, "tovella.popover.root", QtDebugMsg)
+Q_LOGGING_CATEGORY(lcRootView, "tovella.popover.root", QtInfoMsg)
 
 namespace {
 

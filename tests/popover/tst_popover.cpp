@@ -759,6 +759,35 @@ private Q_SLOTS:
         delete window.data();
     }
 
+    // A normal start shows nothing on stderr: the popover's traces are off
+    // unless the logging rules turn them on.
+    void tracesAreOffByDefault()
+    {
+        static QStringList *sink = nullptr;
+        QStringList logged;
+        sink = &logged;
+        QLoggingCategory::setFilterRules(QString());
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &context, const QString &message) {
+                if (QByteArray(context.category).startsWith("tovella"))
+                    sink->append(message);
+            });
+        {
+            PopoverFixture f;
+            LanguageManager languages(&f.defaults);
+            RootView view(
+                QStringLiteral("some text"), false, false, std::nullopt, &languages, &f.auth, f.services());
+            QVERIFY(f.signIn());
+            f.backend.script("POST", "/api/rewrite", {answer({"Hello"}, 0)});
+            awaitTask(f.viewModel.rewrite(QStringLiteral("hi"), TovellaAction::rewrite,
+                QStringLiteral("m-default"), WritingTone::none, TargetLanguage::english, {}));
+            QCOMPARE(f.viewModel.lastAfterText(), QStringLiteral("Hello"));
+        }
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QStringLiteral("tovella.popover*.debug=true"));
+        QCOMPARE(logged, QStringList());
+    }
+
     // Root view
 
     void rootViewTruthTable_data()
