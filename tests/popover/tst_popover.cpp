@@ -797,11 +797,23 @@ private Q_SLOTS:
         QTest::addColumn<bool>("verified");
         QTest::addColumn<int>("screen");
         using S = RootView::Screen;
-        for (int bits = 0; bits < 8; ++bits) {
-            const bool a = bits & 1, c = bits & 2, v = bits & 4;
-            const S s = !a ? S::login : c ? S::loading : v ? S::main : S::verification;
-            QTest::addRow("auth=%d checking=%d verified=%d", a, c, v) << a << c << v << int(s);
-        }
+        const struct
+        {
+            bool authenticated, checking, verified;
+            S screen;
+        } rows[] = {
+            {false, false, false, S::login},
+            {false, false, true, S::login},
+            {false, true, false, S::login},
+            {false, true, true, S::login},
+            {true, false, false, S::verification},
+            {true, false, true, S::main},
+            {true, true, false, S::loading},
+            {true, true, true, S::loading},
+        };
+        for (const auto &r : rows)
+            QTest::addRow("auth=%d checking=%d verified=%d", r.authenticated, r.checking, r.verified)
+                << r.authenticated << r.checking << r.verified << int(r.screen);
     }
 
     void rootViewTruthTable()
