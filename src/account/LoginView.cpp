@@ -1,7 +1,8 @@
 #include "LoginView.h"
 
-#include "account/ScreenStyle.h"
 #include "model/AuthService.h"
+#include "ui/BusyIndicator.h"
+#include "ui/ScreenStyle.h"
 
 #include <QEvent>
 #include <QFrame>

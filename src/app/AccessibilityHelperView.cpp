@@ -1,9 +1,9 @@
 #include "AccessibilityHelperView.h"
 
-#include "app/SymbolGlyphs.h"
 #include "app/TrayIcon.h"
 #include "model/LanguageManager.h"
 #include "platform/Clock.h"
+#include "ui/SymbolGlyphs.h"
 
 #include <QApplication>
 #include <QEasingCurve>

@@ -1,7 +1,7 @@
 #include "WhatsNewView.h"
 
-#include "app/SymbolGlyphs.h"
 #include "model/LanguageManager.h"
+#include "ui/SymbolGlyphs.h"
 
 #include <QCoreApplication>
 #include <QFrame>

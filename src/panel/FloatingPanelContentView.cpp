@@ -4,9 +4,9 @@
 #include "InitialPromptView.h"
 #include "MoreActionsView.h"
 #include "PanelFooterView.h"
-#include "PanelStyle.h"
 #include "ResultView.h"
 #include "TabBarView.h"
+#include "ui/PanelStyle.h"
 
 #include <QFrame>
 #include <QPainter>

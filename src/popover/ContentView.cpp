@@ -1,6 +1,5 @@
 #include "ContentView.h"
 
-#include "account/ScreenStyle.h"
 #include "model/AppPresetManager.h"
 #include "model/ModelService.h"
 #include "model/ShortcutSettings.h"
@@ -13,6 +12,7 @@
 #include "popover/PopoverButtons.h"
 #include "popover/SettingsView.h"
 #include "popover/TovellaViewModel.h"
+#include "ui/ScreenStyle.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "LanguageBrowserView.h"
 
-#include "account/ScreenStyle.h"
+#include "ui/ScreenStyle.h"
 
 #include <QEvent>
 #include <QFrame>

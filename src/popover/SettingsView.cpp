@@ -1,7 +1,7 @@
 #include "SettingsView.h"
 
-#include "account/ScreenStyle.h"
 #include "model/LanguageManager.h"
+#include "ui/ScreenStyle.h"
 
 #include <QApplication>
 #include <QEvent>

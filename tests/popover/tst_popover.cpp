@@ -6,13 +6,13 @@
 #include "Screenshots.h"
 
 #include "account/LoginView.h"
-#include "account/ScreenStyle.h"
 #include "account/VerificationView.h"
 #include "popover/LanguageBrowserView.h"
 #include "popover/LanguageInfo.h"
 #include "popover/RootView.h"
 #include "popover/SavedChoices.h"
 #include "popover/SettingsView.h"
+#include "ui/ScreenStyle.h"
 
 #include "AwaitTask.h"
 
