@@ -3,6 +3,7 @@
 #include "app/TrayIcon.h"
 #include "model/LanguageManager.h"
 #include "platform/Clock.h"
+#include "ui/Labels.h"
 #include "ui/SymbolGlyphs.h"
 
 #include <QApplication>
@@ -67,19 +68,14 @@ void AnimatedToggle::paintEvent(QPaintEvent *)
 
 namespace {
 
+// The window's texts are sized in pixels and wrap.
 QLabel *wrappingLabel(QWidget *parent, int pixelSize, bool secondary)
 {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
+    auto *label = plainLabel(parent, 0, false, secondary);
     label->setWordWrap(true);
     QFont font = label->font();
     font.setPixelSize(pixelSize);
     label->setFont(font);
-    if (secondary) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
-        label->setPalette(palette);
-    }
     return label;
 }
 
