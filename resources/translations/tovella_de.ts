@@ -11,10 +11,6 @@
 <context>
     <name>QObject</name>
     <message>
-        <source>Settings</source>
-        <translation>Einstellungen</translation>
-    </message>
-    <message>
         <source>Tovella cannot start</source>
         <translation>Tovella kann nicht starten</translation>
     </message>
@@ -208,8 +204,8 @@
         <translation>Barrierefreiheit einschalten</translation>
     </message>
     <message>
-        <source>Turn on the switch next to Tovella to grant access.</source>
-        <translation>Schalte den Schalter neben Tovella ein, um den Zugriff zu erlauben.</translation>
+        <source>Turn on the desktop&apos;s accessibility switch to grant access.</source>
+        <translation>Schalte den Barrierefreiheit-Schalter deines Desktops ein, um den Zugriff zu erlauben.</translation>
     </message>
 </context>
 <context>

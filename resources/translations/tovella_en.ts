@@ -11,10 +11,6 @@
 <context>
     <name>QObject</name>
     <message>
-        <source>Settings</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Tovella cannot start</source>
         <translation type="unfinished"></translation>
     </message>
@@ -208,7 +204,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Turn on the switch next to Tovella to grant access.</source>
+        <source>Turn on the desktop&apos;s accessibility switch to grant access.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -11,10 +11,6 @@
 <context>
     <name>QObject</name>
     <message>
-        <source>Settings</source>
-        <translation>Ajustes</translation>
-    </message>
-    <message>
         <source>Tovella cannot start</source>
         <translation>Tovella no puede iniciarse</translation>
     </message>
@@ -208,8 +204,8 @@
         <translation>Activar accesibilidad</translation>
     </message>
     <message>
-        <source>Turn on the switch next to Tovella to grant access.</source>
-        <translation>Activa el interruptor junto a Tovella para dar acceso.</translation>
+        <source>Turn on the desktop&apos;s accessibility switch to grant access.</source>
+        <translation>Activa el interruptor de accesibilidad de tu escritorio para dar acceso.</translation>
     </message>
 </context>
 <context>

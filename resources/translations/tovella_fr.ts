@@ -11,10 +11,6 @@
 <context>
     <name>QObject</name>
     <message>
-        <source>Settings</source>
-        <translation>Réglages</translation>
-    </message>
-    <message>
         <source>Tovella cannot start</source>
         <translation>Tovella ne peut pas démarrer</translation>
     </message>
@@ -208,8 +204,8 @@
         <translation>Activer l&apos;accessibilité</translation>
     </message>
     <message>
-        <source>Turn on the switch next to Tovella to grant access.</source>
-        <translation>Activez l&apos;interrupteur à côté de Tovella pour autoriser l&apos;accès.</translation>
+        <source>Turn on the desktop&apos;s accessibility switch to grant access.</source>
+        <translation>Activez l&apos;interrupteur d&apos;accessibilité de votre bureau pour autoriser l&apos;accès.</translation>
     </message>
 </context>
 <context>

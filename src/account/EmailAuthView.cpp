@@ -1,8 +1,8 @@
 #include "EmailAuthView.h"
 
-#include "account/ScreenStyle.h"
 #include "model/AuthService.h"
 #include "model/UnicodeText.h"
+#include "ui/ScreenStyle.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,7 +1,9 @@
 #include "LoginView.h"
 
-#include "account/ScreenStyle.h"
 #include "model/AuthService.h"
+#include "ui/BusyIndicator.h"
+#include "ui/Divider.h"
+#include "ui/ScreenStyle.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -55,15 +57,6 @@ QIcon envelopeIcon(const QColor &color)
     return QIcon(pixmap);
 }
 
-QFrame *dividerLine(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: rgba(128,128,128,77);"));
-    line->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    return line;
-}
-
 } // namespace
 
 LoginView::LoginView(AuthService *auth, QWidget *parent)
@@ -102,9 +95,9 @@ LoginView::LoginView(AuthService *auth, QWidget *parent)
     m_or = label(TextStyle::caption, m_choice, true);
     m_or->setWordWrap(false);
     m_or->setContentsMargins(8, 0, 8, 0);
-    divider->addWidget(dividerLine(m_choice));
+    divider->addWidget(tovella::divider(m_choice, Divider::hairline));
     divider->addWidget(m_or);
-    divider->addWidget(dividerLine(m_choice));
+    divider->addWidget(tovella::divider(m_choice, Divider::hairline));
     choices->addLayout(divider);
     m_signUp = new ActionButton(m_choice);
     m_signUp->setOutlined(true);

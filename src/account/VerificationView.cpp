@@ -1,9 +1,10 @@
 #include "VerificationView.h"
 
-#include "account/ScreenStyle.h"
 #include "model/AuthService.h"
 #include "platform/Clock.h"
 #include "platform/DefaultsStore.h"
+#include "ui/BusyIndicator.h"
+#include "ui/ScreenStyle.h"
 
 #include <QEvent>
 #include <QLabel>

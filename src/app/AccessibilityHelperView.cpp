@@ -1,9 +1,10 @@
 #include "AccessibilityHelperView.h"
 
-#include "app/SymbolGlyphs.h"
 #include "app/TrayIcon.h"
 #include "model/LanguageManager.h"
 #include "platform/Clock.h"
+#include "ui/Labels.h"
+#include "ui/SymbolGlyphs.h"
 
 #include <QApplication>
 #include <QEasingCurve>
@@ -67,19 +68,14 @@ void AnimatedToggle::paintEvent(QPaintEvent *)
 
 namespace {
 
+// The window's texts are sized in pixels and wrap.
 QLabel *wrappingLabel(QWidget *parent, int pixelSize, bool secondary)
 {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
+    auto *label = plainLabel(parent, 0, false, secondary);
     label->setWordWrap(true);
     QFont font = label->font();
     font.setPixelSize(pixelSize);
     label->setFont(font);
-    if (secondary) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
-        label->setPalette(palette);
-    }
     return label;
 }
 
@@ -210,7 +206,7 @@ void AccessibilityHelperView::step()
 
 void AccessibilityHelperView::retranslate()
 {
-    m_instruction->setText(tr("Turn on the switch next to Tovella to grant access."));
+    m_instruction->setText(tr("Turn on the desktop's accessibility switch to grant access."));
     m_appName->setText(QStringLiteral("Tovella"));
     m_explanation->setText(
         tr("This allows Tovella to read your selected text and replace it with the rewritten version."));

@@ -25,6 +25,38 @@ void appendIfNotEmpty(const AXElementRef &element, const QString &attribute, QSt
         parts.append(*text);
 }
 
+// Whether the text holds at least minValueCharacters (two) clusters. Finding
+// clusters means computing the attributes of the whole text, so the common case
+// is answered from its first two units: a printable ASCII character after an
+// ASCII one always starts a new cluster.
+bool hasEnoughCharacters(QStringView text)
+{
+    static_assert(SelectionMonitor::minValueCharacters == 2);
+    if (text.size() >= 2 && text[0].unicode() < 0x80 && text[1].unicode() >= 0x20 && text[1].unicode() < 0x7f)
+        return true;
+    return unicode::graphemeCount(text, SelectionMonitor::minValueCharacters)
+        >= SelectionMonitor::minValueCharacters;
+}
+
+// The text cut to maxCharacters clusters. A cluster boundary depends only on
+// the text before it and the character after, so the boundaries inside a
+// prefix are those of the whole text: a window text of many thousand
+// characters is measured only as far as the cut needs.
+QString capped(const QString &text)
+{
+    const qsizetype max = SelectionMonitor::maxCharacters;
+    for (qsizetype window = 2 * max; window < text.size(); window *= 2) {
+        const QStringView prefix = QStringView(text).left(window);
+        // All but the prefix's last cluster are whole; more than max of them
+        // means the text is longer than the cap.
+        if (unicode::graphemeCount(prefix, max + 1) > max + 1)
+            return unicode::leftGraphemes(prefix, max);
+    }
+    if (unicode::graphemeCount(text, max) > max)
+        return unicode::leftGraphemes(text, max);
+    return text;
+}
+
 } // namespace
 
 SelectionMonitor::SelectionMonitor(Accessibility &accessibility)
@@ -56,11 +88,8 @@ std::optional<QString> SelectionMonitor::captureWindowContext()
     if (parts.isEmpty())
         return std::nullopt;
 
-    const QString joined = parts.join(QLatin1Char('\n'));
     // The cap applies to the joined text only; the walk itself is never cut short.
-    if (unicode::graphemeCount(joined, maxCharacters) > maxCharacters)
-        return unicode::leftGraphemes(joined, maxCharacters);
-    return joined;
+    return capped(parts.join(QLatin1Char('\n')));
 }
 
 void SelectionMonitor::collectWindowText(
@@ -77,7 +106,7 @@ void SelectionMonitor::collectWindowText(
         const auto value = element->attribute(AXAttribute::value).string();
         if (value && !value->isEmpty()) {
             const QString trimmed = unicode::trimmedWhitespaceAndNewlines(*value);
-            if (unicode::graphemeCount(trimmed, minValueCharacters) >= minValueCharacters)
+            if (hasEnoughCharacters(trimmed))
                 parts.append(trimmed);
         }
     } else if (isLabelledRole(role)) {

@@ -1,7 +1,7 @@
 #include "Toast.h"
 
-#include "app/Symbols.h"
 #include "platform/Clock.h"
+#include "ui/Symbols.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,9 @@
 #include "WhatsNewView.h"
 
-#include "app/SymbolGlyphs.h"
 #include "model/LanguageManager.h"
+#include "ui/Divider.h"
+#include "ui/Labels.h"
+#include "ui/SymbolGlyphs.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -12,34 +14,6 @@
 #include <QVBoxLayout>
 
 namespace tovella {
-
-namespace {
-
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
-QLabel *plainLabel(QWidget *parent, int pointSizeDelta, bool bold, bool secondary)
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() + pointSizeDelta);
-    font.setBold(bold);
-    label->setFont(font);
-    if (secondary) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
-        label->setPalette(palette);
-    }
-    return label;
-}
-
-} // namespace
 
 WhatsNewView::WhatsNewView(VersionInfo versionInfo, std::function<void()> onDismiss,
     LanguageManager *languageManager, QWidget *parent)
@@ -68,7 +42,7 @@ WhatsNewView::WhatsNewView(VersionInfo versionInfo, std::function<void()> onDism
     header->addWidget(m_heading);
     header->addWidget(m_version);
     column->addLayout(header);
-    column->addWidget(divider(this));
+    column->addWidget(divider(this, Divider::sunken));
 
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -101,7 +75,7 @@ WhatsNewView::WhatsNewView(VersionInfo versionInfo, std::function<void()> onDism
     rows->addStretch();
     scroll->setWidget(list);
     column->addWidget(scroll, 1);
-    column->addWidget(divider(this));
+    column->addWidget(divider(this, Divider::sunken));
 
     m_continue = new QPushButton(this);
     m_continue->setDefault(true);

@@ -1,7 +1,7 @@
 #include "ContextModeInputView.h"
 
 #include "FloatingPanelController.h"
-#include "PanelStyle.h"
+#include "ui/PanelStyle.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -7,6 +7,7 @@
 #include "FittingScrollArea.h"
 #include "FloatingPanelController.h"
 #include "PanelFooterView.h"
+#include "ui/Divider.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -14,19 +15,6 @@
 #include <QVBoxLayout>
 
 namespace tovella {
-
-namespace {
-
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setStyleSheet(QStringLiteral("color: rgba(0,0,0,0.12);"));
-    return line;
-}
-
-} // namespace
 
 ContextModePanelView::ContextModePanelView(FloatingPanelController *controller)
     : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)

@@ -2,8 +2,8 @@
 
 #include "ContextModeTabBarView.h"
 #include "FloatingPanelController.h"
-#include "PanelStyle.h"
-#include "account/ScreenStyle.h"
+#include "ui/BusyIndicator.h"
+#include "ui/PanelStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "ContextModeTabBarView.h"
 
 #include "FloatingPanelController.h"
-#include "PanelStyle.h"
+#include "ui/PanelStyle.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -2,8 +2,8 @@
 
 #include "FloatingPanelController.h"
 #include "PanelPresentation.h"
-#include "PanelStyle.h"
 #include "model/RawEnum.h"
+#include "ui/PanelStyle.h"
 
 #include <QCheckBox>
 #include <QComboBox>

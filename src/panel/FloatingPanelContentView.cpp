@@ -4,9 +4,10 @@
 #include "InitialPromptView.h"
 #include "MoreActionsView.h"
 #include "PanelFooterView.h"
-#include "PanelStyle.h"
 #include "ResultView.h"
 #include "TabBarView.h"
+#include "ui/Divider.h"
+#include "ui/PanelStyle.h"
 
 #include <QFrame>
 #include <QPainter>
@@ -14,19 +15,6 @@
 #include <QVBoxLayout>
 
 namespace tovella {
-
-namespace {
-
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setStyleSheet(QStringLiteral("color: rgba(0,0,0,0.12);"));
-    return line;
-}
-
-} // namespace
 
 FloatingPanelContentView::FloatingPanelContentView(FloatingPanelController *controller, QWidget *parent)
     : QWidget(parent)

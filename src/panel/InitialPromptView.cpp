@@ -1,6 +1,6 @@
 #include "InitialPromptView.h"
 
-#include "PanelStyle.h"
+#include "ui/PanelStyle.h"
 
 #include <QEvent>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 #include "InteractiveDiffTextView.h"
 
 #include "FlowLayout.h"
-#include "PanelStyle.h"
+#include "ui/PanelStyle.h"
 
 #include <QEnterEvent>
 #include <QGraphicsDropShadowEffect>

@@ -2,8 +2,8 @@
 
 #include "FloatingPanelController.h"
 #include "PanelPresentation.h"
-#include "PanelStyle.h"
 #include "ResultView.h"
+#include "ui/PanelStyle.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>

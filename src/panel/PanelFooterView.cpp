@@ -2,9 +2,9 @@
 
 #include "FloatingPanelController.h"
 #include "PanelPresentation.h"
-#include "PanelStyle.h"
 #include "model/ModelService.h"
 #include "platform/DefaultsStore.h"
+#include "ui/PanelStyle.h"
 
 #include <QComboBox>
 #include <QEvent>

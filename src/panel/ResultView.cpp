@@ -3,8 +3,8 @@
 #include "FloatingPanelController.h"
 #include "InitialPromptView.h"
 #include "InteractiveDiffTextView.h"
-#include "PanelStyle.h"
-#include "account/ScreenStyle.h"
+#include "ui/BusyIndicator.h"
+#include "ui/PanelStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

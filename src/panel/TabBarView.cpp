@@ -1,6 +1,6 @@
 #include "TabBarView.h"
 
-#include "PanelStyle.h"
+#include "ui/PanelStyle.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -1,6 +1,5 @@
 #include "ContentView.h"
 
-#include "account/ScreenStyle.h"
 #include "model/AppPresetManager.h"
 #include "model/ModelService.h"
 #include "model/ShortcutSettings.h"
@@ -13,6 +12,7 @@
 #include "popover/PopoverButtons.h"
 #include "popover/SettingsView.h"
 #include "popover/TovellaViewModel.h"
+#include "ui/ScreenStyle.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -563,7 +563,8 @@ void ContentView::refresh()
     const auto entry = m_s.models->modelWithId(m_choices.model);
     m_deprecated->setVisible(!fixed && entry && entry->isDeprecated);
     if (entry && entry->isDeprecated)
-        m_deprecated->setToolTip(entry->deprecationMessage.value_or(tr("This model is deprecated")));
+        m_deprecated->setToolTip(
+            plainToolTip(entry->deprecationMessage.value_or(tr("This model is deprecated"))));
     if (fixed) {
         m_fixedModel->setText(modelLabel());
         m_fixedModel->setAccessibleName(modelLabel());

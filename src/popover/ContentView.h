@@ -85,6 +85,8 @@ public:
     QString headerAccountText() const;
     QMenu *modelMenu() const;
     QMenu *voiceInputMenu() const;
+    // The warning sign beside a deprecated model; its tool tip is the model's message.
+    QLabel *deprecationBadge() const { return m_deprecated; }
     LanguageBrowserView *languageBrowser() const { return m_browser; }
     void showLanguageBrowser();
 

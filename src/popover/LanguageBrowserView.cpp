@@ -1,6 +1,7 @@
 #include "LanguageBrowserView.h"
 
-#include "account/ScreenStyle.h"
+#include "ui/Divider.h"
+#include "ui/ScreenStyle.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -80,11 +81,7 @@ LanguageBrowserView::LanguageBrowserView(Binding selectedCode, Setter setSelecte
     searchRow->addWidget(searchBox);
     column->addLayout(searchRow);
 
-    auto *line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setStyleSheet(QStringLiteral("color: rgba(128,128,128,77);"));
-    column->addWidget(line);
+    column->addWidget(divider(this, Divider::gray));
 
     m_scroll = new QScrollArea(this);
     m_scroll->setWidgetResizable(true);

@@ -1,6 +1,6 @@
 #include "PopoverButtons.h"
 
-#include "account/ScreenStyle.h"
+#include "ui/ScreenStyle.h"
 
 #include <QApplication>
 #include <QEvent>

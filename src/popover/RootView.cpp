@@ -1,10 +1,11 @@
 #include "RootView.h"
 
 #include "account/LoginView.h"
-#include "account/ScreenStyle.h"
 #include "account/VerificationView.h"
 #include "model/AuthService.h"
 #include "model/LanguageManager.h"
+#include "ui/BusyIndicator.h"
+#include "ui/ScreenStyle.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -14,7 +15,7 @@
 
 namespace tovella {
 
-Q_LOGGING_CATEGORY(lcRootView, "tovella.popover.root", QtDebugMsg)
+Q_LOGGING_CATEGORY(lcRootView, "tovella.popover.root", QtInfoMsg)
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "SettingsView.h"
 
-#include "account/ScreenStyle.h"
 #include "model/LanguageManager.h"
+#include "ui/ScreenStyle.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -25,6 +25,8 @@ SettingsView::SettingsView(QWidget *parent)
 void SettingsView::retranslate()
 {
     m_title->setText(tr("Settings"));
+    // The window it fills carries the same name and follows the language too.
+    window()->setWindowTitle(tr("Settings"));
 }
 
 void SettingsView::changeEvent(QEvent *event)
@@ -61,7 +63,6 @@ QWidget *openSettingsWindow()
     auto *fresh = new QWidget(
         nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     fresh->setObjectName(QStringLiteral("SettingsWindow"));
-    fresh->setWindowTitle(QObject::tr("Settings"));
     fresh->setFixedSize(440, 580);
     auto *layout = new QVBoxLayout(fresh);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -13,7 +13,7 @@
 
 namespace tovella {
 
-Q_LOGGING_CATEGORY(lcViewModel, "tovella.popover", QtDebugMsg)
+Q_LOGGING_CATEGORY(lcViewModel, "tovella.popover", QtInfoMsg)
 
 TovellaViewModel::TovellaViewModel(APIService *api, AuthService *auth, ModelService *models,
     ListenerFactory db, Clock *clock, QObject *parent)

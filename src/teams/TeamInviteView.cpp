@@ -3,6 +3,8 @@
 #include "model/AuthService.h"
 #include "model/Errors.h"
 #include "model/LanguageManager.h"
+#include "ui/Divider.h"
+#include "ui/Labels.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -45,21 +47,12 @@ QLabel *badge(QWidget *parent, const QColor &colour, QChar glyph, int glyphSize)
     return label;
 }
 
+// The invitation's texts are centred and wrap.
 QLabel *textLabel(QWidget *parent, int pointSizeDelta, bool bold, bool secondary)
 {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
+    auto *label = plainLabel(parent, pointSizeDelta, bold, secondary);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() + pointSizeDelta);
-    font.setBold(bold);
-    label->setFont(font);
-    if (secondary) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
-        label->setPalette(palette);
-    }
     return label;
 }
 
@@ -160,10 +153,7 @@ TeamInviteView::TeamInviteView(QString token, std::function<void()> onDismiss,
     header->addStretch();
     header->addWidget(closeButton);
     column->addLayout(header);
-    auto *line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    column->addWidget(line);
+    column->addWidget(divider(this, Divider::sunken));
 
     const QColor accent = palette().color(QPalette::Highlight);
 

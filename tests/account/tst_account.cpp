@@ -5,11 +5,11 @@
 #include "Screenshots.h"
 #include "account/EmailAuthView.h"
 #include "account/LoginView.h"
-#include "account/ScreenStyle.h"
 #include "account/VerificationView.h"
 #include "model/APIService.h"
 #include "model/AuthService.h"
 #include "platform/DefaultsStore.h"
+#include "ui/ScreenStyle.h"
 
 #include "AwaitTask.h"
 #include "FakeAuthClient.h"

@@ -9,6 +9,7 @@
 #include "platform/NotificationCenter.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +19,7 @@ using namespace tovella::test;
 using Helper = AccessibilityPermissionHelper;
 
 Q_DECLARE_METATYPE(std::optional<QRectF>)
+Q_DECLARE_METATYPE(tovella::AppLanguage)
 Q_DECLARE_METATYPE(std::optional<qreal>)
 Q_DECLARE_METATYPE(tovella::AccessibilityPermissionHelper::WindowEntry)
 
@@ -191,6 +193,44 @@ private Q_SLOTS:
             now = at;
             QVERIFY2(view.toggleIsOn() == on, qPrintable(QString::number(at)));
         }
+    }
+
+    // The window points at the desktop's own accessibility switch, in every
+    // interface language.
+    void instructionNamesTheDesktopSwitch_data()
+    {
+        QTest::addColumn<AppLanguage>("language");
+        QTest::addColumn<QString>("instruction");
+        QTest::newRow("en") << AppLanguage::english
+                            << QStringLiteral("Turn on the desktop's accessibility switch to grant access.");
+        QTest::newRow("de")
+            << AppLanguage::german
+            << QStringLiteral(
+                   "Schalte den Barrierefreiheit-Schalter deines Desktops ein, um den Zugriff zu erlauben.");
+        QTest::newRow("fr")
+            << AppLanguage::french
+            << QStringLiteral(
+                   "Activez l'interrupteur d'accessibilité de votre bureau pour autoriser l'accès.");
+        QTest::newRow("es")
+            << AppLanguage::spanish
+            << QStringLiteral("Activa el interruptor de accesibilidad de tu escritorio para dar acceso.");
+    }
+
+    void instructionNamesTheDesktopSwitch()
+    {
+        QFETCH(AppLanguage, language);
+        QFETCH(QString, instruction);
+        ManualClock clock;
+        AccessibilityHelperView view(&clock, m_languages.get(), {});
+        m_languages->setSelectedLanguage(language);
+        const auto texts = [&view] {
+            QStringList all;
+            for (const QLabel *label : view.findChildren<QLabel *>())
+                all << label->text();
+            return all;
+        };
+        QTRY_VERIFY2(texts().contains(instruction), qPrintable(texts().join(QLatin1Char('|'))));
+        m_languages->setSelectedLanguage(AppLanguage::english);
     }
 
     void windowLooksRightAndTurnsAccessibilityOn()

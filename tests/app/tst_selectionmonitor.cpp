@@ -57,6 +57,8 @@ private slots:
     void walkOrderAndLabels();
     void deepestLevelRead();
     void capAtTenThousandCharacters();
+    void capOfLongTextsCutsWholeCharacters_data();
+    void capOfLongTextsCutsWholeCharacters();
     void nothingRatherThanEmpty();
 };
 
@@ -193,6 +195,34 @@ void SelectionMonitorTest::capAtTenThousandCharacters()
     // Exactly 10,000 stays whole.
     const QString exact(10000, QLatin1Char('x'));
     QCOMPARE(capture(FakeElement::make(AXRole::window, {staticText(exact)})), exact);
+}
+
+void SelectionMonitorTest::capOfLongTextsCutsWholeCharacters_data()
+{
+    // Texts of many times the cap whose clusters of several code units lie
+    // across every power-of-two multiple of the cap, and the length in code
+    // units of their first 10,000 characters.
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("keptUnits");
+    const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    const QString flag = QStringLiteral("\U0001F1E9\U0001F1EA");
+    const QString accented = QStringLiteral("e\u0301\u0302");
+    QTest::newRow("letters, then families")
+        << QString(9999, QLatin1Char('x')) + family.repeated(20000) << 10007;
+    QTest::newRow("families, then letters")
+        << family.repeated(3000) + QString(20000, QLatin1Char('a')) << 31000;
+    QTest::newRow("flags one unit off the edges") << QLatin1Char('a') + flag.repeated(20000) << 1 + 9999 * 4;
+    QTest::newRow("letters with two marks") << accented.repeated(15000) << 30000;
+}
+
+void SelectionMonitorTest::capOfLongTextsCutsWholeCharacters()
+{
+    QFETCH(QString, value);
+    QFETCH(int, keptUnits);
+    const auto cut = capture(FakeElement::make(AXRole::window, {staticText(value)}));
+    QVERIFY(cut);
+    QCOMPARE(cut->size(), keptUnits);
+    QCOMPARE(*cut, value.left(keptUnits));
 }
 
 void SelectionMonitorTest::nothingRatherThanEmpty()

@@ -3,7 +3,6 @@
 // screen, sign out, and sign in again with the same account.
 #include "account/EmailAuthView.h"
 #include "account/LoginView.h"
-#include "account/ScreenStyle.h"
 #include "account/VerificationView.h"
 #include "model/APIService.h"
 #include "model/AuthService.h"
@@ -12,6 +11,7 @@
 #include "platform/DefaultsStore.h"
 #include "platform/FirebaseAuthClient.h"
 #include "popover/RootView.h"
+#include "ui/ScreenStyle.h"
 
 #include "FakeAuthClient.h"
 #include "TestBackendServer.h"

@@ -6,12 +6,13 @@
 #include "Screenshots.h"
 
 #include "account/LoginView.h"
-#include "account/ScreenStyle.h"
 #include "account/VerificationView.h"
 #include "popover/LanguageBrowserView.h"
 #include "popover/LanguageInfo.h"
 #include "popover/RootView.h"
 #include "popover/SavedChoices.h"
+#include "popover/SettingsView.h"
+#include "ui/ScreenStyle.h"
 
 #include "AwaitTask.h"
 
@@ -19,15 +20,20 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMetaProperty>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 
 using namespace tovella;
 using namespace tovella::test;
+
+Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
@@ -533,6 +539,50 @@ private Q_SLOTS:
         QCOMPARE(after.stringValue(QStringLiteral("selectedModel")), QStringLiteral("gone"));
     }
 
+    void deprecationMessageShowsLiterally_data()
+    {
+        QTest::addColumn<std::optional<QString>>("message");
+        QTest::addColumn<QString>("shown");
+        const QString markup = QStringLiteral("<b>x</b> & <img src=\"file:///etc/x.png\">");
+        QTest::newRow("markup") << std::optional(markup) << markup;
+        QTest::newRow("an entity stays an entity")
+            << std::optional(QStringLiteral("a &amp; b")) << QStringLiteral("a &amp; b");
+        QTest::newRow("plain words, two lines") << std::optional(QStringLiteral("Use  Pro One\ninstead"))
+                                                << QStringLiteral("Use  Pro One\ninstead");
+        QTest::newRow("no message") << std::optional<QString>() << QStringLiteral("This model is deprecated");
+    }
+
+    void deprecationMessageShowsLiterally()
+    {
+        QFETCH(std::optional<QString>, message);
+        QFETCH(QString, shown);
+        PopoverFixture f;
+        QVERIFY(f.signIn());
+        QString extra = QStringLiteral(R"(,"tier":"fast")");
+        if (message)
+            extra += QStringLiteral(R"(,"deprecationMessage":)")
+                + QString::fromUtf8(QJsonDocument(QJsonArray {*message}).toJson(QJsonDocument::Compact))
+                      .chopped(1)
+                      .mid(1);
+        scriptCatalogue(f,
+            QStringLiteral("[%1]").arg(
+                catalogueEntry(QStringLiteral("m-old"), QStringLiteral("Old One"), extra, true)));
+        f.defaults.setString(QStringLiteral("selectedModel"), QStringLiteral("m-old"));
+        ContentView view(QString(), false, false, std::nullopt, f.services());
+        awaitTask(view.startUp());
+        QCOMPARE(view.choices().model, QStringLiteral("m-old"));
+        QVERIFY(!view.deprecationBadge()->isHidden());
+
+        // Rendered the way a tool tip renders its text.
+        const QString tip = view.deprecationBadge()->toolTip();
+        QTextDocument rendered;
+        if (Qt::mightBeRichText(tip))
+            rendered.setHtml(tip);
+        else
+            rendered.setPlainText(tip);
+        QCOMPARE(rendered.toPlainText(), shown);
+    }
+
     void mainViewHeaderPresetsAndVoiceLabels()
     {
         PopoverFixture f;
@@ -691,6 +741,53 @@ private Q_SLOTS:
         QCOMPARE(dismissed, 1);
     }
 
+    void settingsWindowTitleFollowsTheLanguage()
+    {
+        PopoverFixture f;
+        LanguageManager languages(&f.defaults);
+        QPointer<QWidget> window = openSettingsWindow();
+        QCOMPARE(window->windowTitle(), QStringLiteral("Settings"));
+        const QList<std::pair<AppLanguage, QString>> titles
+            = {{AppLanguage::german, QStringLiteral("Einstellungen")},
+                {AppLanguage::french, QStringLiteral("Réglages")},
+                {AppLanguage::spanish, QStringLiteral("Ajustes")},
+                {AppLanguage::english, QStringLiteral("Settings")}};
+        for (const auto &[language, title] : titles) {
+            languages.setSelectedLanguage(language);
+            QTRY_COMPARE(window->windowTitle(), title);
+        }
+        delete window.data();
+    }
+
+    // A normal start shows nothing on stderr: the popover's traces are off
+    // unless the logging rules turn them on.
+    void tracesAreOffByDefault()
+    {
+        static QStringList *sink = nullptr;
+        QStringList logged;
+        sink = &logged;
+        QLoggingCategory::setFilterRules(QString());
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &context, const QString &message) {
+                if (QByteArray(context.category).startsWith("tovella"))
+                    sink->append(message);
+            });
+        {
+            PopoverFixture f;
+            LanguageManager languages(&f.defaults);
+            RootView view(
+                QStringLiteral("some text"), false, false, std::nullopt, &languages, &f.auth, f.services());
+            QVERIFY(f.signIn());
+            f.backend.script("POST", "/api/rewrite", {answer({"Hello"}, 0)});
+            awaitTask(f.viewModel.rewrite(QStringLiteral("hi"), TovellaAction::rewrite,
+                QStringLiteral("m-default"), WritingTone::none, TargetLanguage::english, {}));
+            QCOMPARE(f.viewModel.lastAfterText(), QStringLiteral("Hello"));
+        }
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QStringLiteral("tovella.popover*.debug=true"));
+        QCOMPARE(logged, QStringList());
+    }
+
     // Root view
 
     void rootViewTruthTable_data()
@@ -700,11 +797,23 @@ private Q_SLOTS:
         QTest::addColumn<bool>("verified");
         QTest::addColumn<int>("screen");
         using S = RootView::Screen;
-        for (int bits = 0; bits < 8; ++bits) {
-            const bool a = bits & 1, c = bits & 2, v = bits & 4;
-            const S s = !a ? S::login : c ? S::loading : v ? S::main : S::verification;
-            QTest::addRow("auth=%d checking=%d verified=%d", a, c, v) << a << c << v << int(s);
-        }
+        const struct
+        {
+            bool authenticated, checking, verified;
+            S screen;
+        } rows[] = {
+            {false, false, false, S::login},
+            {false, false, true, S::login},
+            {false, true, false, S::login},
+            {false, true, true, S::login},
+            {true, false, false, S::verification},
+            {true, false, true, S::main},
+            {true, true, false, S::loading},
+            {true, true, true, S::loading},
+        };
+        for (const auto &r : rows)
+            QTest::addRow("auth=%d checking=%d verified=%d", r.authenticated, r.checking, r.verified)
+                << r.authenticated << r.checking << r.verified << int(r.screen);
     }
 
     void rootViewTruthTable()

@@ -12,8 +12,7 @@ class QTimer;
 namespace tovella {
 
 // The look shared by the popover's screens: text styles, the large action
-// button, the outlined text field, link buttons, the red error line and a
-// spinning busy indicator.
+// button, the outlined text field, link buttons and the red error line.
 namespace ScreenStyle {
 
 enum class TextStyle { title, title2, headline, subheadline, body, caption, caption2 };
@@ -31,31 +30,14 @@ QLabel *label(TextStyle style, QWidget *parent, bool secondary = false);
 QLabel *errorLabel(QWidget *parent);
 // Shows text on an error label, or hides it when there is none.
 void showError(QLabel *label, const std::optional<QString> &text);
+// A tool tip that shows text from outside literally: tool tips take anything
+// that looks like markup for rich text.
+QString plainToolTip(const QString &text);
 // A borderless button drawn as a link in the accent colour (or secondary).
 QPushButton *linkButton(
     QWidget *parent, TextStyle style = TextStyle::caption, bool medium = true, bool secondary = false);
 
 } // namespace ScreenStyle
-
-// A circular progress indicator that spins while visible.
-class BusyIndicator : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit BusyIndicator(QWidget *parent = nullptr, int diameter = 20, QColor color = QColor());
-    QSize sizeHint() const override { return {m_diameter, m_diameter}; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
-private:
-    QTimer *m_timer;
-    int m_diameter;
-    int m_angle = 0;
-    QColor m_color;
-};
 
 // The large full-width button: 50 points high, rounded, white text on the
 // accent colour while its form is valid and gray otherwise. While busy it

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionButton>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace tovella {
@@ -101,6 +102,13 @@ void showError(QLabel *label, const std::optional<QString> &text)
     label->setVisible(text.has_value());
 }
 
+QString plainToolTip(const QString &text)
+{
+    // Escaped and kept on its lines, as a plain tool tip would be; the paragraph
+    // makes it rich text even when nothing in it looks like markup.
+    return text.isEmpty() ? text : Qt::convertFromPlainText(text, Qt::WhiteSpacePre);
+}
+
 QPushButton *linkButton(QWidget *parent, TextStyle style, bool medium, bool secondary)
 {
     auto *b = new QPushButton(parent);
@@ -120,41 +128,6 @@ QPushButton *linkButton(QWidget *parent, TextStyle style, bool medium, bool seco
 }
 
 } // namespace ScreenStyle
-
-BusyIndicator::BusyIndicator(QWidget *parent, int diameter, QColor color)
-    : QWidget(parent)
-    , m_timer(new QTimer(this))
-    , m_diameter(diameter)
-    , m_color(color.isValid() ? color : ScreenStyle::secondaryColor())
-{
-    setFixedSize(diameter, diameter);
-    setAccessibleName(tr("Loading..."));
-    m_timer->setInterval(80);
-    connect(m_timer, &QTimer::timeout, this, [this] {
-        m_angle = (m_angle + 30) % 360;
-        update();
-    });
-}
-
-void BusyIndicator::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal pen = std::max(2.0, m_diameter / 9.0);
-    p.setPen(QPen(m_color, pen, Qt::SolidLine, Qt::RoundCap));
-    const QRectF r = QRectF(rect()).adjusted(pen, pen, -pen, -pen);
-    p.drawArc(r, -m_angle * 16, 270 * 16);
-}
-
-void BusyIndicator::showEvent(QShowEvent *)
-{
-    m_timer->start();
-}
-
-void BusyIndicator::hideEvent(QHideEvent *)
-{
-    m_timer->stop();
-}
 
 ActionButton::ActionButton(QWidget *parent)
     : QPushButton(parent)

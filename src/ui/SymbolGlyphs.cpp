@@ -1,6 +1,6 @@
 #include "SymbolGlyphs.h"
 
-#include "app/Symbols.h"
+#include "ui/Symbols.h"
 
 #include <QFont>
 #include <QHash>
