@@ -4,6 +4,7 @@
 #include "AwaitTask.h"
 #include "TestBackendServer.h"
 #include "model/APIService.h"
+#include "model/SseReader.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -302,6 +303,56 @@ private Q_SLOTS:
             QCOMPARE(sent[0].header("Authorization"), std::string("Bearer old-token"));
             QCOMPARE(sent[1].header("Authorization"), std::string("Bearer fresh-token"));
         }
+    }
+
+    // Payloads read exactly as a JSON parser reads them, whichever road the
+    // reader takes: broken JSON is skipped, however close to an event it looks.
+    void payloadsReadAsJson_data()
+    {
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<bool>("parsed");
+        QTest::addColumn<QVariant>("content");
+        QTest::addColumn<QVariant>("error");
+        const QVariant none;
+        QTest::newRow("plain") << QByteArray("data: {\"content\":\"plain\"}") << true << QVariant("plain")
+                               << none;
+        QTest::newRow("white space and short escapes")
+            << QByteArray("data: \t{ \"content\" :\r\n\"a\\\"b\\\\c\\/d\\n\\t\\b\\f\\r\" }\n ") << true
+            << QVariant("a\"b\\c/d\n\t\b\f\r") << none;
+        QTest::newRow("unicode escape") << QByteArray("data: {\"content\":\"caf\\u00e9 \\ud83d\\ude00\"}")
+                                        << true << QVariant(QStringLiteral("caf\u00e9 \U0001F600")) << none;
+        QTest::newRow("raw UTF-8") << QByteArray("data: {\"content\":\"caf\xC3\xA9\"}") << true
+                                   << QVariant(QStringLiteral("caf\u00e9")) << none;
+        QTest::newRow("content and error") << QByteArray("data: {\"content\":\"x\",\"error\":\"e\"}") << true
+                                           << QVariant("x") << QVariant("e");
+        QTest::newRow("content that is a number")
+            << QByteArray("data: {\"content\":5}") << true << none << none;
+        QTest::newRow("text after the object")
+            << QByteArray("data: {\"content\":\"x\"} y") << false << none << none;
+        QTest::newRow("two closing braces")
+            << QByteArray("data: {\"content\":\"x\"}}") << false << none << none;
+        QTest::newRow("escape at the end") << QByteArray("data: {\"content\":\"x\\") << false << none << none;
+        QTest::newRow("unterminated string")
+            << QByteArray("data: {\"content\":\"x}") << false << none << none;
+        QTest::newRow("no object") << QByteArray("data: \"content\"") << false << none << none;
+    }
+
+    void payloadsReadAsJson()
+    {
+        QFETCH(QByteArray, message);
+        QFETCH(bool, parsed);
+        QFETCH(QVariant, content);
+        QFETCH(QVariant, error);
+        const auto event = SseReader::parseMessage(message);
+        QCOMPARE(event.has_value(), parsed);
+        if (!event)
+            return;
+        QCOMPARE(event->content.has_value(), content.isValid());
+        if (content.isValid())
+            QCOMPARE(*event->content, content.toString());
+        QCOMPARE(event->error.has_value(), error.isValid());
+        if (error.isValid())
+            QCOMPARE(*event->error, error.toString());
     }
 
     void requestCarriesInputsExactly_data()
