@@ -104,7 +104,12 @@ std::optional<QString> contentOnly(QByteArrayView payload)
     skipSpace();
     if (p != end)
         return std::nullopt;
-    return escaped ? QString::fromUtf8(unescaped) : QString::fromUtf8(start, stop - start);
+    // The reader has checked the whole message already; a caller with other
+    // bytes gets what the parser says of text that is not UTF-8.
+    const QByteArrayView text = escaped ? QByteArrayView(unescaped) : QByteArrayView(start, stop - start);
+    if (!unicode::isValidUtf8(text))
+        return std::nullopt;
+    return QString::fromUtf8(text);
 }
 
 } // namespace
