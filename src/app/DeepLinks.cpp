@@ -140,10 +140,10 @@ std::optional<QString> linkArgument(const QStringList &arguments)
 QByteArray launchMessage(const QStringList &arguments)
 {
     if (const std::optional<QString> link = linkArgument(arguments)) {
-        // The instance socket carries one line of limited length: a link that
-        // would arrive cut or changed is not handed over.
+        // The instance socket carries messages of limited length: a link that
+        // would arrive cut (another token, another link) is not handed over.
         const QByteArray message = QByteArray(openUrlPrefix) + link->toUtf8();
-        if (message.size() <= SingleInstance::maxMessageBytes && !message.contains('\n'))
+        if (message.size() <= SingleInstance::maxMessageBytes)
             return message;
     }
     return QByteArray(reopenMessage);
