@@ -123,11 +123,12 @@ std::string gzipPrefix(const std::string &text)
     return out;
 }
 
-// A whole compressed stream: gzip (with its header and trailer) or zlib.
-std::string compressed(const std::string &text, bool gzip = true)
+// A whole compressed stream: gzip (with its header and trailer, window bits
+// 31), zlib (15) or raw deflate data (-15).
+std::string compressed(const std::string &text, int windowBits = 15 + 16)
 {
     z_stream z {};
-    deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, gzip ? 15 + 16 : 15, 8, Z_DEFAULT_STRATEGY);
+    deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
     std::string out(deflateBound(&z, uLong(text.size())) + 32, '\0');
     z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(text.data()));
     z.avail_in = uInt(text.size());
@@ -470,7 +471,9 @@ private Q_SLOTS:
         QTest::newRow("whole gzip, until close")
             << QByteArray("gzip") << bytes(whole) << true << both << QString();
         QTest::newRow("whole zlib deflate")
-            << QByteArray("deflate") << bytes(compressed(events, false)) << false << both << QString();
+            << QByteArray("deflate") << bytes(compressed(events, 15)) << false << both << QString();
+        QTest::newRow("whole raw deflate")
+            << QByteArray("deflate") << bytes(compressed(events, -15)) << false << both << QString();
         QTest::newRow("gzip cut at the start")
             << QByteArray("gzip") << bytes(whole.substr(0, 10)) << false << QStringList() << kLost;
         QTest::newRow("gzip cut in the middle")
