@@ -1,9 +1,36 @@
 // The streamed answer reader, fed the input in two pieces cut where the first
-// byte says, as a network would deliver it.
+// byte says, as a network would deliver it. Each message is also read as a
+// JSON parser reads it: the reader must find the same content and error.
 #include "model/SseReader.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+// What a message holds, by the JSON parser alone.
+std::optional<tovella::SseReader::Event> parsedWhole(const QByteArray &message)
+{
+    const qsizetype data = message.indexOf("data: ");
+    if (data < 0)
+        return std::nullopt;
+    QJsonParseError error {};
+    const QJsonDocument doc = QJsonDocument::fromJson(message.mid(data + 6), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    tovella::SseReader::Event event;
+    if (const QJsonValue v = doc.object().value(QLatin1String("content")); v.isString())
+        event.content = v.toString();
+    if (const QJsonValue v = doc.object().value(QLatin1String("error")); v.isString())
+        event.error = v.toString();
+    return event;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -20,6 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     };
     if (reader.feed(bytes, cut, onEvent))
         reader.feed(bytes + cut, length - cut, onEvent);
-    (void)tovella::SseReader::parseMessage(QByteArray(bytes, length));
+    (void)reader.holdsUnfinishedMessage();
+
+    const QByteArray message(bytes, length);
+    const auto ours = tovella::SseReader::parseMessage(message);
+    const auto plain = parsedWhole(message);
+    if (ours.has_value() != plain.has_value()
+        || (ours && (ours->content != plain->content || ours->error != plain->error)))
+        std::abort();
     return 0;
 }

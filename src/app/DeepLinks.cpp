@@ -1,6 +1,7 @@
 #include "DeepLinks.h"
 
 #include "app/HostedWindow.h"
+#include "platform/SingleInstance.h"
 #include "teams/TeamInviteView.h"
 
 #include <QRegularExpression>
@@ -138,8 +139,13 @@ std::optional<QString> linkArgument(const QStringList &arguments)
 
 QByteArray launchMessage(const QStringList &arguments)
 {
-    if (const std::optional<QString> link = linkArgument(arguments))
-        return QByteArray(openUrlPrefix) + link->toUtf8();
+    if (const std::optional<QString> link = linkArgument(arguments)) {
+        // The instance socket carries messages of limited length: a link that
+        // would arrive cut (another token, another link) is not handed over.
+        const QByteArray message = QByteArray(openUrlPrefix) + link->toUtf8();
+        if (message.size() <= SingleInstance::maxMessageBytes)
+            return message;
+    }
     return QByteArray(reopenMessage);
 }
 

@@ -398,6 +398,14 @@ private:
             end(Outcome::Failed, std::make_exception_ptr(APIError::decodingError()));
             return;
         }
+        // A message begun and never closed by a blank line: the answer stopped
+        // part-way, however complete its framing looked.
+        if (m_reader.holdsUnfinishedMessage()) {
+            end(Outcome::Failed,
+                std::make_exception_ptr(
+                    TransportError(net::transportFailure(net::TransportKind::ConnectionLost))));
+            return;
+        }
         end(Outcome::Completed);
     }
 

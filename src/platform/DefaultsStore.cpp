@@ -1,5 +1,7 @@
 #include "DefaultsStore.h"
 
+#include "platform/JsonInteger.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -54,17 +56,6 @@ bool stringAsBool(const QString &s)
     bool ok = false;
     const double d = v.toDouble(&ok);
     return ok && d != 0;
-}
-
-// A double as a 64-bit integer when it is one exactly; none for fractions,
-// NaN and values beyond the range (casting those would be undefined).
-std::optional<qint64> exactInteger(double d)
-{
-    // 2^63 is exact as a double; every double below it converts without overflow.
-    constexpr double limit = 9223372036854775808.0;
-    if (!(d >= -limit && d < limit) || std::trunc(d) != d)
-        return std::nullopt;
-    return qint64(d);
 }
 
 } // namespace
@@ -150,7 +141,7 @@ void DefaultsStore::load()
             break;
         case Type::Integer: {
             // A fraction or a number beyond 64 bits is no integer we wrote: read it as absent.
-            const auto integer = v.isDouble() ? exactInteger(v.toDouble()) : std::nullopt;
+            const auto integer = jsonInteger(v);
             if (!integer)
                 continue;
             value = *integer;
@@ -193,7 +184,7 @@ bool DefaultsStore::save()
             v = it->value.toBool();
             break;
         case Type::Integer:
-            v = double(it->value.toLongLong());
+            v = QJsonValue(qint64(it->value.toLongLong())); // written as exact digits
             break;
         case Type::Double:
             v = it->value.toDouble();

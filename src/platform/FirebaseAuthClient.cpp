@@ -347,14 +347,17 @@ QCoro::Task<> FirebaseAuthClient::signOut()
     try {
         co_await m_secrets->remove(storageKey());
     } catch (const SecretStoreError &error) {
-        // Without any keyring nothing was stored; a keyring that refuses keeps
-        // the refresh token, and the next launch would sign the user in again.
-        if (!error.isUnavailable())
+        // A keyring that refuses keeps the refresh token, and the next launch
+        // would sign the user in again. One that is gone now but held the
+        // session earlier may still hold it when it comes back; only a keyring
+        // that was never there when the session was saved holds nothing.
+        if (!error.isUnavailable() || !self || self->m_keyringMayHoldSession)
             throw AuthError(AuthErrorCode::internalError,
                 QStringLiteral("The stored sign-in could not be removed: %1").arg(error.description()));
     }
     if (!self)
         co_return;
+    m_keyringMayHoldSession = false;
     setCurrent(nullptr);
 }
 
@@ -364,13 +367,18 @@ QCoro::Task<> FirebaseAuthClient::restore()
     QPointer<FirebaseAuthClient> self(this);
     const QString key = storageKey();
     std::optional<QByteArray> stored;
+    bool mayHold = false;
     try {
         stored = co_await m_secrets->read(key);
-    } catch (const SecretStoreError &) {
-        // No keyring: nobody stays signed in across restarts.
+        mayHold = stored.has_value();
+    } catch (const SecretStoreError &error) {
+        // No keyring: nobody stays signed in across restarts. A keyring that
+        // refused the read may still hold a session.
+        mayHold = !error.isUnavailable();
     }
     if (!self)
         co_return;
+    m_keyringMayHoldSession = m_keyringMayHoldSession || mayHold;
     if (stored && !m_changedBeforeRestore) {
         const QJsonObject o = QJsonDocument::fromJson(*stored).object();
         auto user = std::make_shared<AuthUser>();
@@ -417,11 +425,16 @@ QCoro::Task<> FirebaseAuthClient::runPersistence()
                             : QJsonValue()},
                 };
                 co_await m_secrets->write(key, QJsonDocument(o).toJson(QJsonDocument::Compact));
+                if (self)
+                    m_keyringMayHoldSession = true;
             } else {
                 co_await m_secrets->remove(key);
+                if (self)
+                    m_keyringMayHoldSession = false;
             }
         } catch (const SecretStoreError &) {
-            // Without a keyring the session lives in memory only.
+            // Without a keyring the session lives in memory only; what an
+            // earlier write stored stays there.
         }
     }
     if (!self)

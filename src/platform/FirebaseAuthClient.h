@@ -88,6 +88,9 @@ private:
     bool m_changedBeforeRestore = false;
     bool m_persistWanted = false;
     bool m_persisting = false;
+    // True while the secret store may hold a session of ours: one was read
+    // from it or written to it, and no removal has gone through since.
+    bool m_keyringMayHoldSession = false;
     net::InFlightReplies m_replies; // cancelled when the client goes away
 };
 

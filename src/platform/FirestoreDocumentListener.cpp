@@ -4,6 +4,7 @@
 
 #include "platform/AppConfig.h"
 #include "platform/Clock.h"
+#include "platform/JsonInteger.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -36,9 +37,19 @@ QVariant decodeValue(const QJsonObject &value)
     if (value.contains(QLatin1String("booleanValue")))
         return value.value(QLatin1String("booleanValue")).toBool();
     if (value.contains(QLatin1String("integerValue"))) {
-        // Integers travel as decimal text.
+        // Integers travel as decimal text; a number is accepted too. Either is
+        // read only when it is a whole number in range, else the field is absent.
         const QJsonValue v = value.value(QLatin1String("integerValue"));
-        return v.isString() ? QVariant(v.toString().toLongLong()) : QVariant(qint64(v.toDouble()));
+        std::optional<qint64> integer;
+        if (v.isString()) {
+            bool ok = false;
+            const qint64 parsed = v.toString().toLongLong(&ok);
+            if (ok)
+                integer = parsed;
+        } else {
+            integer = jsonInteger(v);
+        }
+        return integer ? QVariant(*integer) : QVariant();
     }
     if (value.contains(QLatin1String("doubleValue")))
         return value.value(QLatin1String("doubleValue")).toDouble();
@@ -126,8 +137,11 @@ QUrl FirestoreDocumentListener::documentUrl(const QString &collection, const QSt
 QVariantMap FirestoreDocumentListener::decodeFields(const QJsonObject &fields)
 {
     QVariantMap data;
-    for (auto it = fields.begin(); it != fields.end(); ++it)
-        data.insert(it.key(), decodeValue(it.value().toObject()));
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        QVariant value = decodeValue(it.value().toObject());
+        if (value.isValid()) // a value that could not be read is left out
+            data.insert(it.key(), std::move(value));
+    }
     return data;
 }
 

@@ -4,10 +4,13 @@
 #include <QPointer>
 
 #include <curl/curl.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -54,30 +57,182 @@ void initialiseCurlOnce()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// Undoes the answer's Content-Encoding. libcurl's own decoding takes a gzip
+// stream that simply stops (no final block, no trailer) for a complete one, so
+// a cut compressed answer would end like a whole one; here a compressed body
+// is complete only when zlib has reached its end and checked the trailer.
+class BodyDecoder
+{
+public:
+    enum class Coding { Identity, Gzip, Deflate, Unsupported };
+
+    ~BodyDecoder()
+    {
+        if (m_started)
+            inflateEnd(&m_z);
+    }
+
+    // A new answer (after an interim 1xx) starts with no coding.
+    void resetCoding() { m_tokens.clear(); }
+    // One Content-Encoding header's value; several headers add up.
+    void addCodings(const QByteArray &value)
+    {
+        for (const QByteArray &token : value.split(',')) {
+            const QByteArray name = token.trimmed().toLower();
+            if (!name.isEmpty() && name != "identity")
+                m_tokens.append(name);
+        }
+    }
+
+    Coding coding() const
+    {
+        if (m_tokens.isEmpty())
+            return Coding::Identity;
+        if (m_tokens.size() > 1)
+            return Coding::Unsupported;
+        if (m_tokens.front() == "gzip" || m_tokens.front() == "x-gzip")
+            return Coding::Gzip;
+        if (m_tokens.front() == "deflate")
+            return Coding::Deflate;
+        return Coding::Unsupported;
+    }
+
+    bool sawBody() const { return m_sawBody; }
+    // False while a compressed stream still waits for its end.
+    bool isComplete() const { return coding() == Coding::Identity || m_ended; }
+
+    // Decodes bytes of the body and hands what they give to sink; false when
+    // they cannot be decoded.
+    template<typename Emit>
+    bool decode(const char *data, size_t size, Emit &&sink)
+    {
+        if (size == 0)
+            return true;
+        m_sawBody = true;
+        const Coding c = coding();
+        if (c == Coding::Identity) {
+            sink(data, size);
+            return true;
+        }
+        if (c == Coding::Unsupported)
+            return false;
+        if (!m_started) {
+            int windowBits = 16 + MAX_WBITS; // gzip with its header and trailer
+            if (c == Coding::Deflate) {
+                // "deflate" should be a zlib stream, but some servers send raw
+                // deflate data; the first two bytes tell them apart.
+                m_prefix.append(data, qsizetype(size));
+                if (m_prefix.size() < 2)
+                    return true;
+                const auto b0 = uchar(m_prefix[0]), b1 = uchar(m_prefix[1]);
+                const bool zlibHeader = (b0 & 0x0f) == Z_DEFLATED && (b0 * 256 + b1) % 31 == 0;
+                windowBits = zlibHeader ? MAX_WBITS : -MAX_WBITS;
+            }
+            if (inflateInit2(&m_z, windowBits) != Z_OK)
+                return false;
+            m_started = true;
+            if (!m_prefix.isEmpty()) {
+                const QByteArray prefix = std::exchange(m_prefix, {});
+                return inflateInput(prefix.constData(), size_t(prefix.size()), sink);
+            }
+        }
+        return inflateInput(data, size, sink);
+    }
+
+private:
+    template<typename Emit>
+    bool inflateInput(const char *data, size_t size, Emit &sink)
+    {
+        m_z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
+        m_z.avail_in = uInt(size);
+        std::array<char, 16384> out;
+        for (;;) {
+            if (m_ended) {
+                if (m_z.avail_in == 0)
+                    return true;
+                // Only gzip may go on after its end: with another member.
+                if (coding() != Coding::Gzip || inflateReset(&m_z) != Z_OK)
+                    return false;
+                m_ended = false;
+            }
+            m_z.next_out = reinterpret_cast<Bytef *>(out.data());
+            m_z.avail_out = uInt(out.size());
+            const int result = inflate(&m_z, Z_NO_FLUSH);
+            const size_t produced = out.size() - m_z.avail_out;
+            if (produced > 0)
+                sink(out.data(), produced);
+            if (result == Z_STREAM_END) {
+                m_ended = true;
+                continue;
+            }
+            if (result == Z_BUF_ERROR) // no progress without more input
+                return true;
+            if (result != Z_OK)
+                return false;
+            if (m_z.avail_in == 0 && m_z.avail_out > 0)
+                return true;
+        }
+    }
+
+    QByteArrayList m_tokens;
+    z_stream m_z {};
+    bool m_started = false;
+    bool m_ended = false;
+    bool m_sawBody = false;
+    QByteArray m_prefix;
+};
+
+struct TransferContext
+{
+    HttpStream::Shared *shared;
+    CURL *easy;
+    BodyDecoder decoder;
+    bool undecodable = false;
+};
+
 size_t onBody(char *data, size_t size, size_t count, void *user)
 {
-    auto *shared = static_cast<HttpStream::Shared *>(user);
+    auto *context = static_cast<TransferContext *>(user);
+    HttpStream::Shared *shared = context->shared;
     const size_t bytes = size * count;
     if (shared->cancelled)
         return 0;
     shared->touch();
     std::lock_guard lock(shared->mutex);
-    shared->bytes.append(data, qsizetype(bytes));
-    shared->notifyLocked();
+    const qsizetype before = shared->bytes.size();
+    const bool decoded = context->decoder.decode(data, bytes,
+        [shared](const char *out, size_t length) { shared->bytes.append(out, qsizetype(length)); });
+    if (!decoded) {
+        // Returning short makes libcurl end the transfer with a write error.
+        context->undecodable = true;
+        return 0;
+    }
+    if (shared->bytes.size() > before)
+        shared->notifyLocked();
     return bytes;
 }
 
-struct HeaderContext
+bool startsWithNoCase(const char *data, size_t size, const char *prefix)
 {
-    HttpStream::Shared *shared;
-    CURL *easy;
-};
+    const size_t length = std::strlen(prefix);
+    return size >= length && qstrnicmp(data, prefix, length) == 0;
+}
 
 size_t onHeader(char *data, size_t size, size_t count, void *user)
 {
-    auto *context = static_cast<HeaderContext *>(user);
+    auto *context = static_cast<TransferContext *>(user);
     const size_t bytes = size * count;
     context->shared->touch();
+    if (startsWithNoCase(data, bytes, "HTTP/")) {
+        context->decoder.resetCoding();
+        return bytes;
+    }
+    constexpr char encodingHeader[] = "content-encoding:";
+    if (startsWithNoCase(data, bytes, encodingHeader)) {
+        const size_t skip = sizeof encodingHeader - 1;
+        context->decoder.addCodings(QByteArray(data + skip, qsizetype(bytes - skip)));
+        return bytes;
+    }
     const bool blankLine
         = (bytes == 2 && data[0] == '\r' && data[1] == '\n') || (bytes == 1 && data[0] == '\n');
     if (!blankLine)
@@ -139,12 +294,17 @@ void runTransfer(std::shared_ptr<HttpStream::Shared> shared, HttpStream::Request
     CURL *easy = curl_easy_init();
     CURLM *multi = curl_multi_init();
     char errorText[CURL_ERROR_SIZE] = {};
-    HeaderContext headerContext {shared.get(), easy};
+    TransferContext context {shared.get(), easy, {}};
     curl_slist *headers = nullptr;
     // No "Expect: 100-continue" round trip before the body.
     headers = curl_slist_append(headers, "Expect:");
-    for (const auto &[name, value] : request.headers)
+    bool asksEncoding = false;
+    for (const auto &[name, value] : request.headers) {
+        asksEncoding = asksEncoding || name.compare("Accept-Encoding", Qt::CaseInsensitive) == 0;
         headers = curl_slist_append(headers, (name + ": " + value).constData());
+    }
+    if (!asksEncoding)
+        headers = curl_slist_append(headers, "Accept-Encoding: gzip, deflate");
 
     const QByteArray url = request.url.toEncoded();
     curl_easy_setopt(easy, CURLOPT_URL, url.constData());
@@ -152,7 +312,9 @@ void runTransfer(std::shared_ptr<HttpStream::Shared> shared, HttpStream::Request
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // Like the rest of the application's HTTP: no proxy from the environment.
     curl_easy_setopt(easy, CURLOPT_PROXY, "");
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    // The body is decoded here, where a compressed stream that stops short is
+    // told from a complete one (see BodyDecoder).
+    curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
     if (!request.body.isNull()) {
@@ -160,9 +322,9 @@ void runTransfer(std::shared_ptr<HttpStream::Shared> shared, HttpStream::Request
         curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request.body.constData());
     }
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, shared.get());
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &context);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &onHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &headerContext);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &context);
     curl_multi_add_handle(multi, easy);
     {
         std::lock_guard lock(shared->mutex);
@@ -187,12 +349,20 @@ void runTransfer(std::shared_ptr<HttpStream::Shared> shared, HttpStream::Request
                 if (message->msg == CURLMSG_DONE)
                     result = message->data.result;
             }
-            bool hasStatus;
+            std::optional<int> status;
             {
                 std::lock_guard lock(shared->mutex);
-                hasStatus = shared->status.has_value();
+                status = shared->status;
             }
-            failure = failureOf(result, hasStatus, errorText);
+            if (context.undecodable)
+                failure = net::transportFailure(net::TransportKind::CorruptBody);
+            else
+                failure = failureOf(result, status.has_value(), errorText);
+            // The framing was complete but the compressed stream inside it was
+            // not: the answer was cut like any other.
+            const bool bodyless = status && (*status == 204 || *status == 304);
+            if (!failure && !context.decoder.isComplete() && (context.decoder.sawBody() || !bodyless))
+                failure = net::transportFailure(net::TransportKind::ConnectionLost);
             ended = true;
             break;
         }

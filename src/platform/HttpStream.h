@@ -17,8 +17,9 @@ namespace tovella {
 // transfer runs on a worker thread of its own; the signals come on the thread
 // the object lives on. Unlike Qt's client it tells a complete answer from one
 // that broke off for certain: a chunked body without its last chunk, a body
-// shorter than its Content-Length, a body that does not decompress and a
-// reset stream all end in a transport failure.
+// shorter than its Content-Length, a compressed body that does not decompress
+// or stops before its compressed stream ends, and a reset stream all end in a
+// transport failure. Bodies are handed over decoded (gzip and deflate).
 class HttpStream : public QObject
 {
     Q_OBJECT

@@ -283,6 +283,56 @@ private Q_SLOTS:
         QTRY_VERIFY(m_secrets.values.isEmpty());
     }
 
+    // A keyring that held the session and then went away (its daemon ended,
+    // the bus closed) may hold it again at the next launch: sign-out fails and
+    // the user stays signed in. Only a keyring that was never there when the
+    // session was saved holds nothing, and then sign-out goes through.
+    void signOutFailsWhenTheKeyringHoldingTheSessionIsGone()
+    {
+        m_server->script("POST", kSignInPath, {ScriptedResponse::json(200, kSession)});
+        auto client = clientFor(serverHost());
+        QTRY_VERIFY(client->isRestored());
+        const AuthUserPtr user
+            = awaitTask(client->signIn(QStringLiteral("a@example.com"), QStringLiteral("pw")));
+        QTRY_VERIFY(m_secrets.values.contains(client->storageKey()));
+
+        m_secrets.failing = true;
+        try {
+            awaitTask(client->signOut());
+            QFAIL("the sign-out succeeded");
+        } catch (const AuthError &e) {
+            QVERIFY2(e.description().contains(QStringLiteral("no keyring")), qPrintable(e.description()));
+        }
+        QCOMPARE(client->currentUser(), user);
+
+        // The keyring is back: the session it kept is removed and sign-out ends.
+        m_secrets.failing = false;
+        awaitTask(client->signOut());
+        QVERIFY(!client->currentUser());
+        QVERIFY(m_secrets.values.isEmpty());
+
+        // Restored from the keyring, which then goes away: the same.
+        m_secrets.failing = false;
+        auto first = clientFor(serverHost());
+        QTRY_VERIFY(first->isRestored());
+        awaitTask(first->signIn(QStringLiteral("a@example.com"), QStringLiteral("pw")));
+        QTRY_VERIFY(m_secrets.values.contains(first->storageKey()));
+        first.reset();
+        auto restored = clientFor(serverHost());
+        QTRY_VERIFY(restored->currentUser());
+        m_secrets.failing = true;
+        QVERIFY_THROWS_EXCEPTION(AuthError, awaitTask(restored->signOut()));
+        QVERIFY(restored->currentUser());
+
+        // No keyring from the start: nothing was ever stored, sign-out goes through.
+        m_secrets.values.clear();
+        auto memoryOnly = clientFor(serverHost());
+        QTRY_VERIFY(memoryOnly->isRestored());
+        QVERIFY(awaitTask(memoryOnly->signIn(QStringLiteral("a@example.com"), QStringLiteral("pw"))));
+        awaitTask(memoryOnly->signOut());
+        QVERIFY(!memoryOnly->currentUser());
+    }
+
     // A client that goes away with a request in flight ends it with an error;
     // nothing waits for an answer that can no longer come.
     void destroyingTheClientEndsARunningRequest()

@@ -4,6 +4,7 @@
 #include "AwaitTask.h"
 #include "TestBackendServer.h"
 #include "model/APIService.h"
+#include "model/SseReader.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -122,7 +123,25 @@ std::string gzipPrefix(const std::string &text)
     return out;
 }
 
+// A whole compressed stream: gzip (with its header and trailer, window bits
+// 31), zlib (15) or raw deflate data (-15).
+std::string compressed(const std::string &text, int windowBits = 15 + 16)
+{
+    z_stream z {};
+    deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&z, uLong(text.size())) + 32, '\0');
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(text.data()));
+    z.avail_in = uInt(text.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(out.size() - z.avail_out);
+    deflateEnd(&z);
+    return out;
+}
+
 const QString kSignIn = QStringLiteral("Please sign in to continue");
+const QString kLost = QStringLiteral("The network connection was lost.");
 
 std::vector<Case> cases()
 {
@@ -176,8 +195,10 @@ std::vector<Case> cases()
         {"200 with an empty body", {ScriptedResponse::json(200, "")}, QStringLiteral("x"), {}, true, true,
             {}},
         {"204", {ScriptedResponse::json(204, "")}, QStringLiteral("x"), {}, true, true, {}},
+        // Bytes after the last blank line are a message that never ended: the
+        // answer was cut, whatever its framing says.
         {"plain JSON without events", {ScriptedResponse::json(200, R"({"content":"plain"})")},
-            QStringLiteral("x"), {}, true, true, {}},
+            QStringLiteral("x"), {}, true, true, {}, kLost},
         {"two events in order", {ok({sse(R"({"content":"Hel"})") + sse(R"({"content":"lo"})")})},
             QStringLiteral("x"), {}, true, true, {"Hel", "lo"}},
         {"events split across packets",
@@ -200,10 +221,15 @@ std::vector<Case> cases()
             QStringLiteral("x"), {}, true, true, {"a"}},
         {"a last message without a blank line is dropped",
             {ok({sse(R"({"content":"a"})") + "data: {\"content\":\"b\"}\n"})}, QStringLiteral("x"), {}, true,
-            true, {"a"}},
+            true, {"a"}, kLost},
+        {"a framed answer cut inside an event",
+            {ok({sse(R"({"content":"The quick "})"), "data: {\"content\":\"brown"})}, QStringLiteral("x"), {},
+            true, true, {"The quick "}, kLost},
+        {"white space after the last event", {ok({sse(R"({"content":"a"})") + "\n\r\n"})},
+            QStringLiteral("x"), {}, true, true, {"a"}},
         {"CRLF is never a blank line",
             {ok({"data: {\"content\":\"a\"}\r\n\r\ndata: {\"content\":\"b\"}\r\n\r\n"})}, QStringLiteral("x"),
-            {}, true, true, {}},
+            {}, true, true, {}, kLost},
         {"a character split across packets", {ok({"data: {\"content\":\"caf\xC3", "\xA9\"}\n\n"})},
             QStringLiteral("x"), {}, true, true, {QStringLiteral("caf\u00e9")}},
         // Invalid UTF-8 poisons everything after it; the answer is incomplete, not finished.
@@ -278,6 +304,56 @@ private Q_SLOTS:
             QCOMPARE(sent[0].header("Authorization"), std::string("Bearer old-token"));
             QCOMPARE(sent[1].header("Authorization"), std::string("Bearer fresh-token"));
         }
+    }
+
+    // Payloads read exactly as a JSON parser reads them, whichever road the
+    // reader takes: broken JSON is skipped, however close to an event it looks.
+    void payloadsReadAsJson_data()
+    {
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<bool>("parsed");
+        QTest::addColumn<QVariant>("content");
+        QTest::addColumn<QVariant>("error");
+        const QVariant none;
+        QTest::newRow("plain") << QByteArray("data: {\"content\":\"plain\"}") << true << QVariant("plain")
+                               << none;
+        QTest::newRow("white space and short escapes")
+            << QByteArray("data: \t{ \"content\" :\r\n\"a\\\"b\\\\c\\/d\\n\\t\\b\\f\\r\" }\n ") << true
+            << QVariant("a\"b\\c/d\n\t\b\f\r") << none;
+        QTest::newRow("unicode escape") << QByteArray("data: {\"content\":\"caf\\u00e9 \\ud83d\\ude00\"}")
+                                        << true << QVariant(QStringLiteral("caf\u00e9 \U0001F600")) << none;
+        QTest::newRow("raw UTF-8") << QByteArray("data: {\"content\":\"caf\xC3\xA9\"}") << true
+                                   << QVariant(QStringLiteral("caf\u00e9")) << none;
+        QTest::newRow("content and error") << QByteArray("data: {\"content\":\"x\",\"error\":\"e\"}") << true
+                                           << QVariant("x") << QVariant("e");
+        QTest::newRow("content that is a number")
+            << QByteArray("data: {\"content\":5}") << true << none << none;
+        QTest::newRow("text after the object")
+            << QByteArray("data: {\"content\":\"x\"} y") << false << none << none;
+        QTest::newRow("two closing braces")
+            << QByteArray("data: {\"content\":\"x\"}}") << false << none << none;
+        QTest::newRow("escape at the end") << QByteArray("data: {\"content\":\"x\\") << false << none << none;
+        QTest::newRow("unterminated string")
+            << QByteArray("data: {\"content\":\"x}") << false << none << none;
+        QTest::newRow("no object") << QByteArray("data: \"content\"") << false << none << none;
+    }
+
+    void payloadsReadAsJson()
+    {
+        QFETCH(QByteArray, message);
+        QFETCH(bool, parsed);
+        QFETCH(QVariant, content);
+        QFETCH(QVariant, error);
+        const auto event = SseReader::parseMessage(message);
+        QCOMPARE(event.has_value(), parsed);
+        if (!event)
+            return;
+        QCOMPARE(event->content.has_value(), content.isValid());
+        if (content.isValid())
+            QCOMPARE(*event->content, content.toString());
+        QCOMPARE(event->error.has_value(), error.isValid());
+        if (error.isValid())
+            QCOMPARE(*event->error, error.toString());
     }
 
     void requestCarriesInputsExactly_data()
@@ -374,6 +450,83 @@ private Q_SLOTS:
             readAll(api.streamRewrite(QStringLiteral("x"), QStringLiteral("rewrite"), QStringLiteral("m"))));
         QCOMPARE(out.chunks, QStringList {"The quick "});
         QCOMPARE(out.transportKind, std::optional(TransportError::Kind::CorruptBody));
+    }
+
+    // A compressed answer whose framing is complete (the last chunk, or the
+    // close of a connection without a length) while its compressed stream is
+    // not: the events before the cut arrive, then the stream fails.
+    void compressedAnswerCutShort_data()
+    {
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("untilClose");
+        QTest::addColumn<QStringList>("chunks");
+        QTest::addColumn<QString>("error");
+
+        const std::string events = sse(R"({"content":"The quick "})") + sse(R"({"content":"brown fox"})");
+        const std::string whole = compressed(events);
+        const QStringList both {"The quick ", "brown fox"};
+        auto bytes = [](const std::string &s) { return QByteArray::fromStdString(s); };
+        QTest::newRow("whole gzip") << QByteArray("gzip") << bytes(whole) << false << both << QString();
+        QTest::newRow("whole gzip, until close")
+            << QByteArray("gzip") << bytes(whole) << true << both << QString();
+        QTest::newRow("whole zlib deflate")
+            << QByteArray("deflate") << bytes(compressed(events, 15)) << false << both << QString();
+        QTest::newRow("whole raw deflate")
+            << QByteArray("deflate") << bytes(compressed(events, -15)) << false << both << QString();
+        QTest::newRow("gzip cut at the start")
+            << QByteArray("gzip") << bytes(whole.substr(0, 10)) << false << QStringList() << kLost;
+        QTest::newRow("gzip cut in the middle")
+            << QByteArray("gzip") << bytes(gzipPrefix(events.substr(0, events.size() - 5))) << false
+            << QStringList {"The quick "} << kLost;
+        QTest::newRow("gzip without its trailer")
+            << QByteArray("gzip") << bytes(whole.substr(0, whole.size() - 8)) << false << both << kLost;
+        QTest::newRow("gzip without its trailer, until close")
+            << QByteArray("gzip") << bytes(whole.substr(0, whole.size() - 8)) << true << both << kLost;
+        QTest::newRow("gzip without the last trailer byte")
+            << QByteArray("gzip") << bytes(whole.substr(0, whole.size() - 1)) << false << both << kLost;
+        QTest::newRow("an encoding nobody asked for")
+            << QByteArray("br") << bytes(whole) << false << QStringList()
+            << QStringLiteral("The server's answer arrived damaged.");
+    }
+
+    void compressedAnswerCutShort()
+    {
+        QFETCH(QByteArray, encoding);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, untilClose);
+        QFETCH(QStringList, chunks);
+        QFETCH(QString, error);
+
+        TestBackendServer server;
+        std::unique_ptr<RawSocketServer> raw;
+        QString base;
+        if (untilClose) {
+            // No length and no chunks: the close of the connection ends the body.
+            raw = std::make_unique<RawSocketServer>("HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\n"
+                                                    "Content-Encoding: "
+                + encoding + "\r\nConnection: close\r\n\r\n" + body);
+            base = raw->url(QStringLiteral("/api"));
+        } else {
+            // Two chunks, the second cut anywhere in the compressed stream.
+            const qsizetype half = body.size() / 2;
+            ScriptedResponse answer
+                = ScriptedResponse::events({body.left(half).toStdString(), body.mid(half).toStdString()}, 20);
+            answer.headers = {{"Content-Encoding", encoding.toStdString()}};
+            server.script("POST", "/api/rewrite", {answer});
+            base = server.url(QStringLiteral("/api"));
+        }
+        APIService api(base);
+        api.setIdToken(QStringLiteral("t"));
+        const Outcome out = awaitTask(
+            readAll(api.streamRewrite(QStringLiteral("x"), QStringLiteral("rewrite"), QStringLiteral("m"))));
+        QCOMPARE(out.chunks, chunks);
+        QCOMPARE(out.error, error);
+        if (!untilClose) {
+            const auto sent = server.requests("/api/rewrite");
+            QCOMPARE(sent.size(), size_t(1));
+            QCOMPARE(sent[0].header("Accept-Encoding"), std::string("gzip, deflate"));
+        }
     }
 
     // A connection reset part-way through a chunked answer.

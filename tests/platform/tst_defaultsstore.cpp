@@ -115,6 +115,13 @@ private Q_SLOTS:
         QTest::newRow("2^63") << QByteArray("9223372036854775808") << false << qint64(0);
         QTest::newRow("fraction") << QByteArray("2.5") << false << qint64(0);
         QTest::newRow("string") << QByteArray("\"7\"") << false << qint64(0);
+        QTest::newRow("highest") << QByteArray("9223372036854775807") << true
+                                 << std::numeric_limits<qint64>::max();
+        QTest::newRow("2^53 + 1") << QByteArray("9007199254740993") << true << qint64(9007199254740993);
+        // Files from before wrote every integer as a double.
+        QTest::newRow("written as a double")
+            << QByteArray("9.007199254740992e+15") << true << qint64(9007199254740992);
+        QTest::newRow("whole with an exponent") << QByteArray("4.2e1") << true << qint64(42);
     }
     void integersOutOfRangeReadAsAbsent()
     {
@@ -128,6 +135,27 @@ private Q_SLOTS:
         QCOMPARE(store.contains("a"), present);
         QCOMPARE(store.integerValue("a"), expected);
         QVERIFY(!store.isMemoryOnly());
+    }
+
+    // Every 64-bit integer comes back from the file exactly, as an integer.
+    void integersSurviveARestartExactly()
+    {
+        const qint64 values[] = {std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min(),
+            (qint64(1) << 53) + 1, -((qint64(1) << 53) + 1), 0};
+        QTemporaryDir dir;
+        const QString path = dir.filePath("defaults.json");
+        {
+            DefaultsStore store(path);
+            for (size_t i = 0; i < std::size(values); ++i)
+                store.setInteger(QString::number(i), values[i]);
+        }
+        DefaultsStore store(path);
+        for (size_t i = 0; i < std::size(values); ++i) {
+            const QString key = QString::number(i);
+            QCOMPARE(store.typeOf(key), std::optional(DefaultsStore::Type::Integer));
+            QCOMPARE(store.integerValue(key), values[i]);
+            QCOMPARE(store.stringValue(key), std::optional(QString::number(values[i])));
+        }
     }
 
     void integerReadersOfOtherTypesNeverWrap()

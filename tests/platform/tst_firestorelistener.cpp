@@ -4,8 +4,12 @@
 
 #include "FirestoreStandIn.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <limits>
 
 using namespace tovella;
 using namespace tovella::test;
@@ -79,6 +83,45 @@ private Q_SLOTS:
         QTest::qWait(100);
         QVERIFY(db.reads(kUsers, QStringLiteral("u1")) <= readsAfterRemove + 1);
         QCOMPARE(rec.events.size(), 4);
+    }
+
+    // Integers come as decimal text, or as a JSON number; either is read only
+    // when it is a whole number in 64 bits, else the field is left out.
+    void integerFieldsAreRangeChecked_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QVariant>("expected");
+        const QVariant absent;
+        QTest::newRow("text") << QByteArray(R"("42")") << QVariant(qint64(42));
+        QTest::newRow("highest as text")
+            << QByteArray(R"("9223372036854775807")") << QVariant(std::numeric_limits<qint64>::max());
+        QTest::newRow("lowest as text")
+            << QByteArray(R"("-9223372036854775808")") << QVariant(std::numeric_limits<qint64>::min());
+        QTest::newRow("2^63 as text") << QByteArray(R"("9223372036854775808")") << absent;
+        QTest::newRow("not a number") << QByteArray(R"("12abc")") << absent;
+        QTest::newRow("number") << QByteArray("-7") << QVariant(qint64(-7));
+        QTest::newRow("2^53 + 1 as a number")
+            << QByteArray("9007199254740993") << QVariant(qint64(9007199254740993));
+        QTest::newRow("1e300") << QByteArray("1e300") << absent;
+        QTest::newRow("-1e300") << QByteArray("-1e300") << absent;
+        QTest::newRow("2^63 as a number") << QByteArray("9223372036854775808") << absent;
+        QTest::newRow("fraction") << QByteArray("2.5") << absent;
+        QTest::newRow("true") << QByteArray("true") << absent;
+    }
+
+    void integerFieldsAreRangeChecked()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QVariant, expected);
+        const QJsonObject fields = QJsonDocument::fromJson(R"({"seats":{"integerValue":)" + json
+            + R"(},"list":{"arrayValue":{"values":[{"integerValue":)" + json + R"(}]}}})")
+                                       .object();
+        QVERIFY(!fields.isEmpty());
+        const QVariantMap data = FirestoreDocumentListener::decodeFields(fields);
+        QCOMPARE(data.contains(QStringLiteral("seats")), expected.isValid());
+        QCOMPARE(data.value(QStringLiteral("seats")), expected);
+        // In a list the place stays, empty.
+        QCOMPARE(data.value(QStringLiteral("list")).toList(), QVariantList {expected});
     }
 
     void refreshesARefusedTokenOnce()
