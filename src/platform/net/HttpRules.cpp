@@ -145,16 +145,13 @@ QString redactedAddress(const QUrl &url)
 
 QString redactedAddress(const QString &address)
 {
-    // Whether or not it parses as a URL, nothing before the last "@" of the
-    // authority is kept: that is where a user name and password would be.
+    // Nothing before the last "@" after the scheme is kept, whether or not
+    // the text parses as a URL: a password may hold "/", "?", "#" or "@"
+    // unencoded, so the authority cannot be told from the path by its first
+    // "/". An "@" in a path costs the log some of the address, never a secret.
     const qsizetype schemeEnd = address.indexOf(QLatin1String("://"));
     const qsizetype authorityStart = schemeEnd < 0 ? 0 : schemeEnd + 3;
-    qsizetype authorityEnd = address.indexOf(QLatin1Char('/'), authorityStart);
-    if (authorityEnd < 0)
-        authorityEnd = address.size();
-    if (authorityEnd <= authorityStart)
-        return address;
-    const qsizetype at = address.lastIndexOf(QLatin1Char('@'), authorityEnd - 1);
+    const qsizetype at = address.lastIndexOf(QLatin1Char('@'));
     if (at < authorityStart)
         return address;
     return address.left(authorityStart) + address.mid(at + 1);
