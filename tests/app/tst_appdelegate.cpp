@@ -14,6 +14,7 @@
 #include "app/ControlTapMachine.h"
 #include "app/WhatsNewManager.h"
 #include "model/APIService.h"
+#include "model/TextOutput.h"
 #include "platform/DefaultsStore.h"
 
 #include <QFile>
@@ -74,8 +75,8 @@ private Q_SLOTS:
         AppDelegate delegate(platform);
         delegate.installMonitors();
         delegate.installMonitors();
-        keys.postShortcut(KeySynthesizer::Shortcut::copy);
-        keys.postShortcut(KeySynthesizer::Shortcut::paste);
+        delegate.textOutput()->pasteText(QStringLiteral("a"), 0);
+        delegate.textOutput()->pasteText(QStringLiteral("b"), 0);
         int notices = 0;
         for (QWidget *window : QApplication::topLevelWidgets())
             if (window->objectName() == u"shortcutsUnavailable" && window->isVisible()) {
