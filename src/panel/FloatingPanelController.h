@@ -24,13 +24,13 @@ namespace tovella {
 
 class APIService;
 class Clock;
-class TextOutput;
 class ContextModePanelView;
 class DefaultsStore;
 class FloatingPanelView;
 class InputMonitor;
 class ModelService;
 class ShortcutSettings;
+class TextOutput;
 class TovellaViewModel;
 class WhitelistManager;
 
