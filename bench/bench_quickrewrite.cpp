@@ -13,6 +13,7 @@
 #include "model/APIService.h"
 #include "model/AppPresetManager.h"
 #include "model/ShortcutSettings.h"
+#include "model/TextOutput.h"
 #include "platform/DefaultsStore.h"
 #include "platform/NotificationCenter.h"
 
@@ -46,17 +47,19 @@ static void BM_QuickRewriteOverhead(benchmark::State &state)
     ManualClock clock;
     FakePasteboard pasteboard;
     FakeKeySynthesizer keys;
+    int pasted = 0;
     keys.onPost = [&](const FakeKeySynthesizer::Keystroke &k) {
         if (k.chord.key == KeySynthesizer::Key::C)
             pasteboard.setString(QStringLiteral("teh quick fox"));
+        if (k.chord.key == KeySynthesizer::Key::V)
+            ++pasted;
     };
-    int pasted = 0;
+    TextOutput output(&pasteboard, &keys, &clock, nullptr, nullptr);
     QuickRewrite::Shell shell;
     shell.isFocusedElementEditable = [] { return true; };
     shell.mouseLocation = [] { return QPointF(); };
-    shell.pasteText = [&](const QString &) { ++pasted; };
     shell.validModelId = [](const QString &m) { return m; };
-    QuickRewrite quick({&pasteboard, &keys, &clock, &defaults, &settings, &api, &presets, nullptr}, shell);
+    QuickRewrite quick({&output, &clock, &defaults, &settings, &api, &presets, nullptr}, shell);
 
     QNetworkAccessManager plain;
     double ours = 0;
@@ -86,6 +89,7 @@ static void BM_QuickRewriteOverhead(benchmark::State &state)
         clock.advance(QuickRewrite::copyReadDelayMs);
         while (ended.isEmpty())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        clock.advance(QuickRewrite::pasteDelayMs);
         // Outside an event loop deferred deletes wait for this: without it every
         // rewrite's objects pile up and the cost grows with the iterations.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -61,7 +61,6 @@ struct Application
         tovella::LanguageManager::shared(); // applies the stored interface language
         tovella::APIService::shared();
         tovella::AuthService::shared(); // installs the token refresher and the sign-in listener
-        tovella::FloatingPanelController::shared()->setDesktop(&pasteboard, &keys, &running, &inputMonitor);
 
         tovella::AppDelegate::Platform platform;
         platform.inputMonitor = &inputMonitor;
@@ -71,6 +70,8 @@ struct Application
         platform.running = &running;
         platform.authClient = tovella::FirebaseAuthClient::shared();
         delegate = std::make_unique<tovella::AppDelegate>(platform);
+        tovella::FloatingPanelController::shared()->setDesktop(
+            delegate->textOutput(), &running, &inputMonitor);
         QObject::connect(
             &app, &QCoreApplication::aboutToQuit, delegate.get(), &tovella::AppDelegate::tearDown);
         delegate->finishLaunching();

@@ -19,12 +19,12 @@
 #include "model/LanguageManager.h"
 #include "model/ModelService.h"
 #include "model/ShortcutSettings.h"
+#include "model/TextOutput.h"
 #include "panel/FloatingPanelController.h"
 #include "platform/Accessibility.h"
 #include "platform/AuthClient.h"
 #include "platform/Clock.h"
 #include "platform/DefaultsStore.h"
-#include "platform/KeySynthesizer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Workspace.h"
 #include "platform/desktop/ScreenGeometry.h"
@@ -113,21 +113,15 @@ AppDelegate::AppDelegate(Platform platform, QObject *parent)
         m_platform.clock = Clock::system();
     m_textInsertion = std::make_unique<TextInsertion>(*m_platform.accessibility);
     m_selectionMonitor = std::make_unique<SelectionMonitor>(*m_platform.accessibility);
-    // Copy and paste go to the application in front with its own shortcuts.
-    if (m_platform.keys) {
-        m_platform.keys->setTargetSource([this] {
-            return m_textInsertion->shortcutTarget(
-                m_platform.running ? m_platform.running->frontmostApplication() : std::nullopt);
-        });
-        m_platform.keys->setFailureObserver([this] {
-            reportShortcutsUnavailable(
-                tr("Tovella cannot type the copy and paste keystrokes on this desktop: it "
-                   "needs an X11 session with the XTest extension."));
-        });
-    }
-    m_insertion
-        = std::make_unique<ClipboardInsertion>(m_platform.pasteboard, m_platform.keys, m_platform.clock,
-            [this](const QString &text) { return m_textInsertion->insertTextViaAccessibility(text); });
+    // Every road in and out of other applications' text goes through one output.
+    m_output = std::make_unique<TextOutput>(m_platform.pasteboard, m_platform.keys, m_platform.clock,
+        m_platform.running, m_platform.accessibility);
+    connect(m_output.get(), &TextOutput::keystrokeFailed, this, [this] {
+        reportShortcutsUnavailable(tr("Tovella cannot type the copy and paste keystrokes on this desktop: it "
+                                      "needs an X11 session with the XTest extension."));
+    });
+    m_insertion = std::make_unique<ClipboardInsertion>(m_output.get(),
+        [this](const QString &text) { return m_textInsertion->insertTextViaAccessibility(text); });
 
     ControlTapMachine::Actions actions;
     actions.isAgentIdle = [] { return AgentService::shared()->state().isIdle(); };
@@ -150,7 +144,6 @@ AppDelegate::AppDelegate(Platform platform, QObject *parent)
     shell.showContextModePanel = [](const QString &context, QPointF point) {
         FloatingPanelController::shared()->showContextModePanel(context, point);
     };
-    shell.pasteText = [this](const QString &text) { pasteText(text); };
     shell.showToast = [this](const QString &m, const QString &s, double d) { showToast(m, s, d); };
     shell.showErrorAlert = [this](const QString &d) { showErrorAlert(d); };
     shell.showProcessingIndicator = [this] { showProcessingIndicator(); };
@@ -167,12 +160,11 @@ AppDelegate::AppDelegate(Platform platform, QObject *parent)
         model->setOutputText(after);
     };
     shell.validModelId = [](const QString &model) { return ModelService::shared()->validModelId(model); };
-    QuickRewrite::Services services {m_platform.pasteboard, m_platform.keys, m_platform.clock,
-        DefaultsStore::shared(), ShortcutSettings::shared(), APIService::shared(), AppPresetManager::shared(),
-        m_platform.running};
+    QuickRewrite::Services services {m_output.get(), m_platform.clock, DefaultsStore::shared(),
+        ShortcutSettings::shared(), APIService::shared(), AppPresetManager::shared(), m_platform.running};
     m_quickRewrite = std::make_unique<QuickRewrite>(services, shell);
     m_deepLinks = std::make_unique<DeepLinkHandler>(LanguageManager::shared());
-    ContentView::Services::setDesktop(m_platform.pasteboard, m_platform.keys);
+    ContentView::Services::setDesktop(m_output.get());
 }
 
 AppDelegate::~AppDelegate()
@@ -399,11 +391,14 @@ void AppDelegate::tearDown()
     if (m_platform.inputMonitor)
         m_platform.inputMonitor->stop();
     FloatingPanelController::shared()->hideAll();
+    // A quick rewrite's copy may still wait to read the selection: the user's
+    // clipboard must not go down with it.
+    m_output->restoreClipboard();
 }
 
 void AppDelegate::pasteText(const QString &text)
 {
-    m_insertion->pasteText(text);
+    m_quickRewrite->pasteText(text);
 }
 
 void AppDelegate::insertTranscript(const QString &text)

@@ -32,6 +32,7 @@ class QuickRewrite;
 class RunningApplications;
 class SelectionMonitor;
 class TextInsertion;
+class TextOutput;
 
 // The application shell: the tray icon and its popover, the keyboard monitors
 // and the roads from a Control tap to the other applications. It calls into
@@ -87,6 +88,7 @@ public:
 
     ControlTapMachine *tapMachine() const { return m_tapMachine.get(); }
     QuickRewrite *quickRewrite() const { return m_quickRewrite.get(); }
+    TextOutput *textOutput() const { return m_output.get(); }
     QSystemTrayIcon *statusItem() const { return m_statusItem; }
 
     // Widens an alert so that the window manager has room for its whole title.
@@ -121,6 +123,7 @@ private:
     bool m_wasAuthenticated = false;
     bool m_toldShortcutsUnavailable = false;
     std::unique_ptr<TextInsertion> m_textInsertion;
+    std::unique_ptr<TextOutput> m_output;
     std::unique_ptr<SelectionMonitor> m_selectionMonitor;
     std::unique_ptr<ClipboardInsertion> m_insertion;
     std::unique_ptr<ControlTapMachine> m_tapMachine;

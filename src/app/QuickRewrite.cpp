@@ -4,10 +4,10 @@
 #include "model/AppPresetManager.h"
 #include "model/Errors.h"
 #include "model/ShortcutSettings.h"
+#include "model/TextOutput.h"
 #include "model/UnicodeText.h"
 #include "platform/Clock.h"
 #include "platform/DefaultsStore.h"
-#include "platform/KeySynthesizer.h"
 #include "platform/Workspace.h"
 
 #include <QPointer>
@@ -20,24 +20,15 @@ QuickRewrite::QuickRewrite(Services services, Shell shell, QObject *parent)
     , m_shell(std::move(shell))
 { }
 
-void QuickRewrite::takeSelection(std::function<void(std::optional<QString>)> secondHalf)
+void QuickRewrite::takeSelection(std::function<void(const std::optional<QString> &)> secondHalf)
 {
-    // The whole clipboard is kept, every format, so a copied image or file list
-    // survives the copy that reads the selection.
-    const Pasteboard::Snapshot saved = m_services.pasteboard->save();
-    m_services.pasteboard->clearContents();
-    // The copy is read once its key is released; nothing waits in between.
-    const QPointer<QuickRewrite> self(this);
-    m_services.keys->postShortcut(KeySynthesizer::Shortcut::copy, copyKeyPauseMs,
-        [self, saved, secondHalf = std::move(secondHalf)](bool) {
-            if (!self)
-                return;
-            self->m_services.clock->singleShot(copyReadDelayMs, self, [self, saved, secondHalf] {
-                const std::optional<QString> copied = self->m_services.pasteboard->string();
-                secondHalf(copied);
-                self->m_services.pasteboard->restore(saved);
-            });
-        });
+    // The saved clipboard is given back after the second half has run.
+    m_services.output->copySelection({copyKeyPauseMs, copyReadDelayMs}, this, std::move(secondHalf));
+}
+
+void QuickRewrite::pasteText(const QString &text)
+{
+    m_services.output->pasteText(text, pasteDelayMs);
 }
 
 void QuickRewrite::handleDoubleTap()
@@ -186,7 +177,7 @@ QCoro::Task<> QuickRewrite::pasteIntoSource(QString result, std::optional<Frontm
         return front && front->window == source->window;
     };
     if (!source || !source->window || !running || isFront()) {
-        m_shell.pasteText(result);
+        pasteText(result);
         co_return;
     }
     // The user moved on while the answer was being written: bring the window
@@ -203,10 +194,10 @@ QCoro::Task<> QuickRewrite::pasteIntoSource(QString result, std::optional<Frontm
             co_return;
     }
     if (back) {
-        m_shell.pasteText(result);
+        pasteText(result);
         co_return;
     }
-    m_services.pasteboard->setString(result);
+    m_services.output->setText(result);
     if (m_shell.showToast)
         m_shell.showToast(tr("The window the text came from is gone. The rewrite is on the clipboard."),
             QStringLiteral("doc.on.clipboard"), 3.0);

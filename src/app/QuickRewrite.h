@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/Pasteboard.h"
 #include "platform/Workspace.h"
 
 #include <QObject>
@@ -19,9 +18,9 @@ class APIService;
 class AppPresetManager;
 class Clock;
 class DefaultsStore;
-class KeySynthesizer;
 class RunningApplications;
 class ShortcutSettings;
+class TextOutput;
 
 // The main road: take the selection of the frontmost application through the
 // clipboard, rewrite it through the backend and paste the result in place, or
@@ -32,6 +31,8 @@ class QuickRewrite : public QObject
 public:
     static constexpr int copyKeyPauseMs = 50;
     static constexpr int copyReadDelayMs = 150;
+    // From putting the result on the clipboard to the paste key.
+    static constexpr int pasteDelayMs = 50;
     static constexpr int tokenWaitPauseMs = 50;
     static constexpr int tokenWaitPauses = 20;
     static inline const QString defaultAction = QStringLiteral("rewrite");
@@ -55,7 +56,6 @@ public:
         std::function<QPointF()> mouseLocation;
         std::function<void(const QString &text, QPointF point)> showPanelDirectly;
         std::function<void(const QString &context, QPointF point)> showContextModePanel;
-        std::function<void(const QString &text)> pasteText;
         std::function<void(const QString &message, const QString &symbol, double seconds)> showToast;
         std::function<void(const QString &description)> showErrorAlert;
         std::function<void()> showProcessingIndicator;
@@ -70,8 +70,7 @@ public:
 
     struct Services
     {
-        Pasteboard *pasteboard = nullptr;
-        KeySynthesizer *keys = nullptr;
+        TextOutput *output = nullptr;
         Clock *clock = nullptr;
         DefaultsStore *defaults = nullptr;
         ShortcutSettings *settings = nullptr;
@@ -95,6 +94,9 @@ public:
     void handleTripleTap();
     void performQuickRewrite(const QString &text);
     bool isProcessingQuickMode() const { return m_isProcessingQuickMode; }
+    // The result goes onto the clipboard and, 50 ms later, the paste keys to
+    // the window in front. The result stays on the clipboard.
+    void pasteText(const QString &text);
 
     // The request's fields for the frontmost application (exposed for tests).
     Request requestFor(const QString &text, const std::optional<QString> &bundleId) const;
@@ -104,7 +106,7 @@ Q_SIGNALS:
     void rewriteEnded();
 
 private:
-    void takeSelection(std::function<void(std::optional<QString> copied)> secondHalf);
+    void takeSelection(std::function<void(const std::optional<QString> &copied)> secondHalf);
     QCoro::Task<> runRewrite(Request request, std::optional<FrontmostApplication> source);
     void finishQuickRewrite(const QString &result, const QString &text, const QString &action,
         const std::optional<FrontmostApplication> &source);

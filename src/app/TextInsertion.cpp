@@ -111,21 +111,6 @@ bool TextInsertion::isFocusedElementEditable() const
     return false;
 }
 
-KeySynthesizer::Target TextInsertion::shortcutTarget(
-    const std::optional<FrontmostApplication> &frontmost) const
-{
-    if (frontmost && frontmost->isTerminal)
-        return KeySynthesizer::Target::terminal;
-    // A terminal without a desktop entry of its own (started from a shell, or
-    // one of many windows of a terminal multiplexer) still shows its role.
-    const AXElementRef system = m_accessibility.systemWide();
-    const AXElementRef focused
-        = system ? system->attribute(AXAttribute::focusedUIElement).element() : AXElementRef();
-    if (focused && focused->attribute(AXAttribute::subrole).string() == AXSubrole::terminal)
-        return KeySynthesizer::Target::terminal;
-    return KeySynthesizer::Target::application;
-}
-
 bool TextInsertion::insertTextViaAccessibility(const QString &text)
 {
     const AXElementRef system = m_accessibility.systemWide();

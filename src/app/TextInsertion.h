@@ -1,8 +1,6 @@
 #pragma once
 
 #include "platform/Accessibility.h"
-#include "platform/KeySynthesizer.h"
-#include "platform/Workspace.h"
 
 #include <QString>
 
@@ -26,11 +24,6 @@ public:
     // went in as far as can be checked; a field that accepts the write but
     // whose caret stays put counts as a failure.
     bool insertTextViaAccessibility(const QString &text);
-
-    // Where the copy and paste shortcuts go: a terminal when the frontmost
-    // application's desktop entry names it a terminal emulator or the focused
-    // element is a terminal's text, else an ordinary application.
-    KeySynthesizer::Target shortcutTarget(const std::optional<FrontmostApplication> &frontmost) const;
 
     static TextInsertion &shared();
 

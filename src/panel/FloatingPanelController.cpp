@@ -9,13 +9,12 @@
 #include "model/ModelService.h"
 #include "model/RawEnum.h"
 #include "model/ShortcutSettings.h"
+#include "model/TextOutput.h"
 #include "model/UnicodeText.h"
 #include "model/WhitelistManager.h"
 #include "platform/Clock.h"
 #include "platform/DefaultsStore.h"
 #include "platform/InputMonitor.h"
-#include "platform/KeySynthesizer.h"
-#include "platform/Pasteboard.h"
 #include "popover/TovellaViewModel.h"
 
 #include <QLoggingCategory>
@@ -135,10 +134,9 @@ FloatingPanelController *FloatingPanelController::shared()
 }
 
 void FloatingPanelController::setDesktop(
-    Pasteboard *pasteboard, KeySynthesizer *keys, RunningApplications *running, InputMonitor *clickMonitor)
+    TextOutput *output, RunningApplications *running, InputMonitor *clickMonitor)
 {
-    m_services.pasteboard = pasteboard;
-    m_services.keys = keys;
+    m_services.output = output;
     m_services.running = running;
     m_services.clickMonitor = clickMonitor;
 }
@@ -505,74 +503,52 @@ QCoro::Task<FloatingPanelController::StreamEnd> FloatingPanelController::streamI
 
 void FloatingPanelController::copyResult()
 {
-    if (m_result.isEmpty() || !m_services.pasteboard)
+    if (m_result.isEmpty() || !m_services.output)
         return;
-    m_services.pasteboard->clearContents();
-    m_services.pasteboard->setString(m_result);
-}
-
-void FloatingPanelController::postKeys(QList<int> keys)
-{
-    // Each keystroke follows the one before it after a short gap, so the
-    // target application has handled the cursor move before the paste.
-    if (keys.isEmpty() || !m_services.keys)
-        return;
-    const auto key = KeySynthesizer::Key(keys.takeFirst());
-    if (key == KeySynthesizer::Key::V)
-        m_services.keys->postShortcut(KeySynthesizer::Shortcut::paste);
-    else
-        m_services.keys->post({key, KeySynthesizer::noModifier});
-    if (!keys.isEmpty())
-        m_services.clock->singleShot(insertKeyGapMs, this, [this, keys] { postKeys(keys); });
+    m_services.output->setText(m_result);
 }
 
 void FloatingPanelController::replaceSelection()
 {
     if (m_result.isEmpty())
         return;
-    if (m_services.pasteboard) {
-        m_services.pasteboard->clearContents();
-        m_services.pasteboard->setString(m_result);
-    }
-    collapsePanel();
     // The source application kept the focus, and its selection is still there.
-    m_services.clock->singleShot(pasteDelayMs, this, [this] { postKeys({int(KeySynthesizer::Key::V)}); });
+    if (m_services.output)
+        m_services.output->pasteText(m_result, pasteDelayMs);
+    collapsePanel();
 }
 
 void FloatingPanelController::insertBelowSelection()
 {
     if (m_result.isEmpty())
         return;
-    if (m_services.pasteboard) {
-        m_services.pasteboard->clearContents();
-        m_services.pasteboard->setString(m_result);
-    }
+    // Each key follows the one before it after a short gap, so the target
+    // application has handled the cursor move before the paste.
+    if (m_services.output)
+        m_services.output->pasteText(
+            m_result, pasteDelayMs, {TextOutput::Placement::insertBelow, 0, 0, insertKeyGapMs});
     collapsePanel();
-    m_services.clock->singleShot(pasteDelayMs, this, [this] {
-        postKeys(
-            {int(KeySynthesizer::Key::Right), int(KeySynthesizer::Key::Return), int(KeySynthesizer::Key::V)});
-    });
 }
 
 void FloatingPanelController::replaceInOriginalApp()
 {
     if (m_result.isEmpty())
         return;
-    if (m_services.pasteboard) {
-        m_services.pasteboard->clearContents();
-        m_services.pasteboard->setString(m_result);
-    }
+    const QString text = m_result;
+    if (m_services.output)
+        m_services.output->setText(text);
     const std::optional<FrontmostApplication> app = m_originalApp;
     if (m_contextPanelWindow) {
         stopFades(m_contextPanelWindow);
         m_contextPanelWindow->hide();
     }
     setContextMode(false);
-    m_services.clock->singleShot(activateDelayMs, this, [this, app] {
+    m_services.clock->singleShot(activateDelayMs, this, [this, app, text] {
         if (app && m_services.running)
             m_services.running->activate(*app);
-        m_services.clock->singleShot(contextPasteDelayMs, this, [this, app] {
-            postKeys({int(KeySynthesizer::Key::V)});
+        m_services.clock->singleShot(contextPasteDelayMs, this, [this, app, text] {
+            if (m_services.output)
+                m_services.output->postPasteKeys(text);
             qCDebug(lcPanel).noquote()
                 << "DEBUG FloatingPanel: Pasted result to"
                 << (app && !app->name.isEmpty() ? app->name : QStringLiteral("unknown app"));

@@ -28,10 +28,9 @@ class ContextModePanelView;
 class DefaultsStore;
 class FloatingPanelView;
 class InputMonitor;
-class KeySynthesizer;
 class ModelService;
-class Pasteboard;
 class ShortcutSettings;
+class TextOutput;
 class TovellaViewModel;
 class WhitelistManager;
 
@@ -74,8 +73,8 @@ public:
         WhitelistManager *whitelist = nullptr;
         TovellaViewModel *viewModel = nullptr;
         Clock *clock = nullptr;
-        Pasteboard *pasteboard = nullptr;
-        KeySynthesizer *keys = nullptr;
+        // Copy, Replace and Insert go through it.
+        TextOutput *output = nullptr;
         RunningApplications *running = nullptr;
         // Reports mouse-downs anywhere on the desktop.
         InputMonitor *clickMonitor = nullptr;
@@ -87,10 +86,9 @@ public:
     ~FloatingPanelController() override;
 
     static FloatingPanelController *shared();
-    // Wires the desktop's pasteboard, keys, applications and click monitor
+    // Wires the text output, the desktop's applications and click monitor
     // into the shared controller; set before the first show.
-    void setDesktop(Pasteboard *pasteboard, KeySynthesizer *keys, RunningApplications *running,
-        InputMonitor *clickMonitor);
+    void setDesktop(TextOutput *output, RunningApplications *running, InputMonitor *clickMonitor);
 
     const Services &services() const { return m_services; }
 
@@ -214,7 +212,6 @@ private:
         std::exception_ptr failure;
     };
     QCoro::Task<StreamEnd> streamIntoResult(RewriteStream &stream, const std::function<bool()> &current);
-    void postKeys(QList<int> keys);
 
     void setPanelExpanded(bool value);
     void setSelectedText(const QString &value);

@@ -4,11 +4,13 @@
 
 namespace tovella {
 
-// Posts keystrokes to whatever application has the keyboard focus.
+// Posts keystrokes to whatever application has the keyboard focus. Which
+// keys copy and paste in the application in front is not decided here: the
+// text output in model/ chooses them.
 class KeySynthesizer
 {
 public:
-    enum class Key { C, V, Right, Return };
+    enum class Key { C, V, Right, Return, Insert };
 
     // Modifiers held while a key is pressed.
     enum Modifier : unsigned {
@@ -24,16 +26,6 @@ public:
         bool operator==(const Chord &) const = default;
     };
 
-    // What kind of application the copy and paste shortcuts go to. Linux
-    // applications copy with Control+C and paste with Control+V, but in a
-    // terminal emulator Control+C interrupts the running program and
-    // Control+V types a control character: terminals take Control+Shift+C
-    // and Control+Shift+V.
-    enum class Target { application, terminal };
-    enum class Shortcut { copy, paste };
-
-    static Chord chordFor(Shortcut shortcut, Target target);
-
     // Called once the release of a keystroke was posted; false when it could
     // not be posted.
     using Done = std::function<void(bool posted)>;
@@ -46,17 +38,6 @@ public:
     // asked for while an earlier one still waits for its release follow it,
     // in order.
     virtual void post(Chord chord, int pauseMs = 0, Done done = {}) = 0;
-
-    // Posts the copy or paste shortcut of the application in front, as the
-    // target source tells its kind (an ordinary application without one).
-    void postShortcut(Shortcut shortcut, int pauseMs = 0, Done done = {});
-    void setTargetSource(std::function<Target()> source) { m_targetSource = std::move(source); }
-    // Told whenever a copy or paste shortcut could not be posted.
-    void setFailureObserver(std::function<void()> observer) { m_failureObserver = std::move(observer); }
-
-private:
-    std::function<Target()> m_targetSource;
-    std::function<void()> m_failureObserver;
 };
 
 } // namespace tovella

@@ -36,6 +36,12 @@ public:
     // Puts a snapshot back; an empty one clears the clipboard.
     virtual void restore(const Snapshot &snapshot) = 0;
 
+    // The primary selection: the text selected right now in whichever X
+    // application selected last. Every terminal sets it as soon as text is
+    // selected, and Shift+Insert pastes it in xterm.
+    virtual std::optional<QString> selectionString() const = 0;
+    virtual void setSelectionString(const QString &text) = 0;
+
 Q_SIGNALS:
     void changed();
 };

@@ -68,6 +68,9 @@ struct FrontmostApplication
     // Its desktop entry names it a terminal emulator, which takes its own
     // copy and paste shortcuts.
     bool isTerminal = false;
+    // The class part of the window's WM_CLASS ("XTerm", "URxvt"); empty when
+    // it has none.
+    QString windowClass;
 };
 
 // The running applications of the desktop.

@@ -3,10 +3,9 @@
 #include "model/AppPresetManager.h"
 #include "model/ModelService.h"
 #include "model/ShortcutSettings.h"
+#include "model/TextOutput.h"
 #include "platform/Clock.h"
 #include "platform/DefaultsStore.h"
-#include "platform/KeySynthesizer.h"
-#include "platform/Pasteboard.h"
 #include "popover/LanguageBrowserView.h"
 #include "popover/LanguageInfo.h"
 #include "popover/PopoverButtons.h"
@@ -34,8 +33,7 @@ using namespace ScreenStyle;
 
 namespace {
 
-Pasteboard *g_pasteboard = nullptr;
-KeySynthesizer *g_keys = nullptr;
+TextOutput *g_output = nullptr;
 
 QString actionName(TovellaAction action)
 {
@@ -97,13 +95,12 @@ QLabel *symbol(const QString &glyph, QWidget *parent)
 ContentView::Services ContentView::Services::shared()
 {
     return {TovellaViewModel::shared(), ModelService::shared(), AppPresetManager::shared(),
-        ShortcutSettings::shared(), DefaultsStore::shared(), g_pasteboard, g_keys, Clock::system()};
+        ShortcutSettings::shared(), DefaultsStore::shared(), g_output, Clock::system()};
 }
 
-void ContentView::Services::setDesktop(Pasteboard *pasteboard, KeySynthesizer *keys)
+void ContentView::Services::setDesktop(TextOutput *output)
 {
-    g_pasteboard = pasteboard;
-    g_keys = keys;
+    g_output = output;
 }
 
 ContentView::ContentView(QString initialText, bool autoReplace, bool autoAppend,
@@ -732,10 +729,13 @@ void ContentView::handleLoadingChange(bool oldValue, bool newValue)
 
 void ContentView::applyResult(Keystrokes keystrokes)
 {
-    if (m_s.pasteboard) {
-        m_s.pasteboard->clearContents();
-        m_s.pasteboard->setString(m_s.viewModel->outputText());
-    }
+    // The keys follow after the popover has closed, from the output's
+    // lifetime, not this view's, which may be gone with the popover.
+    const TextOutput::PasteKeys keys = keystrokes == Keystrokes::replace
+        ? TextOutput::PasteKeys {TextOutput::Placement::replace, 50, 0, 0}
+        : TextOutput::PasteKeys {TextOutput::Placement::append, 50, 30, 30};
+    if (m_s.output)
+        m_s.output->pasteText(m_s.viewModel->outputText(), pasteDelayMs, keys);
     // Close the popover so the keys reach the application underneath.
     for (QWidget *top : QApplication::topLevelWidgets()) {
         if (top->isVisible() && top->objectName().contains(QLatin1String("Popover"))) {
@@ -743,21 +743,6 @@ void ContentView::applyResult(Keystrokes keystrokes)
             break;
         }
     }
-    // The view may be gone with the popover: the keys are posted from the
-    // view model's lifetime, not this view's.
-    KeySynthesizer *keys = m_s.keys;
-    Clock *clock = m_s.clock;
-    QObject *context = m_s.viewModel;
-    clock->singleShot(pasteDelayMs, context, [keys, clock, context, keystrokes] {
-        if (!keys)
-            return;
-        if (keystrokes == Keystrokes::replace) {
-            keys->postShortcut(KeySynthesizer::Shortcut::paste, 50);
-            return;
-        }
-        keys->post({KeySynthesizer::Key::Right, KeySynthesizer::noModifier}, 30);
-        clock->singleShot(30, context, [keys] { keys->postShortcut(KeySynthesizer::Shortcut::paste, 50); });
-    });
 }
 
 } // namespace tovella

@@ -20,10 +20,9 @@ namespace tovella {
 class AppPresetManager;
 class Clock;
 class DefaultsStore;
-class KeySynthesizer;
 class LanguageBrowserView;
 class ModelService;
-class Pasteboard;
+class TextOutput;
 class ShortcutSettings;
 class TovellaViewModel;
 
@@ -44,14 +43,12 @@ public:
         AppPresetManager *presets = nullptr;
         ShortcutSettings *settings = nullptr;
         DefaultsStore *defaults = nullptr;
-        Pasteboard *pasteboard = nullptr;
-        KeySynthesizer *keys = nullptr;
+        TextOutput *output = nullptr;
         Clock *clock = nullptr;
 
-        // The shared services, with the desktop's clipboard and keyboard as
-        // set by setDesktop().
+        // The shared services, with the text output as set by setDesktop().
         static Services shared();
-        static void setDesktop(Pasteboard *pasteboard, KeySynthesizer *keys);
+        static void setDesktop(TextOutput *output);
     };
     enum class Keystrokes { replace, append };
 

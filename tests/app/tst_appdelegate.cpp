@@ -12,8 +12,10 @@
 #include "agent/AgentService.h"
 #include "app/AppDelegate.h"
 #include "app/ControlTapMachine.h"
+#include "app/QuickRewrite.h"
 #include "app/WhatsNewManager.h"
 #include "model/APIService.h"
+#include "model/TextOutput.h"
 #include "platform/DefaultsStore.h"
 
 #include <QFile>
@@ -74,8 +76,8 @@ private Q_SLOTS:
         AppDelegate delegate(platform);
         delegate.installMonitors();
         delegate.installMonitors();
-        keys.postShortcut(KeySynthesizer::Shortcut::copy);
-        keys.postShortcut(KeySynthesizer::Shortcut::paste);
+        delegate.textOutput()->pasteText(QStringLiteral("a"), 0);
+        delegate.textOutput()->pasteText(QStringLiteral("b"), 0);
         int notices = 0;
         for (QWidget *window : QApplication::topLevelWidgets())
             if (window->objectName() == u"shortcutsUnavailable" && window->isVisible()) {
@@ -85,6 +87,29 @@ private Q_SLOTS:
             }
         QCOMPARE(notices, 1);
         delegate.tearDown();
+    }
+
+    // Quitting while a double tap's copy waits to be read: the user's
+    // clipboard is back before the process is gone.
+    void quittingDuringACopyGivesTheClipboardBack()
+    {
+        ManualClock clock;
+        FakeInputMonitor monitor;
+        FakeKeySynthesizer keys;
+        FakePasteboard pasteboard;
+        FakeAccessibility accessibility;
+        FakeRunningApplications running;
+        const QList<QPair<QString, QByteArray>> user {{"image/png", QByteArray("\x89PNG", 4)}};
+        pasteboard.setFormats(user);
+        keys.onPost
+            = [&](const FakeKeySynthesizer::Keystroke &) { pasteboard.setString(QStringLiteral("sel")); };
+        AppDelegate::Platform platform {
+            &monitor, &keys, &pasteboard, &accessibility, &running, nullptr, &clock};
+        AppDelegate delegate(platform);
+        delegate.quickRewrite()->handleDoubleTap();
+        QCOMPARE(pasteboard.string(), std::optional<QString>("sel"));
+        delegate.tearDown();
+        QCOMPARE(pasteboard.formats(), user);
     }
 
     void alertsLeaveRoomForTheirTitle()

@@ -1,6 +1,8 @@
 // The quick rewrite over a scripted clipboard and keyboard, with the backend
 // on loopback: capture, the choice of road, the request's fields, the endings.
 
+#include "FakeKeySynthesizer.h"
+#include "FakePasteboard.h"
 #include "ManualClock.h"
 #include "TestBackendServer.h"
 #include "app/ClipboardInsertion.h"
@@ -8,6 +10,7 @@
 #include "model/APIService.h"
 #include "model/AppPresetManager.h"
 #include "model/ShortcutSettings.h"
+#include "model/TextOutput.h"
 #include "platform/DefaultsStore.h"
 #include "platform/KeySynthesizer.h"
 #include "platform/NotificationCenter.h"
@@ -25,42 +28,15 @@ using namespace tovella::test;
 
 namespace {
 
-// The frontmost application's clipboard behaviour: Control+C puts its
-// selection on the clipboard.
-class ScriptedDesktop : public Pasteboard, public KeySynthesizer, public RunningApplications
+const Pasteboard::Snapshot userClipboard {
+    {{"image/png", QByteArray("\x89PNG", 4)}, {"text/uri-list", "file:///a"}}};
+
+// The desktop's windows: a window that still exists comes to the front when
+// asked (unless the window manager ignores the request); a closed one cannot.
+class ScriptedWindows : public RunningApplications
 {
 public:
-    std::optional<QString> string() const override
-    {
-        for (const auto &[mime, bytes] : m_formats.formats)
-            if (mime == u"text/plain")
-                return QString::fromUtf8(bytes);
-        return std::nullopt;
-    }
-    void clearContents() override { m_formats = {}; }
-    void setString(const QString &text) override
-    {
-        m_formats.formats = {{QStringLiteral("text/plain"), text.toUtf8()}};
-    }
-    Snapshot save() const override { return m_formats; }
-    void restore(const Snapshot &s) override { m_formats = s; }
-
-    void post(Chord chord, int pauseMs, Done done) override
-    {
-        keys << QStringLiteral("%1%2%3/%4")
-                    .arg(chord.modifiers & control ? "Ctrl+" : "")
-                    .arg(chord.modifiers & shift ? "Shift+" : "")
-                    .arg(int(chord.key))
-                    .arg(pauseMs);
-        if (chord.key == Key::C && (chord.modifiers & control) && selection)
-            setString(*selection);
-        if (done)
-            done(true);
-    }
-
     std::optional<FrontmostApplication> frontmostApplication() const override { return front; }
-    // Like a window manager: a window that still exists comes to the front
-    // (unless the manager ignores the request); a closed one cannot.
     bool activate(const FrontmostApplication &application) override
     {
         activations << application.window;
@@ -71,9 +47,6 @@ public:
         return true;
     }
 
-    Snapshot m_formats;
-    std::optional<QString> selection;
-    QStringList keys;
     QString frontmostId = QStringLiteral("org.example.Editor");
     std::optional<FrontmostApplication> front
         = FrontmostApplication {frontmostId, QStringLiteral("Editor"), 1, 1};
@@ -98,7 +71,12 @@ class TestQuickRewrite : public QObject
         TestBackendServer server;
         APIService api {server.url("/api")};
         ManualClock clock;
-        ScriptedDesktop desktop;
+        FakePasteboard pasteboard;
+        FakeKeySynthesizer keys;
+        ScriptedWindows desktop;
+        TextOutput output {&pasteboard, &keys, &clock, &desktop, nullptr};
+        // What the application in front copies on Control+C.
+        std::optional<QString> selection;
         QStringList log;
         bool editable = true;
         std::optional<QString> context;
@@ -107,13 +85,20 @@ class TestQuickRewrite : public QObject
         Rig()
         {
             api.setIdToken(QStringLiteral("t"));
+            // The application in front: Control+C copies its selection, and
+            // a paste shows up in the log with what it pasted.
+            keys.onPost = [this](const FakeKeySynthesizer::Keystroke &k) {
+                if (k.chord == TextOutput::copyChord() && selection)
+                    pasteboard.setString(*selection);
+                if (k.chord == TextOutput::pasteChord(TextOutput::Target::application))
+                    log << "paste:" + pasteboard.string().value_or("<none>");
+            };
             QuickRewrite::Shell shell;
             shell.isFocusedElementEditable = [this] { return editable; };
             shell.captureWindowContext = [this] { return context; };
             shell.mouseLocation = [] { return QPointF(500, 300); };
             shell.showPanelDirectly = [this](const QString &t, QPointF) { log << "panel:" + t; };
             shell.showContextModePanel = [this](const QString &t, QPointF) { log << "context:" + t; };
-            shell.pasteText = [this](const QString &t) { log << "paste:" + t; };
             shell.showToast = [this](const QString &m, const QString &, double s) {
                 log << QStringLiteral("toast:%1/%2").arg(m).arg(s);
             };
@@ -124,8 +109,7 @@ class TestQuickRewrite : public QObject
             shell.recordRewrite
                 = [this](const QString &b, const QString &a) { log << "record:" + b + ">" + a; };
             shell.validModelId = [](const QString &m) { return m; };
-            QuickRewrite::Services services {
-                &desktop, &desktop, &clock, &defaults, &settings, &api, &presets, &desktop};
+            QuickRewrite::Services services {&output, &clock, &defaults, &settings, &api, &presets, &desktop};
             quick = std::make_unique<QuickRewrite>(services, shell);
             settings.setSoundEnabled(false);
         }
@@ -148,6 +132,7 @@ class TestQuickRewrite : public QObject
             clock.advance(QuickRewrite::copyReadDelayMs);
             if (quick->isProcessingQuickMode())
                 QVERIFY(ended.wait(10000));
+            clock.advance(QuickRewrite::pasteDelayMs);
         }
 
         QJsonObject sentBody() const
@@ -163,21 +148,27 @@ private Q_SLOTS:
     void rewritesInPlaceAndGivesTheClipboardBack()
     {
         Rig rig;
-        const Pasteboard::Snapshot userClipboard {
-            {{"image/png", QByteArray("\x89PNG", 4)}, {"text/uri-list", "file:///a"}}};
-        rig.desktop.m_formats = userClipboard;
-        rig.desktop.selection = QStringLiteral("teh text");
+        rig.pasteboard.restore(userClipboard);
+        rig.selection = QStringLiteral("teh text");
         rig.answer("the text");
         rig.quick->handleDoubleTap();
-        QCOMPARE(rig.desktop.keys, QStringList {"Ctrl+0/50"}); // Control+C, 50 ms between press and release
+        QCOMPARE(rig.keys.names(), QStringList {"Ctrl+C"});
+        QCOMPARE(rig.keys.keystrokes.first().pauseMs, 50); // 50 ms between press and release
         rig.clock.advance(149);
         QVERIFY(rig.log.isEmpty());
         rig.clock.advance(1);
         // The user's clipboard, every format of it, is back before the answer arrives.
-        QCOMPARE(rig.desktop.m_formats, userClipboard);
+        QCOMPARE(rig.pasteboard.save(), userClipboard);
         QSignalSpy ended(rig.quick.get(), &QuickRewrite::rewriteEnded);
         QVERIFY(ended.wait(10000));
-        QCOMPARE(rig.log, (QStringList {"spin", "unspin", "record:teh text>the text", "paste:the text"}));
+        QCOMPARE(rig.log, (QStringList {"spin", "unspin", "record:teh text>the text"}));
+        // The result goes down at once, Control+V 50 ms later; it stays on the clipboard.
+        QCOMPARE(rig.pasteboard.string(), std::optional<QString>("the text"));
+        rig.clock.advance(49);
+        QCOMPARE(rig.keys.names(), QStringList {"Ctrl+C"});
+        rig.clock.advance(1);
+        QCOMPARE(rig.log.last(), QStringLiteral("paste:the text"));
+        QCOMPARE(rig.keys.names(), (QStringList {"Ctrl+C", "Ctrl+V"}));
         QCOMPARE(rig.sentBody().value("text").toString(), QStringLiteral("teh text"));
     }
 
@@ -211,13 +202,13 @@ private Q_SLOTS:
         Rig rig;
         rig.editable = editable;
         if (!selection.isEmpty())
-            rig.desktop.selection = selection;
+            rig.selection = selection;
         if (!context.isEmpty())
             rig.context = context;
-        rig.desktop.setString(QStringLiteral("mine"));
+        rig.pasteboard.setString(QStringLiteral("mine"));
         rig.tap(triple);
         QCOMPARE(rig.log, log);
-        QCOMPARE(rig.desktop.string(), std::optional<QString>(QStringLiteral("mine")));
+        QCOMPARE(rig.pasteboard.string(), std::optional<QString>(QStringLiteral("mine")));
         QVERIFY(rig.server.requests().empty());
     }
 
@@ -279,7 +270,7 @@ private Q_SLOTS:
             rig.presets.addOrUpdatePreset(preset);
         }
         rig.presets.setOverridePresets(override);
-        rig.desktop.selection = QStringLiteral("text");
+        rig.selection = QStringLiteral("text");
         rig.answer("changed");
         rig.tap();
         const QJsonObject body = rig.sentBody();
@@ -334,7 +325,7 @@ private Q_SLOTS:
         Rig rig;
         rig.defaults.setString("selectedAction", action);
         rig.settings.setUserName(userName);
-        rig.desktop.selection = QStringLiteral("text");
+        rig.selection = QStringLiteral("text");
         rig.answer(answer.toStdString());
         rig.tap();
         QCOMPARE(rig.log.last(), last);
@@ -361,7 +352,7 @@ private Q_SLOTS:
             rig.desktop.front = FrontmostApplication {QString(), QStringLiteral("xterm"), 7, 7};
         else
             rig.desktop.front.reset();
-        rig.desktop.selection = QStringLiteral("text");
+        rig.selection = QStringLiteral("text");
         rig.answer("changed");
         rig.tap();
         QCOMPARE(rig.sentBody().value("action").toString(), QStringLiteral("rewrite"));
@@ -387,7 +378,7 @@ private Q_SLOTS:
         QFETCH(bool, honoured);
         QFETCH(bool, pasted);
         Rig rig;
-        rig.desktop.selection = QStringLiteral("text");
+        rig.selection = QStringLiteral("text");
         rig.answer("new text");
         QSignalSpy ended(rig.quick.get(), &QuickRewrite::rewriteEnded);
         rig.quick->handleDoubleTap();
@@ -398,6 +389,7 @@ private Q_SLOTS:
             rig.desktop.liveWindows.remove(1);
         rig.desktop.honoursActivation = honoured;
         QVERIFY(ended.wait(10000));
+        rig.clock.advance(QuickRewrite::pasteDelayMs);
         for (int pause = 0; pause <= QuickRewrite::sourceActivationPauses; ++pause) {
             rig.clock.advance(QuickRewrite::sourceActivationPauseMs);
             QCoreApplication::processEvents();
@@ -405,7 +397,7 @@ private Q_SLOTS:
         QCOMPARE(rig.desktop.activations, QList<quint64> {1});
         QCOMPARE(rig.log.contains(QStringLiteral("paste:new text")), pasted);
         if (!pasted) {
-            QCOMPARE(rig.desktop.string(), std::optional<QString>(QStringLiteral("new text")));
+            QCOMPARE(rig.pasteboard.string(), std::optional<QString>(QStringLiteral("new text")));
             QVERIFY(
                 rig.log.last().startsWith(QStringLiteral("toast:The window the text came from is gone.")));
         }
@@ -416,7 +408,7 @@ private Q_SLOTS:
         Rig rig;
         rig.server.script(
             "POST", "/api/rewrite", {ScriptedResponse::json(500, R"({"error":"Model overloaded"})")});
-        rig.desktop.selection = QStringLiteral("text");
+        rig.selection = QStringLiteral("text");
         rig.tap();
         QCOMPARE(rig.log, (QStringList {"spin", "unspin", "alert:Model overloaded"}));
         QVERIFY(!rig.quick->isProcessingQuickMode());
@@ -426,7 +418,7 @@ private Q_SLOTS:
     {
         Rig rig;
         rig.api.setIdToken(std::nullopt);
-        rig.desktop.selection = QStringLiteral("text");
+        rig.selection = QStringLiteral("text");
         rig.quick->handleDoubleTap();
         rig.clock.advance(QuickRewrite::copyReadDelayMs);
         // Twenty pauses of 50 ms, each resumed from the event loop.
@@ -456,67 +448,81 @@ private Q_SLOTS:
         QCOMPARE(rig.server.requests("/api/rewrite").size(), size_t(1));
     }
 
-    // In a terminal Control+C would interrupt the running program and
-    // Control+V type a control character: copy and paste take Shift as well.
-    void terminalGetsItsOwnShortcuts()
+    // A terminal never gets a Control chord: the selection comes from
+    // PRIMARY with no key at all and the user's clipboard untouched; the
+    // answer goes onto CLIPBOARD and PRIMARY and in with Shift+Insert.
+    void terminalGetsNoControlChord()
     {
         Rig rig;
-        rig.desktop.setTargetSource([] { return KeySynthesizer::Target::terminal; });
-        rig.desktop.selection = QStringLiteral("ls -l");
+        rig.desktop.front = FrontmostApplication {QString(), QStringLiteral("xterm"), 7, 7};
+        rig.desktop.front->windowClass = QStringLiteral("XTerm");
+        rig.pasteboard.restore(userClipboard);
+        rig.pasteboard.primary = QStringLiteral("ls -l");
+        const int changes = rig.pasteboard.changeCount();
         rig.quick->handleTripleTap();
         rig.clock.advance(QuickRewrite::copyReadDelayMs);
         QCOMPARE(rig.log, QStringList {"panel:ls -l"});
-        ClipboardInsertion insertion(&rig.desktop, &rig.desktop, &rig.clock, {});
-        insertion.pasteText(QStringLiteral("ls -la"));
-        rig.clock.advance(ClipboardInsertion::pasteDelayMs);
-        QCOMPARE(rig.desktop.keys, (QStringList {"Ctrl+Shift+0/50", "Ctrl+Shift+1/0"}));
+        QVERIFY(rig.keys.keystrokes.isEmpty());
+        QCOMPARE(rig.pasteboard.changeCount(), changes);
+
+        rig.answer("ls -la");
+        rig.tap();
+        QCOMPARE(rig.log.last(), QStringLiteral("record:ls -l>ls -la"));
+        QCOMPARE(rig.keys.names(), QStringList {"Shift+Insert"});
+        QCOMPARE(rig.pasteboard.string(), std::optional<QString>("ls -la"));
+        QCOMPARE(rig.pasteboard.primary, std::optional<QString>("ls -la"));
     }
 
-    // The paste of a rewrite result: clipboard first, Control+V 50 ms later, nothing put back.
-    void pasteTextLeavesTheResult()
+    // Quitting while the copy waits to be read: the user's clipboard is back
+    // and the tap goes no further.
+    void quittingDuringTheCopyGivesTheClipboardBack()
     {
-        ManualClock clock;
-        ScriptedDesktop desktop;
-        ClipboardInsertion insertion(&desktop, &desktop, &clock, {});
-        insertion.pasteText(QStringLiteral("result"));
-        QVERIFY(desktop.keys.isEmpty());
-        clock.advance(50);
-        QCOMPARE(desktop.keys, QStringList {"Ctrl+1/0"});
-        clock.advance(1000);
-        QCOMPARE(desktop.string(), std::optional<QString>(QStringLiteral("result")));
+        Rig rig;
+        rig.pasteboard.restore(userClipboard);
+        rig.selection = QStringLiteral("text");
+        rig.answer("changed");
+        rig.quick->handleDoubleTap();
+        QCOMPARE(rig.pasteboard.string(), std::optional<QString>("text"));
+        rig.output.restoreClipboard(); // what the shell does when the application quits
+        QCOMPARE(rig.pasteboard.save(), userClipboard);
+        rig.clock.advance(QuickRewrite::copyReadDelayMs);
+        QVERIFY(rig.log.isEmpty());
+        QCOMPARE(rig.pasteboard.save(), userClipboard);
     }
 
     void transcripts()
     {
         ManualClock clock;
-        ScriptedDesktop desktop;
+        FakePasteboard pasteboard;
+        FakeKeySynthesizer keys;
+        TextOutput output(&pasteboard, &keys, &clock, nullptr, nullptr);
         bool accepts = true;
         QStringList viaAccessibility;
-        ClipboardInsertion insertion(&desktop, &desktop, &clock, [&](const QString &t) {
+        ClipboardInsertion insertion(&output, [&](const QString &t) {
             viaAccessibility << t;
             return accepts;
         });
         const Pasteboard::Snapshot image {{{"image/png", QByteArray("\x89PNG", 4)}}};
-        desktop.m_formats = image;
+        pasteboard.restore(image);
 
         insertion.insertTranscript(QString()); // nothing at all for an empty transcript
         insertion.insertTranscript(QStringLiteral("typed in"));
         QCOMPARE(viaAccessibility, QStringList {"typed in"});
-        QVERIFY(desktop.keys.isEmpty());
-        QCOMPARE(desktop.m_formats, image);
+        QVERIFY(keys.keystrokes.isEmpty());
+        QCOMPARE(pasteboard.save(), image);
 
         // Refused by the element: pasted at once; two transcripts within 0.5 s
         // still give the user's own clipboard (an image here) back at the end.
         accepts = false;
         insertion.insertTranscript(QStringLiteral("first"));
-        QCOMPARE(desktop.string(), std::optional<QString>(QStringLiteral("first")));
-        QCOMPARE(desktop.keys, QStringList {"Ctrl+1/0"});
+        QCOMPARE(pasteboard.string(), std::optional<QString>(QStringLiteral("first")));
+        QCOMPARE(keys.names(), QStringList {"Ctrl+V"});
         clock.advance(300);
         insertion.insertTranscript(QStringLiteral("second"));
         clock.advance(200);
-        QCOMPARE(desktop.string(), std::optional<QString>(QStringLiteral("second")));
+        QCOMPARE(pasteboard.string(), std::optional<QString>(QStringLiteral("second")));
         clock.advance(300);
-        QCOMPARE(desktop.m_formats, image);
+        QCOMPARE(pasteboard.save(), image);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "model/APIService.h"
 #include "model/ModelService.h"
 #include "model/ShortcutSettings.h"
+#include "model/TextOutput.h"
 #include "model/WhitelistManager.h"
 #include "panel/FloatingPanelController.h"
 #include "platform/DefaultsStore.h"
@@ -41,6 +42,7 @@ struct PanelFixture
     FakePasteboard pasteboard;
     FakeKeySynthesizer keys;
     FakeRunningApplications running;
+    std::unique_ptr<TextOutput> output;
     std::unique_ptr<FloatingPanelController> controller;
 
     // useManualClock: Replace and Insert wait on the test's clock.
@@ -55,8 +57,8 @@ struct PanelFixture
         services.whitelist = &whitelist;
         services.viewModel = &viewModel;
         services.clock = useManualClock ? static_cast<Clock *>(&clock) : Clock::system();
-        services.pasteboard = &pasteboard;
-        services.keys = &keys;
+        output = std::make_unique<TextOutput>(&pasteboard, &keys, services.clock, &running, nullptr);
+        services.output = output.get();
         services.running = &running;
         controller = std::make_unique<FloatingPanelController>(services);
     }

@@ -43,7 +43,7 @@ private Q_SLOTS:
         PanelFixture f(false);
         X11InputMonitor monitor;
         QVERIFY(monitor.start());
-        f.controller->setDesktop(nullptr, nullptr, nullptr, &monitor);
+        f.controller->setDesktop(nullptr, nullptr, &monitor);
         f.controller->showPanelDirectly(QStringLiteral("text"), QPointF(300, 400));
         QVERIFY(f.controller->isPanelExpanded());
 
@@ -64,7 +64,8 @@ private Q_SLOTS:
         PanelFixture f(false);
         QtPasteboard pasteboard;
         XTestKeySynthesizer keys;
-        f.controller->setDesktop(&pasteboard, &keys, nullptr, nullptr);
+        TextOutput output(&pasteboard, &keys, nullptr, nullptr, nullptr);
+        f.controller->setDesktop(&output, nullptr, nullptr);
 
         TestTargetApp target;
         TestTargetOptions options;
@@ -90,7 +91,8 @@ private Q_SLOTS:
         PanelFixture f(false);
         QtPasteboard pasteboard;
         XTestKeySynthesizer keys;
-        f.controller->setDesktop(&pasteboard, &keys, nullptr, nullptr);
+        TextOutput output(&pasteboard, &keys, nullptr, nullptr, nullptr);
+        f.controller->setDesktop(&output, nullptr, nullptr);
 
         TestTargetApp target;
         TestTargetOptions options;

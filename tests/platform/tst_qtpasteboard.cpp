@@ -261,6 +261,20 @@ private Q_SLOTS:
         QVERIFY(targetSees({}, true));
     }
 
+    // PRIMARY is a selection of its own: writing one leaves the other alone.
+    // (Terminals as its real owners and readers: tst_terminal.)
+    void primaryIsApartFromTheClipboard()
+    {
+        QtPasteboard pasteboard;
+        pasteboard.setString(QStringLiteral("on the clipboard"));
+        pasteboard.setSelectionString(QStringLiteral("selected"));
+        QCOMPARE(pasteboard.selectionString(), std::optional<QString>(QStringLiteral("selected")));
+        QCOMPARE(pasteboard.string(), std::optional<QString>(QStringLiteral("on the clipboard")));
+        QVERIFY(targetSees({{QStringLiteral("text/plain"), QByteArray("on the clipboard")}}));
+        pasteboard.clearContents();
+        QCOMPARE(pasteboard.selectionString(), std::optional<QString>(QStringLiteral("selected")));
+    }
+
     // Qt gives up on an owner after its own time-out; after that the
     // clipboard counts as empty until its owner changes, without asking again.
     void anOwnerThatNeverAnswersCostsOneTimeOut()

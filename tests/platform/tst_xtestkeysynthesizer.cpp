@@ -77,6 +77,14 @@ private Q_SLOTS:
         QVERIFY(targetHolds(QStringLiteral("pasted through Control+V ✓")));
     }
 
+    // The paste that terminals take: Shift+Insert pastes in a Qt line edit too.
+    void shiftInsertPastes()
+    {
+        m_pasteboard.setString(QStringLiteral("pasted through Shift+Insert"));
+        QVERIFY(post({KeySynthesizer::Key::Insert, KeySynthesizer::shift}, 50));
+        QVERIFY(targetHolds(QStringLiteral("pasted through Shift+Insert")));
+    }
+
     void controlCCopiesTheSelection()
     {
         QVERIFY(m_target.setText(QStringLiteral("copy me"), true));

@@ -10,6 +10,7 @@
 #include "model/LanguageManager.h"
 #include "model/ModelService.h"
 #include "model/ShortcutSettings.h"
+#include "model/TextOutput.h"
 #include "platform/DefaultsStore.h"
 #include "platform/FirestoreDocumentListener.h"
 #include "platform/NotificationCenter.h"
@@ -55,6 +56,7 @@ struct PopoverFixture
         Clock::system()};
     FakePasteboard pasteboard;
     FakeKeySynthesizer keys;
+    TextOutput output {&pasteboard, &keys, &clock, nullptr, nullptr};
 
     PopoverFixture()
     {
@@ -65,7 +67,7 @@ struct PopoverFixture
 
     ContentView::Services services()
     {
-        return {&viewModel, &models, &presets, &settings, &defaults, &pasteboard, &keys, &clock};
+        return {&viewModel, &models, &presets, &settings, &defaults, &output, &clock};
     }
 
     // Signs u1 in and waits for the token.

@@ -3,6 +3,8 @@
 #include "platform/KeySynthesizer.h"
 
 #include <QList>
+#include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -21,6 +23,11 @@ public:
     };
 
     void post(Chord chord, int pauseMs = 0, Done done = {}) override;
+
+    // A chord by name, as a person would write it: "Ctrl+C", "Shift+Insert", "Right".
+    static QString name(Chord chord);
+    // The keystrokes posted so far, by name.
+    QStringList names() const;
 
     QList<Keystroke> keystrokes;
     // Whether keystrokes count as posted; a refused keystroke is still recorded.

@@ -17,6 +17,11 @@ public:
     void setString(const QString &text) override;
     Snapshot save() const override;
     void restore(const Snapshot &snapshot) override;
+    // PRIMARY: whatever the test or a paste put there; a terminal sets it
+    // when text is selected.
+    std::optional<QString> selectionString() const override { return primary; }
+    void setSelectionString(const QString &text) override { primary = text; }
+    std::optional<QString> primary;
 
     // The formats held now, and a way to put some there as another application would.
     QList<QPair<QString, QByteArray>> formats() const { return m_content.formats; }

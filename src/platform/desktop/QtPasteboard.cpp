@@ -139,6 +139,22 @@ void QtPasteboard::setString(const QString &text)
     m_clipboard->setText(text, QClipboard::Clipboard);
 }
 
+std::optional<QString> QtPasteboard::selectionString() const
+{
+    // Asked only right after the user selected something, so its owner is
+    // alive and answering; no silence bookkeeping is needed here.
+    const QMimeData *data = m_clipboard->mimeData(QClipboard::Selection);
+    if (!data || !data->hasText())
+        return std::nullopt;
+    return data->text();
+}
+
+void QtPasteboard::setSelectionString(const QString &text)
+{
+    takeServerTime();
+    m_clipboard->setText(text, QClipboard::Selection);
+}
+
 Pasteboard::Snapshot QtPasteboard::save() const
 {
     Snapshot snapshot;

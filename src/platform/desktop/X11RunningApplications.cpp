@@ -203,6 +203,7 @@ std::optional<FrontmostApplication> X11RunningApplications::frontmostApplication
     const QString instance = parts.size() > 0 ? QString::fromLocal8Bit(parts[0]) : QString();
     const QString windowClass = parts.size() > 1 ? QString::fromLocal8Bit(parts[1]) : QString();
     front.processId = pid.isEmpty() ? 0 : qint64(pid.first());
+    front.windowClass = windowClass;
     // A process id means something here only for a window of this machine.
     const bool local = !machine
         || QString::fromLocal8Bit(machine->chopped(machine->endsWith('\0') ? 1 : 0))

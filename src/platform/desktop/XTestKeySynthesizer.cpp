@@ -23,6 +23,8 @@ KeySym keysymOf(KeySynthesizer::Key key)
         return XK_Right;
     case KeySynthesizer::Key::Return:
         return XK_Return;
+    case KeySynthesizer::Key::Insert:
+        return XK_Insert;
     }
     return NoSymbol;
 }

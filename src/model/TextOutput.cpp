@@ -1,0 +1,223 @@
+#include "TextOutput.h"
+
+#include "platform/Accessibility.h"
+#include "platform/Clock.h"
+#include "platform/Workspace.h"
+
+#include <QStringList>
+
+namespace tovella {
+
+using Key = KeySynthesizer::Key;
+
+TextOutput::TextOutput(Pasteboard *pasteboard, KeySynthesizer *keys, Clock *clock,
+    RunningApplications *running, Accessibility *accessibility, QObject *parent)
+    : QObject(parent)
+    , m_pasteboard(pasteboard)
+    , m_keys(keys)
+    , m_clock(clock ? clock : Clock::system())
+    , m_running(running)
+    , m_accessibility(accessibility)
+{ }
+
+bool TextOutput::isKnownTerminalClass(const QString &windowClass)
+{
+    // Terminals that often run without a desktop entry of their own (xterm
+    // started from a shell, a distribution that names its entry differently).
+    static const QStringList terminals {
+        QStringLiteral("xterm"),
+        QStringLiteral("uxterm"),
+        QStringLiteral("rxvt"),
+        QStringLiteral("urxvt"),
+        QStringLiteral("rxvt-unicode"),
+        QStringLiteral("lxterminal"),
+        QStringLiteral("gnome-terminal"),
+        QStringLiteral("mate-terminal"),
+        QStringLiteral("xfce4-terminal"),
+        QStringLiteral("konsole"),
+        QStringLiteral("qterminal"),
+        QStringLiteral("terminator"),
+        QStringLiteral("tilix"),
+        QStringLiteral("sakura"),
+        QStringLiteral("terminology"),
+        QStringLiteral("kitty"),
+        QStringLiteral("alacritty"),
+        QStringLiteral("wezterm"),
+        QStringLiteral("st-256color"),
+        QStringLiteral("eterm"),
+        QStringLiteral("aterm"),
+        QStringLiteral("mlterm"),
+        QStringLiteral("kterm"),
+    };
+    return terminals.contains(windowClass.toLower());
+}
+
+TextOutput::Target TextOutput::targetFor(
+    const std::optional<FrontmostApplication> &frontmost, Accessibility *accessibility)
+{
+    if (frontmost && (frontmost->isTerminal || isKnownTerminalClass(frontmost->windowClass)))
+        return Target::terminal;
+    // A terminal we know by neither its entry nor its class still shows its
+    // role on the accessibility bus.
+    if (accessibility) {
+        const AXElementRef system = accessibility->systemWide();
+        const AXElementRef focused
+            = system ? system->attribute(AXAttribute::focusedUIElement).element() : AXElementRef();
+        if (focused && focused->attribute(AXAttribute::subrole).string() == AXSubrole::terminal)
+            return Target::terminal;
+    }
+    return Target::application;
+}
+
+TextOutput::Target TextOutput::target() const
+{
+    return targetFor(m_running ? m_running->frontmostApplication() : std::nullopt, m_accessibility);
+}
+
+KeySynthesizer::Chord TextOutput::copyChord()
+{
+    return {Key::C, KeySynthesizer::control};
+}
+
+KeySynthesizer::Chord TextOutput::pasteChord(Target target)
+{
+    if (target == Target::terminal)
+        return {Key::Insert, KeySynthesizer::shift};
+    return {Key::V, KeySynthesizer::control};
+}
+
+int TextOutput::hold()
+{
+    if (m_holds++ == 0)
+        m_saved = m_pasteboard->save();
+    return m_generation;
+}
+
+void TextOutput::release(int generation)
+{
+    if (generation != m_generation || m_holds == 0)
+        return;
+    if (--m_holds > 0)
+        return; // a later copy or paste still needs the clipboard as it is
+    m_pasteboard->restore(*m_saved);
+    m_saved.reset();
+}
+
+void TextOutput::restoreClipboard()
+{
+    if (m_holds == 0)
+        return;
+    m_holds = 0;
+    ++m_generation;
+    m_pasteboard->restore(*m_saved);
+    m_saved.reset();
+}
+
+void TextOutput::copySelection(CopySteps steps, QObject *context, Copied then)
+{
+    const QPointer<QObject> guard(context);
+    const QPointer<TextOutput> self(this);
+    if (target() == Target::terminal) {
+        m_clock->singleShot(steps.readDelayMs, this, [self, guard, then = std::move(then)] {
+            const std::optional<QString> text = self->m_pasteboard->selectionString();
+            if (guard)
+                then(text);
+        });
+        return;
+    }
+
+    // The whole clipboard is kept, every format, so a copied image or file
+    // list survives the copy that reads the selection.
+    const int generation = hold();
+    m_pasteboard->clearContents();
+    // The copy is read once its key is released; nothing waits in between.
+    m_keys->post(copyChord(), steps.keyPauseMs,
+        [self, guard, generation, readDelayMs = steps.readDelayMs, then = std::move(then)](bool posted) {
+            if (!self)
+                return;
+            if (!posted)
+                Q_EMIT self->keystrokeFailed();
+            self->m_clock->singleShot(readDelayMs, self, [self, guard, generation, then] {
+                if (generation == self->m_generation) {
+                    const std::optional<QString> text = self->m_pasteboard->string();
+                    if (guard)
+                        then(text);
+                }
+                self->release(generation);
+            });
+        });
+}
+
+void TextOutput::setText(const QString &text)
+{
+    m_pasteboard->clearContents();
+    m_pasteboard->setString(text);
+}
+
+void TextOutput::pasteText(const QString &text, int delayMs, PasteKeys keys)
+{
+    setText(text);
+    if (delayMs <= 0) {
+        postPasteKeys(text, keys);
+        return;
+    }
+    m_clock->singleShot(delayMs, this, [this, text, keys] { postPasteKeys(text, keys); });
+}
+
+void TextOutput::postPasteKeys(const QString &text, PasteKeys keys)
+{
+    postPaste(text, keys, {});
+}
+
+void TextOutput::postPaste(const QString &text, PasteKeys keys, std::function<void()> done)
+{
+    // The target is told when the keys go out: a road may bring another
+    // window to the front between putting the text down and pasting it.
+    const Target where = target();
+    if (where == Target::terminal)
+        m_pasteboard->setSelectionString(text);
+    QList<Step> steps;
+    if (keys.placement != Placement::replace)
+        steps.append({{Key::Right, KeySynthesizer::noModifier}, keys.movePauseMs});
+    if (keys.placement == Placement::insertBelow)
+        steps.append({{Key::Return, KeySynthesizer::noModifier}, keys.movePauseMs});
+    steps.append({pasteChord(where), keys.pastePauseMs});
+    postSteps(steps, keys.gapMs, std::move(done));
+}
+
+void TextOutput::pasteTemporarily(const QString &text, int restoreAfterMs)
+{
+    const int generation = hold();
+    setText(text);
+    const QPointer<TextOutput> self(this);
+    postPaste(text, PasteKeys(), [self, generation, restoreAfterMs] {
+        if (self)
+            self->m_clock->singleShot(
+                restoreAfterMs, self, [self, generation] { self->release(generation); });
+    });
+}
+
+void TextOutput::postSteps(QList<Step> steps, int gapMs, std::function<void()> done)
+{
+    if (steps.isEmpty()) {
+        if (done)
+            done();
+        return;
+    }
+    const Step step = steps.takeFirst();
+    const QPointer<TextOutput> self(this);
+    m_keys->post(step.chord, step.pauseMs, [self, steps, gapMs, done = std::move(done)](bool posted) {
+        if (!self)
+            return;
+        if (!posted)
+            Q_EMIT self->keystrokeFailed();
+        if (steps.isEmpty() || gapMs <= 0) {
+            self->postSteps(steps, gapMs, done);
+            return;
+        }
+        self->m_clock->singleShot(
+            gapMs, self, [self, steps, gapMs, done] { self->postSteps(steps, gapMs, done); });
+    });
+}
+
+} // namespace tovella

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "platform/KeySynthesizer.h"
+#include "platform/Pasteboard.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace tovella {
+
+class Accessibility;
+class Clock;
+class RunningApplications;
+struct FrontmostApplication;
+
+// The one way text goes between Tovella and the application in front: the
+// selection comes in by a copy, results go out by a paste, and the user's
+// clipboard is put back where a road promises it.
+//
+// Terminals get no Control chord at all: in xterm both Control+C and
+// Control+Shift+C interrupt the running command, and other terminals differ
+// on every Control chord. Every X terminal sets the PRIMARY selection when
+// text is selected, so the copy reads that and posts nothing; the paste puts
+// the text on both CLIPBOARD and PRIMARY and posts Shift+Insert, which pastes
+// PRIMARY in xterm and CLIPBOARD in the VTE, Qt and lxterminal families.
+//
+// Each road keeps its own delays; they come in as values.
+class TextOutput : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Target { application, terminal };
+
+    // What goes around the paste key: over the selection; after it on a new
+    // line (Right, Return, paste); or after it on the same line (Right, paste).
+    enum class Placement { replace, insertBelow, append };
+
+    struct CopySteps
+    {
+        // Press to release of the copy key.
+        int keyPauseMs = 0;
+        // From the release to reading what was copied.
+        int readDelayMs = 0;
+    };
+
+    struct PasteKeys
+    {
+        Placement placement = Placement::replace;
+        // Press to release of the paste key, and of Right and Return.
+        int pastePauseMs = 0;
+        int movePauseMs = 0;
+        // From one key's release to the next key's press.
+        int gapMs = 0;
+    };
+
+    // accessibility and running may be null: the target is then told by
+    // whichever of them is there, else an ordinary application.
+    TextOutput(Pasteboard *pasteboard, KeySynthesizer *keys, Clock *clock, RunningApplications *running,
+        Accessibility *accessibility, QObject *parent = nullptr);
+
+    // Where keys go now: a terminal when the frontmost window's desktop entry
+    // names a terminal emulator, its window class is a known terminal, or the
+    // focused element is a terminal's text.
+    Target target() const;
+    static Target targetFor(
+        const std::optional<FrontmostApplication> &frontmost, Accessibility *accessibility);
+    static bool isKnownTerminalClass(const QString &windowClass);
+    static KeySynthesizer::Chord copyChord();
+    static KeySynthesizer::Chord pasteChord(Target target);
+
+    using Copied = std::function<void(const std::optional<QString> &text)>;
+    // Takes the selection of the application in front. In an application:
+    // saves the clipboard, clears it, posts the copy and reads the clipboard
+    // back once the read delay has passed; then gives the saved clipboard
+    // back, after then has run. In a terminal: reads PRIMARY after the read
+    // delay, posts no key and leaves the clipboard alone. then does not run
+    // once context is gone, or when restoreClipboard() came first; the
+    // clipboard is given back either way.
+    void copySelection(CopySteps steps, QObject *context, Copied then);
+    // Puts back at once whatever a running copy or a temporary paste saved;
+    // those then give nothing back when they end. For quitting.
+    void restoreClipboard();
+    bool holdsSavedClipboard() const { return m_holds > 0; }
+
+    // The text on the clipboard, as the user's Copy does.
+    void setText(const QString &text);
+    // Puts the text on the clipboard now and posts the paste keys after delayMs.
+    // The text stays on the clipboard.
+    void pasteText(const QString &text, int delayMs, PasteKeys keys);
+    void pasteText(const QString &text, int delayMs) { pasteText(text, delayMs, PasteKeys()); }
+    // The paste keys alone, from now on, for the application in front by
+    // then; in a terminal the text goes onto PRIMARY first.
+    void postPasteKeys(const QString &text, PasteKeys keys);
+    void postPasteKeys(const QString &text) { postPasteKeys(text, PasteKeys()); }
+    // Pastes at once and puts the user's clipboard back restoreAfterMs after
+    // the paste key; pastes that overlap give back what the first one saved.
+    void pasteTemporarily(const QString &text, int restoreAfterMs);
+
+Q_SIGNALS:
+    // A copy or paste keystroke could not be posted.
+    void keystrokeFailed();
+
+private:
+    struct Step
+    {
+        KeySynthesizer::Chord chord;
+        int pauseMs = 0;
+    };
+    // Holding the saved clipboard: the first hold saves it, the last release
+    // restores it. A release from before restoreClipboard() counts for nothing.
+    int hold();
+    void release(int generation);
+    void postPaste(const QString &text, PasteKeys keys, std::function<void()> done);
+    void postSteps(QList<Step> steps, int gapMs, std::function<void()> done);
+
+    Pasteboard *m_pasteboard;
+    KeySynthesizer *m_keys;
+    Clock *m_clock;
+    RunningApplications *m_running;
+    Accessibility *m_accessibility;
+    std::optional<Pasteboard::Snapshot> m_saved;
+    int m_holds = 0;
+    int m_generation = 0;
+};
+
+} // namespace tovella

@@ -1,0 +1,244 @@
+// The text output over a recording keyboard and an in-memory clipboard: which
+// keys reach an application and which a terminal, what each road leaves on
+// CLIPBOARD and PRIMARY, and that the user's clipboard comes back.
+
+#include "FakeAccessibility.h"
+#include "FakeKeySynthesizer.h"
+#include "FakePasteboard.h"
+#include "FakeRunningApplications.h"
+#include "ManualClock.h"
+#include "model/TextOutput.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tovella;
+using namespace tovella::test;
+
+namespace {
+
+const Pasteboard::Snapshot userClipboard {
+    {{"image/png", QByteArray("\x89PNG", 4)}, {"text/uri-list", "file:///home/u/a.txt"}}};
+
+FrontmostApplication window(const QString &id, const QString &windowClass, bool terminalEntry = false)
+{
+    FrontmostApplication front {id, id, 7, 70, terminalEntry};
+    front.windowClass = windowClass;
+    return front;
+}
+
+} // namespace
+
+class TestTextOutput : public QObject
+{
+    Q_OBJECT
+
+    struct Rig
+    {
+        ManualClock clock;
+        FakePasteboard pasteboard;
+        FakeKeySynthesizer keys;
+        FakeRunningApplications running;
+        FakeAccessibility accessibility;
+        TextOutput output {&pasteboard, &keys, &clock, &running, &accessibility};
+        // What the application in front copies when it gets Control+C.
+        std::optional<QString> selection;
+
+        Rig()
+        {
+            running.frontmost = window(QStringLiteral("org.example.Editor"), QStringLiteral("Editor"));
+            pasteboard.restore(userClipboard);
+            keys.onPost = [this](const FakeKeySynthesizer::Keystroke &k) {
+                if (k.chord == TextOutput::copyChord() && selection)
+                    pasteboard.setString(*selection);
+            };
+        }
+
+        void makeTerminal() { running.frontmost = window(QString(), QStringLiteral("XTerm")); }
+    };
+
+private Q_SLOTS:
+    void targetRule_data()
+    {
+        QTest::addColumn<std::optional<FrontmostApplication>>("front");
+        QTest::addColumn<QString>("focusedSubrole");
+        QTest::addColumn<bool>("terminal");
+        QTest::newRow("ordinary application")
+            << std::optional(window("org.gnome.gedit", "Gedit")) << "" << false;
+        QTest::newRow("desktop entry says TerminalEmulator")
+            << std::optional(window("org.example.Term", "Exampleterm", true)) << "" << true;
+        QTest::newRow("xterm without a desktop entry") << std::optional(window("", "XTerm")) << "" << true;
+        QTest::newRow("urxvt by class") << std::optional(window("", "URxvt")) << "" << true;
+        QTest::newRow("lxterminal by class") << std::optional(window("", "Lxterminal")) << "" << true;
+        QTest::newRow("unknown window, focused terminal text")
+            << std::optional(window("", "Mystery")) << AXSubrole::terminal << true;
+        QTest::newRow("no window at all") << std::optional<FrontmostApplication>() << "" << false;
+    }
+
+    void targetRule()
+    {
+        QFETCH(std::optional<FrontmostApplication>, front);
+        QFETCH(QString, focusedSubrole);
+        QFETCH(bool, terminal);
+        Rig rig;
+        rig.running.frontmost = front;
+        auto text = FakeElement::make(AXRole::textArea);
+        if (!focusedSubrole.isEmpty())
+            text->set(AXAttribute::subrole, focusedSubrole);
+        rig.accessibility.focus(nullptr, text);
+        QCOMPARE(
+            rig.output.target(), terminal ? TextOutput::Target::terminal : TextOutput::Target::application);
+    }
+
+    // In an application: clipboard saved and cleared, Control+C held 50 ms,
+    // read 150 ms after its release, the user's clipboard back afterwards.
+    void copyFromAnApplication()
+    {
+        Rig rig;
+        rig.selection = QStringLiteral("teh text");
+        std::optional<QString> copied;
+        rig.output.copySelection({50, 150}, this, [&](const std::optional<QString> &text) { copied = text; });
+        QCOMPARE(rig.keys.names(), QStringList {"Ctrl+C"});
+        QCOMPARE(rig.keys.keystrokes.first().pauseMs, 50);
+        QVERIFY(rig.output.holdsSavedClipboard());
+        rig.clock.advance(149);
+        QVERIFY(!copied);
+        rig.clock.advance(1);
+        QCOMPARE(copied, std::optional<QString>(QStringLiteral("teh text")));
+        QCOMPARE(rig.pasteboard.save(), userClipboard);
+        QVERIFY(!rig.output.holdsSavedClipboard());
+    }
+
+    // In a terminal: PRIMARY is what the user selected; no key at all, and
+    // the clipboard is not touched.
+    void copyFromATerminal()
+    {
+        Rig rig;
+        rig.makeTerminal();
+        rig.pasteboard.primary = QStringLiteral("make -j3 2>&1 | tail");
+        const int changes = rig.pasteboard.changeCount();
+        std::optional<QString> copied;
+        rig.output.copySelection({50, 150}, this, [&](const std::optional<QString> &text) { copied = text; });
+        rig.clock.advance(150);
+        QCOMPARE(copied, rig.pasteboard.primary);
+        QVERIFY(rig.keys.keystrokes.isEmpty());
+        QCOMPARE(rig.pasteboard.changeCount(), changes);
+        QCOMPARE(rig.pasteboard.save(), userClipboard);
+    }
+
+    void paste_data()
+    {
+        QTest::addColumn<bool>("terminal");
+        QTest::addColumn<int>("placement");
+        QTest::addColumn<QStringList>("keys");
+        using P = TextOutput::Placement;
+        QTest::newRow("application, replace") << false << int(P::replace) << QStringList {"Ctrl+V"};
+        QTest::newRow("application, insert below")
+            << false << int(P::insertBelow) << QStringList {"Right", "Return", "Ctrl+V"};
+        QTest::newRow("application, append") << false << int(P::append) << QStringList {"Right", "Ctrl+V"};
+        QTest::newRow("terminal, replace") << true << int(P::replace) << QStringList {"Shift+Insert"};
+        QTest::newRow("terminal, insert below")
+            << true << int(P::insertBelow) << QStringList {"Right", "Return", "Shift+Insert"};
+        QTest::newRow("terminal, append") << true << int(P::append) << QStringList {"Right", "Shift+Insert"};
+    }
+
+    // The text goes down at once, the first key after the road's delay, each
+    // further key after the gap; a terminal gets the text on PRIMARY too.
+    void paste()
+    {
+        QFETCH(bool, terminal);
+        QFETCH(int, placement);
+        QFETCH(QStringList, keys);
+        Rig rig;
+        if (terminal)
+            rig.makeTerminal();
+        rig.output.pasteText(QStringLiteral("result"), 100, {TextOutput::Placement(placement), 50, 0, 30});
+        QCOMPARE(rig.pasteboard.string(), std::optional<QString>(QStringLiteral("result")));
+        rig.clock.advance(99);
+        QVERIFY(rig.keys.keystrokes.isEmpty());
+        rig.clock.advance(1);
+        QCOMPARE(rig.keys.names(), keys.mid(0, 1));
+        rig.clock.advance(30 * (keys.size() - 1));
+        QCOMPARE(rig.keys.names(), keys);
+        QCOMPARE(rig.keys.keystrokes.last().pauseMs, 50);
+        QCOMPARE(rig.pasteboard.primary, terminal ? std::optional<QString>("result") : std::nullopt);
+        for (const auto &k : rig.keys.keystrokes)
+            QVERIFY(!terminal || !(k.chord.modifiers & KeySynthesizer::control));
+        rig.clock.advance(10'000);
+        QCOMPARE(rig.pasteboard.string(), std::optional<QString>(QStringLiteral("result")));
+    }
+
+    // The target is told when the keys go out: a window brought to the front
+    // in between gets its own paste keys.
+    void targetIsToldWhenTheKeysGoOut()
+    {
+        Rig rig;
+        rig.output.pasteText(QStringLiteral("reply"), 200);
+        rig.makeTerminal();
+        rig.clock.advance(200);
+        QCOMPARE(rig.keys.names(), QStringList {"Shift+Insert"});
+        QCOMPARE(rig.pasteboard.primary, std::optional<QString>("reply"));
+    }
+
+    // Quitting while a copy waits to be read gives the user's clipboard back
+    // at once, and the copy's later read neither runs nor undoes it.
+    void restoreWhileACopyIsPending()
+    {
+        Rig rig;
+        rig.selection = QStringLiteral("selected");
+        bool ran = false;
+        rig.output.copySelection({50, 150}, this, [&](const std::optional<QString> &) { ran = true; });
+        QCOMPARE(rig.pasteboard.string(), std::optional<QString>("selected"));
+        rig.output.restoreClipboard();
+        QCOMPARE(rig.pasteboard.save(), userClipboard);
+        rig.pasteboard.setString(QStringLiteral("copied after the restore"));
+        rig.clock.advance(1000);
+        QVERIFY(!ran);
+        QCOMPARE(rig.pasteboard.string(), std::optional<QString>("copied after the restore"));
+    }
+
+    // Two copies in a row (a second tap before the first read) give back the
+    // user's clipboard, not what the first copy put there.
+    void overlappingCopiesKeepTheFirstSave()
+    {
+        Rig rig;
+        rig.selection = QStringLiteral("selected");
+        QStringList copies;
+        const auto collect = [&](const std::optional<QString> &text) { copies << text.value_or("-"); };
+        rig.output.copySelection({0, 150}, this, collect);
+        rig.clock.advance(100);
+        rig.output.copySelection({0, 150}, this, collect);
+        rig.clock.advance(50);
+        QCOMPARE(rig.pasteboard.string(), std::optional<QString>("selected"));
+        rig.clock.advance(100);
+        QCOMPARE(copies, (QStringList {"selected", "selected"}));
+        QCOMPARE(rig.pasteboard.save(), userClipboard);
+    }
+
+    void contextGoneSkipsTheReadButRestores()
+    {
+        Rig rig;
+        rig.selection = QStringLiteral("selected");
+        bool ran = false;
+        auto context = std::make_unique<QObject>();
+        rig.output.copySelection(
+            {0, 150}, context.get(), [&](const std::optional<QString> &) { ran = true; });
+        context.reset();
+        rig.clock.advance(150);
+        QVERIFY(!ran);
+        QCOMPARE(rig.pasteboard.save(), userClipboard);
+    }
+
+    void refusedKeysAreReported()
+    {
+        Rig rig;
+        rig.keys.accepts = false;
+        QSignalSpy failed(&rig.output, &TextOutput::keystrokeFailed);
+        rig.output.pasteText(QStringLiteral("x"), 0);
+        rig.output.copySelection({0, 0}, this, [](const std::optional<QString> &) {});
+        QCOMPARE(failed.size(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTextOutput)
+#include "tst_textoutput.moc"
