@@ -582,7 +582,7 @@ void FloatingPanelController::replaceInOriginalApp()
 
 void FloatingPanelController::keepOriginal(const GrammarCorrection &correction)
 {
-    setResult(PanelPresentation::revertCorrection(m_result, correction));
+    setResult(PanelPresentation::revertCorrection(m_selectedText, m_result, correction));
 }
 
 void FloatingPanelController::addToDictionary(const GrammarCorrection &correction)

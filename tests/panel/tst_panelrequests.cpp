@@ -366,17 +366,21 @@ private Q_SLOTS:
         PanelFixture f;
         FloatingPanelController &c = *f.controller;
         const QStringList before = f.whitelist.whitelistWords();
+        // Only the place corrected goes back; the "an" the selection already had stays.
+        c.showPanelDirectly(QStringLiteral("I want a apple and an pear"), QPointF(300, 300));
         c.setResult(QStringLiteral("I want an apple and an pear"));
         c.keepOriginal(GrammarCorrection {{"a"}, {"an"}, 2});
-        QCOMPARE(c.result(), QStringLiteral("I want a apple and a pear"));
+        QCOMPARE(c.result(), QStringLiteral("I want a apple and an pear"));
         QCOMPARE(f.whitelist.whitelistWords(), before);
 
+        c.showPanelDirectly(QStringLiteral("The Kubernetis cluster"), QPointF(300, 300));
         c.setResult(QStringLiteral("The Kubernetes cluster"));
         c.addToDictionary(GrammarCorrection {{"Kubernetis"}, {"Kubernetes"}, 1});
         QCOMPARE(c.result(), QStringLiteral("The Kubernetis cluster"));
         QVERIFY(f.whitelist.whitelistWords().contains(QStringLiteral("Kubernetis")));
         const qsizetype count = f.whitelist.whitelistWords().size();
         // Already protected: the wording is still restored, the word not added twice.
+        c.showPanelDirectly(QStringLiteral("Kubernetis again"), QPointF(300, 300));
         c.setResult(QStringLiteral("Kubernetes again"));
         c.addToDictionary(GrammarCorrection {{"Kubernetis"}, {"Kubernetes"}, 0});
         QCOMPARE(c.result(), QStringLiteral("Kubernetis again"));
