@@ -97,7 +97,8 @@ public:
     // Shows the floating panel for text, centred under point (bottom-left
     // screen coordinates, as the mouse location is given), fading it in. The
     // panel never takes the focus: the source application stays active. No
-    // request starts until the user picks a tab or an action.
+    // request starts until the user picks a tab or an action. An open
+    // context-mode panel closes.
     void showPanelDirectly(const QString &text, QPointF point);
     // Shows the context-mode panel with the captured window text near point
     // and brings this application to the front. An open floating panel closes.
@@ -215,6 +216,9 @@ private:
     };
     QCoro::Task<StreamEnd> streamIntoResult(RewriteStream &stream, const std::function<bool()> &current);
     void postKeys(QList<int> keys);
+    // Ends the running request of the panels, or the reply-options fetch.
+    void endRequest();
+    void endSuggestions();
 
     void setPanelExpanded(bool value);
     void setSelectedText(const QString &value);
@@ -229,11 +233,14 @@ private:
     QPointer<FloatingPanelView> m_panelWindow;
     QPointer<ContextModePanelView> m_contextPanelWindow;
     QMetaObject::Connection m_clickConnection;
-    // Requests that a newer one of the same kind supersedes check these
-    // after every wait.
-    quint64 m_panelGeneration = 0;
-    quint64 m_contextGeneration = 0;
+    // Checked by the running requests after every wait: the panels' requests
+    // (which write result, error and the processing flag) share one, the
+    // reply options have their own. Each has its open stream, ended when the
+    // request is.
+    quint64 m_requestGeneration = 0;
     quint64 m_suggestionsGeneration = 0;
+    std::optional<RewriteStream> m_requestStream;
+    std::optional<RewriteStream> m_suggestionsStream;
 
     bool m_isPanelExpanded = false;
     QString m_selectedText;

@@ -329,9 +329,15 @@ private Q_SLOTS:
         click(buttonNamed(panel, QStringLiteral("refresh")));
         QTRY_COMPARE(panel->resultView()->state(), State::error);
         render(panel, QStringLiteral("context-6-error"));
+        // Back on a tab with text typed, that text is run at once; the
+        // request ends before the panel goes.
+        f.answer({PanelFixture::stream({"Noon works for me."})});
         panel->tabBar()->select(ContextModeTab::prompt);
         QVERIFY(!c.errorMessage());
         QVERIFY(!panel->input()->isHidden());
+        QCOMPARE(panel->resultView()->state(), State::running);
+        QTRY_COMPARE(panel->resultView()->state(), State::result);
+        QCOMPARE(c.result(), QStringLiteral("Noon works for me."));
     }
 };
 
