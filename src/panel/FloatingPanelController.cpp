@@ -20,6 +20,7 @@
 #include "platform/net/HttpRules.h"
 #include "popover/TovellaViewModel.h"
 
+#include <QApplication>
 #include <QLoggingCategory>
 #include <QPropertyAnimation>
 
@@ -329,6 +330,18 @@ void FloatingPanelController::handleOutsideClick(QPointF point)
     const ScreenGeometry screens = ScreenGeometry::current();
     const auto contains
         = [&](QWidget *window) { return screens.fromQt(QRectF(window->frameGeometry())).contains(point); };
+    // The monitor sees every press on the desktop, ours included: a choice in
+    // one of our menus (whose list may reach past the panel) or a click in
+    // any of our windows is not a click elsewhere.
+    if (QApplication::activePopupWidget())
+        return;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        // A window that lets clicks through (an overlay) never gets them.
+        if (window->isVisible() && !window->windowFlags().testFlag(Qt::WindowTransparentForInput)
+            && contains(window))
+            return;
+    }
     if (m_isContextMode) {
         if (m_contextPanelWindow && !contains(m_contextPanelWindow))
             hideContextModePanel();

@@ -109,8 +109,9 @@ public:
     void collapsePanel();
     // Fades the context-mode panel out and leaves context mode.
     void hideContextModePanel();
-    // A mouse-down at point (bottom-left coordinates) outside this
-    // application: closes the panel it missed.
+    // A mouse-down at point (bottom-left coordinates) seen on the desktop:
+    // closes the panel it missed, unless it went to one of this
+    // application's windows or menus.
     void handleOutsideClick(QPointF point);
 
     // Runs an action on the selection, streaming its answer into result.
