@@ -289,7 +289,9 @@ private Q_SLOTS:
         QPushButton *run = buttonNamed(panel, QStringLiteral("run"));
         QVERIFY(run && !run->isEnabled());
         QCOMPARE(panel->toolbar()->countLabel()->text(), QStringLiteral("46 chars"));
-        QCOMPARE(QApplication::focusWidget() == panel->input()->editor() || !panel->isActiveWindow(), true);
+        // Unlike the rewrite panel, this one takes the keyboard, into its editor.
+        QVERIFY(QTest::qWaitForWindowActive(panel));
+        QCOMPARE(QApplication::focusWidget(), panel->input()->editor());
         render(panel, QStringLiteral("context-1-empty"));
 
         f.answer({PanelFixture::stream({"Yes, Friday works. ", "See you at noon."}, 600)});
