@@ -357,7 +357,7 @@ void FloatingPanelController::performAction(const FloatingPanelAction &action)
 {
     if (m_selectedText.isEmpty())
         return;
-    endRequest();
+    supersedeRequest();
     setProcessing(true);
     setResult(QString());
     setErrorMessage(std::nullopt);
@@ -413,7 +413,7 @@ void FloatingPanelController::runContextMode()
         return;
     if (m_contextModeTab != ContextModeTab::suggestReply && m_contextModeInput.isEmpty())
         return;
-    endRequest();
+    supersedeRequest();
     setProcessing(true);
     setResult(QString());
     setErrorMessage(std::nullopt);
@@ -477,7 +477,7 @@ void FloatingPanelController::fetchReplySuggestions()
 {
     if (!m_isContextMode || !m_contextEnabled)
         return;
-    endSuggestions();
+    supersedeSuggestions();
     setLoadingSuggestions(true);
     setReplySuggestions({});
     setSelectedSuggestion(std::nullopt);
@@ -522,17 +522,27 @@ QCoro::Task<> FloatingPanelController::runSuggestionsRequest(quint64 generation)
 // The panels' requests share the result, the error and the processing flag:
 // whatever starts a new one or opens, collapses or hides a panel ends the one
 // running, which then writes nothing.
-void FloatingPanelController::endRequest()
+void FloatingPanelController::supersedeRequest()
 {
     ++m_requestGeneration;
     cancelStream(m_requestStream);
+}
+
+void FloatingPanelController::endRequest()
+{
+    supersedeRequest();
     setProcessing(false);
+}
+
+void FloatingPanelController::supersedeSuggestions()
+{
+    ++m_suggestionsGeneration;
+    cancelStream(m_suggestionsStream);
 }
 
 void FloatingPanelController::endSuggestions()
 {
-    ++m_suggestionsGeneration;
-    cancelStream(m_suggestionsStream);
+    supersedeSuggestions();
     setLoadingSuggestions(false);
 }
 

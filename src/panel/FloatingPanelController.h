@@ -217,8 +217,12 @@ private:
     };
     QCoro::Task<StreamEnd> streamIntoResult(RewriteStream &stream, const std::function<bool()> &current);
     void postKeys(QList<int> keys);
-    // Ends the running request of the panels, or the reply-options fetch.
+    // Stops the running request of the panels, or the reply-options fetch:
+    // it writes nothing more. The end variants also clear its busy flag; a
+    // new request supersedes without, as it sets the flag again at once.
+    void supersedeRequest();
     void endRequest();
+    void supersedeSuggestions();
     void endSuggestions();
 
     void setPanelExpanded(bool value);

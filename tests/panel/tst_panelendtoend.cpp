@@ -34,9 +34,10 @@ namespace {
 // A real click at a point of the screen, held down as a person does. The
 // events are sent from another thread, so the application goes on handling
 // its own while the button is down.
-void clickAt(QPoint point)
+bool clickAt(QPoint point)
 {
     std::atomic<bool> done = false;
+    bool sent = false;
     std::thread clicker([&] {
         if (Display *display = XOpenDisplay(nullptr)) {
             XTestFakeMotionEvent(display, -1, point.x(), point.y(), CurrentTime);
@@ -44,11 +45,13 @@ void clickAt(QPoint point)
             XTestFakeButtonEvent(display, 1, False, 120);
             XSync(display, False);
             XCloseDisplay(display);
+            sent = true;
         }
         done = true;
     });
-    QTest::qWaitFor([&] { return done.load(); }, 5000);
+    const bool finished = QTest::qWaitFor([&] { return done.load(); }, 5000);
     clicker.join();
+    return finished && sent;
 }
 
 // A window fading in or out.
@@ -82,7 +85,8 @@ QString chooseModelOutside(QWidget *window, QComboBox *menu, const QSignalSpy &p
     // Shown, grown to its content and moved back on screen first.
     if (!QTest::qWaitFor([&] { return !fading(window); }, 5000))
         return {};
-    clickAt(menu->mapToGlobal(menu->rect().center()));
+    if (!clickAt(menu->mapToGlobal(menu->rect().center())))
+        return {};
     if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000))
         return {};
     QAbstractItemView *list = menu->view();
@@ -95,7 +99,8 @@ QString chooseModelOutside(QWidget *window, QComboBox *menu, const QSignalSpy &p
         if (id.isEmpty() || id == menu->currentData().toString() || window->frameGeometry().contains(centre)
             || !list->viewport()->rect().contains(list->visualRect(index).center()))
             continue;
-        clickAt(centre);
+        if (!clickAt(centre))
+            return {};
         // Both presses reached the desktop monitor.
         if (!QTest::qWaitFor([&] { return presses.size() >= before + 2; }, 5000))
             return {};
@@ -189,7 +194,7 @@ private Q_SLOTS:
         QCOMPARE(c.contextModeInput(), QStringLiteral("typed by the user"));
 
         // A click elsewhere still closes it.
-        clickAt(QPoint(1800, 40));
+        QVERIFY(clickAt(QPoint(1800, 40)));
         QTRY_VERIFY_WITH_TIMEOUT(!c.isContextMode(), 5000);
         QVERIFY(c.contextModeInput().isEmpty());
     }

@@ -19,11 +19,6 @@ Q_DECLARE_METATYPE(std::optional<QStringList>)
 
 namespace {
 
-std::optional<QString> none()
-{
-    return std::nullopt;
-}
-
 RemoteModel model(const QString &id, std::optional<QString> tier, bool deprecated = false)
 {
     RemoteModel m;

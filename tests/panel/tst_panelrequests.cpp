@@ -221,7 +221,10 @@ private Q_SLOTS:
         c.showPanelDirectly(QStringLiteral("text"), QPointF(300, 300));
         c.performAction(Kind::improve);
         QTRY_COMPARE(c.result(), QStringLiteral("slow "));
+        QSignalSpy busy(&c, &FloatingPanelController::isProcessingChanged);
         c.performAction(Kind::expand);
+        // Busy throughout: the flag does not blink between the two.
+        QCOMPARE(busy.size(), 0);
         QVERIFY(settled(c));
         QCOMPARE(c.result(), QStringLiteral("second"));
         // The first stream ends later and changes nothing.
