@@ -8,6 +8,7 @@
 #include "model/Errors.h"
 #include "model/ModelService.h"
 #include "model/RawEnum.h"
+#include "model/RewriteFailure.h"
 #include "model/ShortcutSettings.h"
 #include "model/TextOutput.h"
 #include "model/UnicodeText.h"
@@ -15,8 +16,10 @@
 #include "platform/Clock.h"
 #include "platform/DefaultsStore.h"
 #include "platform/InputMonitor.h"
+#include "platform/net/HttpRules.h"
 #include "popover/TovellaViewModel.h"
 
+#include <QApplication>
 #include <QLoggingCategory>
 #include <QPropertyAnimation>
 
@@ -58,18 +61,24 @@ void placeWindow(QWidget *window, QPointF origin, QSizeF size, const ScreenGeome
     window->move(screens.windowPositionToQt(origin, size).toPoint());
 }
 
-// The text a failed request shows.
-QString failureText(const std::exception_ptr &failure)
+// Ends a stream its reader no longer wants: the reader resumes with a
+// cancellation and writes nothing.
+void cancelStream(std::optional<RewriteStream> &stream)
+{
+    if (stream)
+        stream->finish(
+            std::make_exception_ptr(TransportError(net::transportFailure(net::TransportKind::Cancelled))));
+    stream.reset();
+}
+
+bool isAPIError(const std::exception_ptr &failure)
 {
     try {
         std::rethrow_exception(failure);
-    } catch (const APIError &error) {
-        return error.description();
-    } catch (const TransportError &error) {
-        // The network itself failed: the backend client's network error.
-        return APIError::networkError(error).description();
+    } catch (const APIError &) {
+        return true;
     } catch (...) {
-        return QStringLiteral("An unexpected error occurred");
+        return false;
     }
 }
 
@@ -113,6 +122,8 @@ FloatingPanelController::FloatingPanelController(Services services, QObject *par
 FloatingPanelController::~FloatingPanelController()
 {
     disconnect(m_clickConnection);
+    cancelStream(m_requestStream);
+    cancelStream(m_suggestionsStream);
     delete m_panelWindow.data();
     delete m_contextPanelWindow.data();
 }
@@ -163,9 +174,15 @@ void FloatingPanelController::showPanelDirectly(const QString &text, QPointF poi
 {
     setUp();
     qCDebug(lcPanel).noquote() << "DEBUG FloatingPanel: showPanelDirectly called at" << pointText(point);
-    // A request still running for the previous selection no longer writes.
-    ++m_panelGeneration;
-    setProcessing(false);
+    // A request still running for the previous selection, or for the
+    // context panel, no longer writes; only one panel is open at a time.
+    endRequest();
+    endSuggestions();
+    if (m_contextPanelWindow) {
+        stopFades(m_contextPanelWindow);
+        m_contextPanelWindow->hide();
+    }
+    setContextMode(false);
     setSelectedText(text);
     setResult(QString());
     setErrorMessage(std::nullopt);
@@ -201,9 +218,8 @@ void FloatingPanelController::showContextModePanel(const QString &context, QPoin
         stopFades(m_panelWindow);
         m_panelWindow->hide();
     }
-    ++m_panelGeneration;
-    ++m_contextGeneration;
-    setProcessing(false);
+    endRequest();
+    endSuggestions();
 
     setContextMode(true);
     setSelectedTab(std::nullopt);
@@ -250,11 +266,8 @@ void FloatingPanelController::hideAll()
             }
         }
     }
-    ++m_panelGeneration;
-    ++m_contextGeneration;
-    ++m_suggestionsGeneration;
-    setProcessing(false);
-    setLoadingSuggestions(false);
+    endRequest();
+    endSuggestions();
     setPanelExpanded(false);
     setContextMode(false);
     setResult(QString());
@@ -263,6 +276,7 @@ void FloatingPanelController::hideAll()
 
 void FloatingPanelController::collapsePanel()
 {
+    endRequest();
     QPointer<FloatingPanelController> self(this);
     auto finish = [self] {
         if (!self)
@@ -285,6 +299,8 @@ void FloatingPanelController::collapsePanel()
 
 void FloatingPanelController::hideContextModePanel()
 {
+    endRequest();
+    endSuggestions();
     QPointer<FloatingPanelController> self(this);
     auto finish = [self] {
         if (!self)
@@ -312,6 +328,18 @@ void FloatingPanelController::handleOutsideClick(QPointF point)
     const ScreenGeometry screens = ScreenGeometry::current();
     const auto contains
         = [&](QWidget *window) { return screens.fromQt(QRectF(window->frameGeometry())).contains(point); };
+    // The monitor sees every press on the desktop, ours included: a choice in
+    // one of our menus (whose list may reach past the panel) or a click in
+    // any of our windows is not a click elsewhere.
+    if (QApplication::activePopupWidget())
+        return;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        // A window that lets clicks through (an overlay) never gets them.
+        if (window->isVisible() && !window->windowFlags().testFlag(Qt::WindowTransparentForInput)
+            && contains(window))
+            return;
+    }
     if (m_isContextMode) {
         if (m_contextPanelWindow && !contains(m_contextPanelWindow))
             hideContextModePanel();
@@ -327,17 +355,18 @@ void FloatingPanelController::performAction(const FloatingPanelAction &action)
 {
     if (m_selectedText.isEmpty())
         return;
+    supersedeRequest();
     setProcessing(true);
     setResult(QString());
     setErrorMessage(std::nullopt);
     setLastPerformedAction(action);
-    runPanelRequest(++m_panelGeneration, action);
+    runPanelRequest(m_requestGeneration, action);
 }
 
 QCoro::Task<> FloatingPanelController::runPanelRequest(quint64 generation, FloatingPanelAction action)
 {
     QPointer<FloatingPanelController> self(this);
-    const auto current = [&] { return self && m_panelGeneration == generation; };
+    const auto current = [&] { return self && m_requestGeneration == generation; };
 
     QString model = !m_selectedModelId.isEmpty() ? m_selectedModelId
                                                  : m_services.models->validModelId(rememberedModelId());
@@ -349,14 +378,16 @@ QCoro::Task<> FloatingPanelController::runPanelRequest(quint64 generation, Float
     setResult(QString());
     RewriteStream stream
         = m_services.api->streamRewrite(request.text, request.action, model, request.tone, request.language);
+    m_requestStream = stream;
     const std::exception_ptr failure = (co_await streamIntoResult(stream, current)).failure;
     if (!current())
         co_return;
+    m_requestStream.reset();
     if (failure) {
         if (!isRateLimit(failure))
             qCDebug(lcPanel).noquote()
                 << "DEBUG FloatingPanel: Model" << model << "failed:" << describeError(failure);
-        setErrorMessage(failureText(failure));
+        setErrorMessage(rewriteFailureMessage(failure));
         setProcessing(false);
         co_return;
     }
@@ -380,16 +411,17 @@ void FloatingPanelController::runContextMode()
         return;
     if (m_contextModeTab != ContextModeTab::suggestReply && m_contextModeInput.isEmpty())
         return;
+    supersedeRequest();
     setProcessing(true);
     setResult(QString());
     setErrorMessage(std::nullopt);
-    runContextRequest(++m_contextGeneration);
+    runContextRequest(m_requestGeneration);
 }
 
 QCoro::Task<> FloatingPanelController::runContextRequest(quint64 generation)
 {
     QPointer<FloatingPanelController> self(this);
-    const auto current = [&] { return self && m_contextGeneration == generation; };
+    const auto current = [&] { return self && m_requestGeneration == generation; };
 
     const QString model = m_services.models->validModelId(
         !m_selectedModelId.isEmpty() ? m_selectedModelId : rememberedModelId());
@@ -419,16 +451,17 @@ QCoro::Task<> FloatingPanelController::runContextRequest(quint64 generation)
                                       .arg(context ? unicode::graphemeCount(*context) : 0);
 
     RewriteStream stream = m_services.api->streamRewrite(text, action, model, tone, std::nullopt, context);
+    m_requestStream = stream;
     const std::exception_ptr failure = (co_await streamIntoResult(stream, current)).failure;
     if (!current())
         co_return;
+    m_requestStream.reset();
     if (failure) {
-        const QString message = failureText(failure);
         qCDebug(lcPanel).noquote() << "DEBUG ContextMode:"
-                                   << (message == u"An unexpected error occurred"
-                                              ? QStringLiteral("Unexpected error - ") + describeError(failure)
-                                              : QStringLiteral("APIError - ") + message);
-        setErrorMessage(message);
+                                   << (isAPIError(failure) ? QStringLiteral("APIError - ")
+                                                           : QStringLiteral("Unexpected error - "))
+                + describeError(failure);
+        setErrorMessage(rewriteFailureMessage(failure));
         setProcessing(false);
         co_return;
     }
@@ -442,11 +475,12 @@ void FloatingPanelController::fetchReplySuggestions()
 {
     if (!m_isContextMode || !m_contextEnabled)
         return;
+    supersedeSuggestions();
     setLoadingSuggestions(true);
     setReplySuggestions({});
     setSelectedSuggestion(std::nullopt);
     setErrorMessage(std::nullopt);
-    runSuggestionsRequest(++m_suggestionsGeneration);
+    runSuggestionsRequest(m_suggestionsGeneration);
 }
 
 QCoro::Task<> FloatingPanelController::runSuggestionsRequest(quint64 generation)
@@ -458,6 +492,7 @@ QCoro::Task<> FloatingPanelController::runSuggestionsRequest(quint64 generation)
     RewriteStream stream
         = m_services.api->streamRewrite(QStringLiteral("Analyze the context and suggest reply options."),
             QStringLiteral("suggestReplyOptions"), model, std::nullopt, std::nullopt, m_contextText);
+    m_suggestionsStream = stream;
     QString answer;
     std::exception_ptr failure;
     try {
@@ -471,13 +506,41 @@ QCoro::Task<> FloatingPanelController::runSuggestionsRequest(quint64 generation)
     }
     if (!current())
         co_return;
+    m_suggestionsStream.reset();
     if (failure) {
-        setErrorMessage(failureText(failure));
+        setErrorMessage(rewriteFailureMessage(failure));
     } else if (auto suggestions = PanelPresentation::parseReplySuggestions(answer)) {
         setReplySuggestions(*suggestions);
     } else {
         setErrorMessage(QStringLiteral("Failed to parse suggestions"));
     }
+    setLoadingSuggestions(false);
+}
+
+// The panels' requests share the result, the error and the processing flag:
+// whatever starts a new one or opens, collapses or hides a panel ends the one
+// running, which then writes nothing.
+void FloatingPanelController::supersedeRequest()
+{
+    ++m_requestGeneration;
+    cancelStream(m_requestStream);
+}
+
+void FloatingPanelController::endRequest()
+{
+    supersedeRequest();
+    setProcessing(false);
+}
+
+void FloatingPanelController::supersedeSuggestions()
+{
+    ++m_suggestionsGeneration;
+    cancelStream(m_suggestionsStream);
+}
+
+void FloatingPanelController::endSuggestions()
+{
+    supersedeSuggestions();
     setLoadingSuggestions(false);
 }
 
@@ -558,7 +621,7 @@ void FloatingPanelController::replaceInOriginalApp()
 
 void FloatingPanelController::keepOriginal(const GrammarCorrection &correction)
 {
-    setResult(PanelPresentation::revertCorrection(m_result, correction));
+    setResult(PanelPresentation::revertCorrection(m_selectedText, m_result, correction));
 }
 
 void FloatingPanelController::addToDictionary(const GrammarCorrection &correction)

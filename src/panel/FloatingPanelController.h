@@ -95,7 +95,8 @@ public:
     // Shows the floating panel for text, centred under point (bottom-left
     // screen coordinates, as the mouse location is given), fading it in. The
     // panel never takes the focus: the source application stays active. No
-    // request starts until the user picks a tab or an action.
+    // request starts until the user picks a tab or an action. An open
+    // context-mode panel closes.
     void showPanelDirectly(const QString &text, QPointF point);
     // Shows the context-mode panel with the captured window text near point
     // and brings this application to the front. An open floating panel closes.
@@ -106,8 +107,9 @@ public:
     void collapsePanel();
     // Fades the context-mode panel out and leaves context mode.
     void hideContextModePanel();
-    // A mouse-down at point (bottom-left coordinates) outside this
-    // application: closes the panel it missed.
+    // A mouse-down at point (bottom-left coordinates) seen on the desktop:
+    // closes the panel it missed, unless it went to one of this
+    // application's windows or menus.
     void handleOutsideClick(QPointF point);
 
     // Runs an action on the selection, streaming its answer into result.
@@ -212,6 +214,13 @@ private:
         std::exception_ptr failure;
     };
     QCoro::Task<StreamEnd> streamIntoResult(RewriteStream &stream, const std::function<bool()> &current);
+    // Stops the running request of the panels, or the reply-options fetch:
+    // it writes nothing more. The end variants also clear its busy flag; a
+    // new request supersedes without, as it sets the flag again at once.
+    void supersedeRequest();
+    void endRequest();
+    void supersedeSuggestions();
+    void endSuggestions();
 
     void setPanelExpanded(bool value);
     void setSelectedText(const QString &value);
@@ -226,11 +235,14 @@ private:
     QPointer<FloatingPanelView> m_panelWindow;
     QPointer<ContextModePanelView> m_contextPanelWindow;
     QMetaObject::Connection m_clickConnection;
-    // Requests that a newer one of the same kind supersedes check these
-    // after every wait.
-    quint64 m_panelGeneration = 0;
-    quint64 m_contextGeneration = 0;
+    // Checked by the running requests after every wait: the panels' requests
+    // (which write result, error and the processing flag) share one, the
+    // reply options have their own. Each has its open stream, ended when the
+    // request is.
+    quint64 m_requestGeneration = 0;
     quint64 m_suggestionsGeneration = 0;
+    std::optional<RewriteStream> m_requestStream;
+    std::optional<RewriteStream> m_suggestionsStream;
 
     bool m_isPanelExpanded = false;
     QString m_selectedText;

@@ -117,64 +117,38 @@ MoreActionsContent moreActionsContent(bool isProcessing, bool hasResult, bool ha
     return showLanguages ? MoreActionsContent::languages : MoreActionsContent::grid;
 }
 
-namespace {
-
-bool isSpaceAt(const QString &text, qsizetype index)
+QString revertCorrection(const QString &selection, const QString &result, const GrammarCorrection &correction)
 {
-    // Every white-space character lies in the Basic Multilingual Plane.
-    return isWhitespaceOrNewline(char32_t(text[index].unicode()));
-}
-
-// Replaces pattern wherever the text around it keeps word boundaries: before
-// it (when needBefore) and after it (when needAfter) the text ends or holds
-// white space.
-QString replaceBounded(
-    const QString &text, const QString &pattern, const QString &replacement, bool needBefore, bool needAfter)
-{
-    if (pattern.isEmpty())
-        return text;
-    QString out;
-    qsizetype from = 0;
-    qsizetype copied = 0;
-    while (true) {
-        const qsizetype at = text.indexOf(pattern, from);
-        if (at < 0)
-            break;
-        const qsizetype end = at + pattern.size();
-        const bool before = !needBefore || at == 0 || isSpaceAt(text, at - 1);
-        const bool after = !needAfter || end == text.size() || isSpaceAt(text, end);
-        if (before && after) {
-            out += QStringView(text).mid(copied, at - copied);
-            out += replacement;
-            copied = end;
-            from = end;
-        } else {
-            from = at + 1;
-        }
-    }
-    out += QStringView(text).mid(copied);
-    return out;
-}
-
-} // namespace
-
-QString replaceWholeWords(const QString &text, const QString &phrase, const QString &replacement)
-{
-    return replaceBounded(text, phrase, replacement, true, true);
-}
-
-QString revertCorrection(const QString &result, const GrammarCorrection &correction)
-{
-    const QString corrected = correction.correctedWords.join(QLatin1Char(' '));
     const QString original = correction.originalWords.join(QLatin1Char(' '));
-    if (corrected.isEmpty())
+    if (correction.correctedWords.isEmpty())
         return result;
-    if (!original.isEmpty())
-        return replaceWholeWords(result, corrected, original);
-    // Only inserted: take it out with the space before it, else the one after it.
-    QString text = replaceBounded(result, QLatin1Char(' ') + corrected, QString(), false, true);
-    text = replaceBounded(text, corrected + QLatin1Char(' '), QString(), true, false);
-    return replaceWholeWords(text, corrected, QString());
+    // The correction is found where the comparison of the same two texts puts
+    // it: the same words elsewhere were never touched by the model.
+    const QList<DisplayItem> items = WordDiff::displayItems(selection, result);
+    const qsizetype at = correction.startIndex;
+    if (at < 0 || at >= items.size() || !items[at].isCorrection
+        || items[at].correction.originalWords != correction.originalWords
+        || items[at].correction.correctedWords != correction.correctedWords)
+        return result;
+    qsizetype firstWord = 0;
+    for (qsizetype i = 0; i < at; ++i)
+        firstWord += items[i].isCorrection ? items[i].correction.correctedWords.size() : 1;
+    const QList<WordDiff::WordSpan> words = WordDiff::wordSpans(result);
+    const qsizetype lastWord = firstWord + correction.correctedWords.size() - 1;
+    if (lastWord >= words.size())
+        return result;
+    qsizetype start = words[firstWord].start;
+    qsizetype end = words[lastWord].start + words[lastWord].length;
+    if (original.isEmpty()) {
+        // Only inserted: out with the space before it, else the one after it.
+        if (start > 0 && result[start - 1] == QLatin1Char(' '))
+            --start;
+        else if (end < result.size() && result[end] == QLatin1Char(' '))
+            ++end;
+    }
+    QString text = result;
+    text.replace(start, end - start, original);
+    return text;
 }
 
 ContextResultState contextResultState(ContextModeTab tab, bool isLoadingSuggestions, bool isProcessing,

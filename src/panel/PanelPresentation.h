@@ -31,13 +31,13 @@ QString actionDescription(const std::optional<FloatingPanelAction> &action);
 enum class MoreActionsContent { result, languages, grid };
 MoreActionsContent moreActionsContent(bool isProcessing, bool hasResult, bool hasError, bool showLanguages);
 
-// The result with one correction taken back: the corrected phrase goes back
-// to the original wording wherever it stands as whole words; a phrase that
-// was only inserted is removed together with one space next to it.
-QString revertCorrection(const QString &result, const GrammarCorrection &correction);
-// text with every whole-word occurrence of phrase replaced; words are
-// separated by white space, so "an" inside "want" is left alone.
-QString replaceWholeWords(const QString &text, const QString &phrase, const QString &replacement);
+// The result with one correction of its comparison with the selection taken
+// back at its own place: the corrected words go back to the original wording,
+// and words that were only inserted are removed together with one space next
+// to them. The same words elsewhere stay; a correction the comparison no
+// longer holds changes nothing.
+QString revertCorrection(
+    const QString &selection, const QString &result, const GrammarCorrection &correction);
 
 enum class ContextResultState {
     loadingSuggestions,

@@ -36,9 +36,9 @@ QString matchKey(const QString &word)
     return word.toLower().normalized(QString::NormalizationForm_C);
 }
 
-QStringList tokenize(QStringView text)
+QList<WordSpan> wordSpans(QStringView text)
 {
-    QStringList words;
+    QList<WordSpan> spans;
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text.data(), int(text.size()));
     qsizetype wordStart = -1;
     qsizetype start = 0;
@@ -51,7 +51,7 @@ QStringList tokenize(QStringView text)
             : char32_t(text[start].unicode());
         if (isWhitespaceOrNewline(first)) {
             if (wordStart >= 0)
-                words.append(text.mid(wordStart, start - wordStart).toString());
+                spans.append({wordStart, start - wordStart});
             wordStart = -1;
         } else if (wordStart < 0) {
             wordStart = start;
@@ -59,7 +59,17 @@ QStringList tokenize(QStringView text)
         start = end;
     }
     if (wordStart >= 0)
-        words.append(text.mid(wordStart).toString());
+        spans.append({wordStart, text.size() - wordStart});
+    return spans;
+}
+
+QStringList tokenize(QStringView text)
+{
+    QStringList words;
+    const QList<WordSpan> spans = wordSpans(text);
+    words.reserve(spans.size());
+    for (const WordSpan &span : spans)
+        words.append(text.mid(span.start, span.length).toString());
     return words;
 }
 

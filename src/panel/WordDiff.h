@@ -48,7 +48,16 @@ struct DisplayItem
 // canonically equal; punctuation stays part of the word.
 namespace WordDiff {
 
+// Where one word of a text lies, in UTF-16 units.
+struct WordSpan
+{
+    qsizetype start = 0;
+    qsizetype length = 0;
+};
+
 QStringList tokenize(QStringView text);
+// The words of tokenize(), as places in the text.
+QList<WordSpan> wordSpans(QStringView text);
 // A longest common list of words, written as in the original; on a tie the
 // walk back steps in the rewritten words.
 QStringList longestCommonSubsequence(const QStringList &original, const QStringList &rewritten);

@@ -3,6 +3,7 @@
 #include "model/APIService.h"
 #include "model/AuthService.h"
 #include "model/ModelService.h"
+#include "model/RewriteFailure.h"
 #include "platform/AppConfig.h"
 #include "platform/Clock.h"
 #include "platform/DocumentListener.h"
@@ -364,15 +365,8 @@ QCoro::Task<> TovellaViewModel::runCandidates(QUuid requestId, std::shared_ptr<b
 
     if (!current())
         co_return;
-    if (lastError && !lastWasCancellation) {
-        try {
-            std::rethrow_exception(lastError);
-        } catch (const APIError &error) {
-            setErrorMessage(error.description());
-        } catch (const std::exception &error) {
-            setErrorMessage(QStringLiteral("An unexpected error occurred: ") + describeError(error));
-        }
-    }
+    if (lastError && !lastWasCancellation)
+        setErrorMessage(rewriteFailureMessage(lastError));
     setIsLoading(false);
 }
 

@@ -2,20 +2,114 @@
 // selection, the panel opens over it without taking the keyboard, the
 // loopback backend answers, and the result arrives in that application.
 
+#include "AwaitTask.h"
 #include "PanelFixture.h"
 #include "TestTargetApp.h"
+#include "panel/ContextModePanelView.h"
+#include "panel/FloatingPanelContentView.h"
 #include "panel/FloatingPanelView.h"
+#include "panel/PanelFooterView.h"
 #include "platform/desktop/QtPasteboard.h"
 #include "platform/desktop/X11InputMonitor.h"
 #include "platform/desktop/XTestKeySynthesizer.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QPropertyAnimation>
+#include <QSignalSpy>
 #include <QTest>
+
+#include <atomic>
+#include <thread>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
 using namespace tovella;
 using namespace tovella::test;
+
+namespace {
+
+// A real click at a point of the screen, held down as a person does. The
+// events are sent from another thread, so the application goes on handling
+// its own while the button is down.
+bool clickAt(QPoint point)
+{
+    std::atomic<bool> done = false;
+    bool sent = false;
+    std::thread clicker([&] {
+        if (Display *display = XOpenDisplay(nullptr)) {
+            XTestFakeMotionEvent(display, -1, point.x(), point.y(), CurrentTime);
+            XTestFakeButtonEvent(display, 1, True, 20);
+            XTestFakeButtonEvent(display, 1, False, 120);
+            XSync(display, False);
+            XCloseDisplay(display);
+            sent = true;
+        }
+        done = true;
+    });
+    const bool finished = QTest::qWaitFor([&] { return done.load(); }, 5000);
+    clicker.join();
+    return finished && sent;
+}
+
+// A window fading in or out.
+bool fading(QWidget *window)
+{
+    return !window->findChildren<QPropertyAnimation *>(Qt::FindDirectChildrenOnly).isEmpty();
+}
+
+// A catalogue long enough for the model menu's list to reach past the panel.
+void useLongCatalogue(PanelFixture &f)
+{
+    ModelsResponse response;
+    for (int i = 0; i < 14; ++i) {
+        RemoteModel m;
+        m.id = QStringLiteral("model-%1").arg(i);
+        m.displayName = QStringLiteral("Model %1").arg(i);
+        m.tier = i < 3 ? QStringLiteral("fast") : QStringLiteral("advanced");
+        response.models.append(m);
+    }
+    response.defaultModelId = QStringLiteral("model-0");
+    f.server.script("GET", "/api/models",
+        {ScriptedResponse::json(200, QJsonDocument(response.toJson()).toJson().toStdString())});
+    awaitTask(f.models.fetchModels());
+}
+
+// Opens the model menu with a click and chooses, with another click, a model
+// whose row lies outside the window; gives that model's id.
+QString chooseModelOutside(QWidget *window, QComboBox *menu, const QSignalSpy &presses)
+{
+    const qsizetype before = presses.size();
+    // Shown, grown to its content and moved back on screen first.
+    if (!QTest::qWaitFor([&] { return !fading(window); }, 5000))
+        return {};
+    if (!clickAt(menu->mapToGlobal(menu->rect().center())))
+        return {};
+    if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000))
+        return {};
+    QAbstractItemView *list = menu->view();
+    if (!QTest::qWaitFor([&] { return list->isVisible(); }, 5000))
+        return {};
+    for (int row = menu->count() - 1; row >= 0; --row) {
+        const QModelIndex index = menu->model()->index(row, menu->modelColumn());
+        const QPoint centre = list->viewport()->mapToGlobal(list->visualRect(index).center());
+        const QString id = menu->itemData(row).toString();
+        if (id.isEmpty() || id == menu->currentData().toString() || window->frameGeometry().contains(centre)
+            || !list->viewport()->rect().contains(list->visualRect(index).center()))
+            continue;
+        if (!clickAt(centre))
+            return {};
+        // Both presses reached the desktop monitor.
+        if (!QTest::qWaitFor([&] { return presses.size() >= before + 2; }, 5000))
+            return {};
+        return id;
+    }
+    return {};
+}
+
+} // namespace
 
 class TestPanelEndToEnd : public QObject
 {
@@ -33,6 +127,7 @@ class TestPanelEndToEnd : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(!c.isProcessing(), 10'000);
         QCOMPARE(c.result(), QString::fromStdString(answer));
         // The panel never took the keyboard from the application.
+        QVERIFY(!c.panelWindow()->isActiveWindow());
         QVERIFY(target.waitForState(
             [](const QJsonObject &s) { return s.value(QStringLiteral("active")).toBool(); }));
     }
@@ -57,6 +152,51 @@ private Q_SLOTS:
         XCloseDisplay(display);
         QTRY_VERIFY_WITH_TIMEOUT(!f.controller->isPanelExpanded(), 5000);
         QVERIFY(!f.controller->panelWindow()->isVisible());
+    }
+
+    // A choice in the model menu, whose list reaches past the panel, is not a
+    // click elsewhere: neither panel closes or loses what it holds.
+    void choosingAModelKeepsThePanelOpen()
+    {
+        PanelFixture f(false);
+        useLongCatalogue(f);
+        X11InputMonitor monitor;
+        QVERIFY(monitor.start());
+        QSignalSpy presses(&monitor, &InputMonitor::mouseDown);
+        FloatingPanelController &c = *f.controller;
+        c.setDesktop(nullptr, nullptr, nullptr, &monitor);
+
+        c.showPanelDirectly(QStringLiteral("text"), QPointF(600, 700));
+        QVERIFY(QTest::qWaitForWindowExposed(c.panelWindow()));
+        c.setResult(QStringLiteral("A finished answer"));
+        const QString chosen
+            = chooseModelOutside(c.panelWindow(), c.panelWindow()->contentView()->footer()->menu(), presses);
+        QVERIFY(!chosen.isEmpty());
+        QTRY_COMPARE(c.selectedModelId(), chosen);
+        QApplication::processEvents();
+        QVERIFY(!fading(c.panelWindow()));
+        QVERIFY(c.isPanelExpanded());
+        QVERIFY(c.panelWindow()->isVisible());
+        QCOMPARE(c.result(), QStringLiteral("A finished answer"));
+
+        c.showContextModePanel(QStringLiteral("Mail from Bob"), QPointF(600, 900));
+        ContextModePanelView *panel = c.contextPanelWindow();
+        c.setContextModeInput(QStringLiteral("typed by the user"));
+        // Placed and focused by the window manager before anything is clicked.
+        QVERIFY(QTest::qWaitForWindowActive(panel));
+        const QString second = chooseModelOutside(panel, panel->footer()->menu(), presses);
+        QVERIFY(!second.isEmpty());
+        QTRY_COMPARE(c.selectedModelId(), second);
+        QApplication::processEvents();
+        QVERIFY(!fading(panel));
+        QVERIFY(c.isContextMode());
+        QVERIFY(panel->isVisible());
+        QCOMPARE(c.contextModeInput(), QStringLiteral("typed by the user"));
+
+        // A click elsewhere still closes it.
+        QVERIFY(clickAt(QPoint(1800, 40)));
+        QTRY_VERIFY_WITH_TIMEOUT(!c.isContextMode(), 5000);
+        QVERIFY(c.contextModeInput().isEmpty());
     }
 
     void replacePastesOverTheSelection()

@@ -19,16 +19,6 @@ Q_DECLARE_METATYPE(std::optional<QStringList>)
 
 namespace {
 
-std::optional<QString> none()
-{
-    return std::nullopt;
-}
-
-GrammarCorrection correction(QStringList original, QStringList corrected)
-{
-    return GrammarCorrection {std::move(original), std::move(corrected), 0};
-}
-
 RemoteModel model(const QString &id, std::optional<QString> tier, bool deprecated = false)
 {
     RemoteModel m;
@@ -176,40 +166,62 @@ private Q_SLOTS:
         QCOMPARE(moreActionsContent(false, false, false, false), MoreActionsContent::grid);
     }
 
-    void takesCorrectionsBackAsWholeWords_data()
+    void takesACorrectionBackAtItsOwnPlace_data()
     {
+        QTest::addColumn<QString>("selection");
         QTest::addColumn<QString>("result");
-        QTest::addColumn<QStringList>("original");
-        QTest::addColumn<QStringList>("corrected");
+        QTest::addColumn<int>("nth"); // which correction of the comparison
         QTest::addColumn<QString>("reverted");
-        // "an" inside "want" is not the corrected word.
-        QTest::newRow("inside another word")
-            << "I want an apple" << QStringList {"a"} << QStringList {"an"} << "I want a apple";
-        QTest::newRow("every occurrence") << "the cats and the cats" << QStringList {"cat"}
-                                          << QStringList {"cats"} << "the cat and the cat";
-        QTest::newRow("two-word phrase")
-            << "I have an apple" << QStringList {"has", "a"} << QStringList {"have", "an"} << "I has a apple";
-        QTest::newRow("at a line break")
-            << "one\nan\tapple" << QStringList {"a"} << QStringList {"an"} << "one\na\tapple";
-        QTest::newRow("punctuation is part of the word") << "Hello, world." << QStringList {"Hello", "world"}
-                                                         << QStringList {"Hello,", "world."} << "Hello world";
-        QTest::newRow("pure deletion leaves the result")
-            << "I went home" << QStringList {"really"} << QStringList() << "I went home";
+        // The same word elsewhere was never touched by the model.
+        QTest::newRow("an untouched twin stays") << "a apple and an orange"
+                                                 << "an apple and an orange" << 0 << "a apple and an orange";
+        QTest::newRow("the later of two equal words")
+            << "the cats and the cat"
+            << "the cats and the cats" << 0 << "the cats and the cat";
+        QTest::newRow("one of two corrections")
+            << "I has a apple and a orange"
+            << "I have an apple and an orange" << 1 << "I have an apple and a orange";
+        QTest::newRow("two-word phrase") << "I has a apple"
+                                         << "I have an apple" << 0 << "I has a apple";
+        QTest::newRow("white space around it is kept") << "one\na\tapple"
+                                                       << "one\nan\tapple" << 0 << "one\na\tapple";
+        QTest::newRow("punctuation is part of the word") << "Hello world"
+                                                         << "Hello, world." << 0 << "Hello world";
+        QTest::newRow("pure deletion leaves the result") << "I went really home"
+                                                         << "I went home" << 0 << "I went home";
         QTest::newRow("insertion removed with the space before")
-            << "we went to the shop" << QStringList() << QStringList {"to"} << "we went the shop";
-        QTest::newRow("insertion at the start")
-            << "So we went" << QStringList() << QStringList {"So"} << "we went";
-        QTest::newRow("insertion alone") << "Indeed" << QStringList() << QStringList {"Indeed"} << "";
-        QTest::newRow("insertion inside a word is kept")
-            << "into the town" << QStringList() << QStringList {"to"} << "into the town";
+            << "I saw cat and the dog"
+            << "I saw the cat and the dog" << 0 << "I saw cat and the dog";
+        QTest::newRow("insertion at the start") << "we went"
+                                                << "So we went" << 0 << "we went";
+        QTest::newRow("insertion after a line break keeps it") << "one\ntwo"
+                                                               << "one\nnew two" << 0 << "one\ntwo";
+        QTest::newRow("insertion alone") << ""
+                                         << "Indeed" << 0 << "";
     }
-    void takesCorrectionsBackAsWholeWords()
+    void takesACorrectionBackAtItsOwnPlace()
     {
+        QFETCH(QString, selection);
         QFETCH(QString, result);
-        QFETCH(QStringList, original);
-        QFETCH(QStringList, corrected);
+        QFETCH(int, nth);
         QFETCH(QString, reverted);
-        QCOMPARE(revertCorrection(result, correction(original, corrected)), reverted);
+        QList<GrammarCorrection> corrections;
+        for (const DisplayItem &item : WordDiff::displayItems(selection, result)) {
+            if (item.isCorrection)
+                corrections.append(item.correction);
+        }
+        QVERIFY(nth < corrections.size());
+        QCOMPARE(revertCorrection(selection, result, corrections[nth]), reverted);
+    }
+
+    void aCorrectionNoLongerThereChangesNothing()
+    {
+        const QString selection = QStringLiteral("a apple");
+        const QString result = QStringLiteral("an apple");
+        // Taken back already, or made for other texts: no place matches.
+        QCOMPARE(revertCorrection(selection, selection, GrammarCorrection {{"a"}, {"an"}, 0}), selection);
+        QCOMPARE(revertCorrection(selection, result, GrammarCorrection {{"a"}, {"an"}, 1}), result);
+        QCOMPARE(revertCorrection(selection, result, GrammarCorrection {{"the"}, {"an"}, 0}), result);
     }
 
     void choosesTheContextResultState_data()

@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace tovella;
 using namespace tovella::test;
 using Kind = FloatingPanelAction::Kind;
@@ -19,6 +21,7 @@ Q_DECLARE_METATYPE(FloatingPanelAction)
 Q_DECLARE_METATYPE(ContextModeTab)
 Q_DECLARE_METATYPE(WritingTone)
 Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(ScriptedResponse)
 
 namespace {
 
@@ -178,6 +181,37 @@ private Q_SLOTS:
         QVERIFY(f.viewModel.lastAfterText().isEmpty());
     }
 
+    // A failed panel request says what the popover says for the same failure.
+    void failuresReadAsInThePopover_data()
+    {
+        QTest::addColumn<ScriptedResponse>("answer");
+        QTest::addColumn<QString>("start"); // how the message begins
+        QTest::newRow("backend error")
+            << ScriptedResponse::text(500, R"({"error":"Busy"})", "application/json") << "Busy";
+        ScriptedResponse cut = PanelFixture::stream({"Half an answer"});
+        cut.drop = ScriptedResponse::Drop::ChunkedWithLastData;
+        QTest::newRow("answer cut short") << cut << "An unexpected error occurred: ";
+        QTest::newRow("not signed in")
+            << ScriptedResponse::text(401, "{}", "application/json") << "Please sign in to continue";
+    }
+    void failuresReadAsInThePopover()
+    {
+        QFETCH(ScriptedResponse, answer);
+        QFETCH(QString, start);
+        PanelFixture f;
+        f.answer({answer});
+        FloatingPanelController &c = *f.controller;
+        c.showPanelDirectly(QStringLiteral("text"), QPointF(300, 300));
+        c.performAction(Kind::improve);
+        QVERIFY(settled(c));
+        QVERIFY(c.errorMessage());
+        QVERIFY2(c.errorMessage()->startsWith(start), qPrintable(*c.errorMessage()));
+
+        awaitTask(f.viewModel.rewrite(
+            QStringLiteral("text"), TovellaAction::rewrite, c.selectedModelId(), WritingTone::none, {}, {}));
+        QCOMPARE(c.errorMessage(), f.viewModel.errorMessage());
+    }
+
     void aNewerRequestOwnsTheState()
     {
         PanelFixture f;
@@ -187,7 +221,10 @@ private Q_SLOTS:
         c.showPanelDirectly(QStringLiteral("text"), QPointF(300, 300));
         c.performAction(Kind::improve);
         QTRY_COMPARE(c.result(), QStringLiteral("slow "));
+        QSignalSpy busy(&c, &FloatingPanelController::isProcessingChanged);
         c.performAction(Kind::expand);
+        // Busy throughout: the flag does not blink between the two.
+        QCOMPARE(busy.size(), 0);
         QVERIFY(settled(c));
         QCOMPARE(c.result(), QStringLiteral("second"));
         // The first stream ends later and changes nothing.
@@ -196,6 +233,111 @@ private Q_SLOTS:
         QCOMPARE(c.result(), QStringLiteral("second"));
         QVERIFY(!c.isProcessing());
         QCOMPARE(c.lastPerformedAction(), FloatingPanelAction(Kind::expand));
+    }
+
+    // Whatever opens, collapses or hides a panel, or starts another request,
+    // ends the request running: it writes nothing more, however its stream
+    // goes on, and only the newest request's answer is kept and recorded.
+    void onlyTheNewestRequestWritesThePanel_data()
+    {
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QStringList>("then");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("recorded"); // the popover's last answer
+        const QString answer = QStringLiteral("NEW1 NEW2 NEW3");
+        QTest::newRow("context closed, then the panel on a new selection")
+            << QStringList {"openContext", "runContext"}
+            << QStringList {"hideContext", "openPanel", "runPanel"} << answer << answer;
+        QTest::newRow("context, then the panel at once")
+            << QStringList {"openContext", "runContext"} << QStringList {"openPanel", "runPanel"} << answer
+            << answer;
+        QTest::newRow("panel, then context") << QStringList {"openPanel", "runPanel"}
+                                             << QStringList {"openContext", "runContext"} << answer << "";
+        QTest::newRow("panel collapsed and opened again")
+            << QStringList {"openPanel", "runPanel"} << QStringList {"collapse", "openPanel", "runPanel"}
+            << answer << answer;
+        QTest::newRow("panel, everything hidden")
+            << QStringList {"openPanel", "runPanel"} << QStringList {"hideAll"} << ""
+            << "";
+        QTest::newRow("context hidden")
+            << QStringList {"openContext", "runContext"} << QStringList {"hideContext"} << ""
+            << "";
+        QTest::newRow("reply options, then the panel")
+            << QStringList {"openContext", "fetchSuggestions"} << QStringList {"openPanel", "runPanel"}
+            << answer << answer;
+        QTest::newRow("reply options, context shown again")
+            << QStringList {"openContext", "fetchSuggestions"} << QStringList {"openContext"} << ""
+            << "";
+    }
+    void onlyTheNewestRequestWritesThePanel()
+    {
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, then);
+        QFETCH(QString, result);
+        QFETCH(QString, recorded);
+        PanelFixture f;
+        FloatingPanelController &c = *f.controller;
+        // The first answer is slow and outlasts the second; neither is a
+        // list of reply options.
+        f.answer({PanelFixture::stream({"OLD1 ", "OLD2 ", "OLD3 ", "OLD4 ", "OLD5 ", "OLD6"}, 150),
+            PanelFixture::stream({"NEW1 ", "NEW2 ", "NEW3"}, 100)});
+        const auto run = [&](const QString &step) {
+            if (step == u"openPanel")
+                c.showPanelDirectly(QStringLiteral("new selection"), QPointF(300, 300));
+            else if (step == u"runPanel")
+                c.performAction(Kind::improve);
+            else if (step == u"openContext")
+                c.showContextModePanel(QStringLiteral("Mail from Bob"), QPointF(300, 600));
+            else if (step == u"runContext")
+                c.setContextModeInput(QStringLiteral("my draft")), c.runContextMode();
+            else if (step == u"fetchSuggestions")
+                c.fetchReplySuggestions();
+            else if (step == u"collapse")
+                c.collapsePanel();
+            else if (step == u"hideContext")
+                c.hideContextModePanel();
+            else if (step == u"hideAll")
+                c.hideAll();
+        };
+        for (const QString &step : first)
+            run(step);
+        // The first answer is under way.
+        if (first.contains(u"fetchSuggestions"))
+            QTRY_COMPARE(int(f.server.requests("/api/rewrite").size()), 1);
+        else
+            QTRY_VERIFY(c.result().startsWith(u"OLD1"));
+
+        QStringList written;
+        QList<std::pair<bool, QString>> processing; // the flag's changes, with the result then
+        int errors = 0;
+        connect(&c, &FloatingPanelController::resultChanged, this, [&] { written.append(c.result()); });
+        connect(&c, &FloatingPanelController::isProcessingChanged, this, [&] {
+            processing.append({c.isProcessing(), c.result()});
+        });
+        connect(&c, &FloatingPanelController::errorMessageChanged, this,
+            [&] { errors += c.errorMessage() ? 1 : 0; });
+        for (const QString &step : then)
+            run(step);
+
+        QTRY_COMPARE_WITH_TIMEOUT(f.server.completedAnswers(), result.isEmpty() ? 1 : 2, 10'000);
+        QVERIFY(settled(c));
+        QTRY_COMPARE(c.result(), result);
+        for (const QString &text : std::as_const(written))
+            QVERIFY2(!text.contains(u"OLD"), qPrintable(text));
+        QCOMPARE(errors, 0);
+        QVERIFY(c.replySuggestions().isEmpty());
+        // The flag went down once after the newest request began, with its
+        // answer complete.
+        const auto started = std::find_if(
+            processing.crbegin(), processing.crend(), [](const auto &change) { return change.first; });
+        if (started != processing.crend()) {
+            const qsizetype after = started - processing.crbegin();
+            QCOMPARE(after, 1);
+            QCOMPARE(processing.last(), std::make_pair(false, result));
+        }
+        QCOMPARE(f.viewModel.lastAfterText(), recorded);
+        if (!recorded.isEmpty())
+            QCOMPARE(f.viewModel.lastBeforeText(), QStringLiteral("new selection"));
     }
 
     void buildsContextRequests_data()
@@ -366,17 +508,21 @@ private Q_SLOTS:
         PanelFixture f;
         FloatingPanelController &c = *f.controller;
         const QStringList before = f.whitelist.whitelistWords();
+        // Only the place corrected goes back; the "an" the selection already had stays.
+        c.showPanelDirectly(QStringLiteral("I want a apple and an pear"), QPointF(300, 300));
         c.setResult(QStringLiteral("I want an apple and an pear"));
         c.keepOriginal(GrammarCorrection {{"a"}, {"an"}, 2});
-        QCOMPARE(c.result(), QStringLiteral("I want a apple and a pear"));
+        QCOMPARE(c.result(), QStringLiteral("I want a apple and an pear"));
         QCOMPARE(f.whitelist.whitelistWords(), before);
 
+        c.showPanelDirectly(QStringLiteral("The Kubernetis cluster"), QPointF(300, 300));
         c.setResult(QStringLiteral("The Kubernetes cluster"));
         c.addToDictionary(GrammarCorrection {{"Kubernetis"}, {"Kubernetes"}, 1});
         QCOMPARE(c.result(), QStringLiteral("The Kubernetis cluster"));
         QVERIFY(f.whitelist.whitelistWords().contains(QStringLiteral("Kubernetis")));
         const qsizetype count = f.whitelist.whitelistWords().size();
         // Already protected: the wording is still restored, the word not added twice.
+        c.showPanelDirectly(QStringLiteral("Kubernetis again"), QPointF(300, 300));
         c.setResult(QStringLiteral("Kubernetes again"));
         c.addToDictionary(GrammarCorrection {{"Kubernetis"}, {"Kubernetes"}, 0});
         QCOMPARE(c.result(), QStringLiteral("Kubernetis again"));

@@ -289,7 +289,9 @@ private Q_SLOTS:
         QPushButton *run = buttonNamed(panel, QStringLiteral("run"));
         QVERIFY(run && !run->isEnabled());
         QCOMPARE(panel->toolbar()->countLabel()->text(), QStringLiteral("46 chars"));
-        QCOMPARE(QApplication::focusWidget() == panel->input()->editor() || !panel->isActiveWindow(), true);
+        // Unlike the rewrite panel, this one takes the keyboard, into its editor.
+        QVERIFY(QTest::qWaitForWindowActive(panel));
+        QCOMPARE(QApplication::focusWidget(), panel->input()->editor());
         render(panel, QStringLiteral("context-1-empty"));
 
         f.answer({PanelFixture::stream({"Yes, Friday works. ", "See you at noon."}, 600)});
@@ -329,9 +331,15 @@ private Q_SLOTS:
         click(buttonNamed(panel, QStringLiteral("refresh")));
         QTRY_COMPARE(panel->resultView()->state(), State::error);
         render(panel, QStringLiteral("context-6-error"));
+        // Back on a tab with text typed, that text is run at once; the
+        // request ends before the panel goes.
+        f.answer({PanelFixture::stream({"Noon works for me."})});
         panel->tabBar()->select(ContextModeTab::prompt);
         QVERIFY(!c.errorMessage());
         QVERIFY(!panel->input()->isHidden());
+        QCOMPARE(panel->resultView()->state(), State::running);
+        QTRY_COMPARE(panel->resultView()->state(), State::result);
+        QCOMPARE(c.result(), QStringLiteral("Noon works for me."));
     }
 };
 
