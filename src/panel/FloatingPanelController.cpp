@@ -15,7 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/DefaultsStore.h"
 #include "platform/InputMonitor.h"
-#include "popover/TovellaViewModel.h"
+#include "model/TovellaViewModel.h"
 
 #include <QLoggingCategory>
 #include <QPropertyAnimation>
