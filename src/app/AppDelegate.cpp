@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+#include "account/AccountScreens.h"
 #include "agent/AgentOverlayWindowController.h"
 #include "agent/AgentService.h"
 #include "app/AccessibilityPermissionHelper.h"
@@ -20,6 +21,8 @@
 #include "model/ModelService.h"
 #include "model/ShortcutSettings.h"
 #include "model/TextOutput.h"
+#include "model/TokenWait.h"
+#include "model/TovellaViewModel.h"
 #include "panel/FloatingPanelController.h"
 #include "platform/Accessibility.h"
 #include "platform/AuthClient.h"
@@ -30,7 +33,6 @@
 #include "platform/desktop/ScreenGeometry.h"
 #include "popover/ContentView.h"
 #include "popover/RootView.h"
-#include "popover/TovellaViewModel.h"
 #include "ui/Symbols.h"
 #include "voice/ParakeetService.h"
 #include "voice/VoiceOverlayWindowController.h"
@@ -321,13 +323,10 @@ void AppDelegate::handleURLEvent(const QString &text)
 QCoro::Task<> AppDelegate::prefetchModels()
 {
     QPointer<AppDelegate> self(this);
-    for (int pauses = 0; !APIService::shared()->idToken(); ++pauses) {
-        if (pauses == prefetchTokenPauses)
-            co_return;
-        co_await m_platform.clock->sleep(prefetchTokenPauseMs);
-        if (!self)
-            co_return;
-    }
+    const TokenWaitResult wait = co_await waitForIdToken(
+        *APIService::shared(), *m_platform.clock, {prefetchTokenPauseMs, prefetchTokenPauses});
+    if (!self || !wait.hasToken)
+        co_return;
     co_await ModelService::shared()->fetchModels();
     if (ParakeetService::shared()->isModelDownloaded())
         co_await ParakeetService::shared()->loadModel();
@@ -361,7 +360,8 @@ void AppDelegate::showPopoverWith(const QString &initialText, bool autoReplace)
     if (!initialText.isEmpty() && m_platform.running)
         if (const auto front = m_platform.running->frontmostApplication(); front && !front->id.isEmpty())
             sourceApp = front->id;
-    auto *root = new RootView(initialText, autoReplace, false, sourceApp, LanguageManager::shared());
+    auto *root = new RootView(
+        initialText, autoReplace, false, sourceApp, AccountScreens::shared(), LanguageManager::shared());
     static_cast<Popover *>(m_popover.data())->setContent(root);
 
     // Under the tray icon; where the tray host does not tell, at the top middle

@@ -3,8 +3,11 @@
 #include "model/APIService.h"
 #include "model/AppPresetManager.h"
 #include "model/Errors.h"
+#include "model/RewritePolicy.h"
+#include "model/SavedChoices.h"
 #include "model/ShortcutSettings.h"
 #include "model/TextOutput.h"
+#include "model/TokenWait.h"
 #include "model/UnicodeText.h"
 #include "platform/Clock.h"
 #include "platform/DefaultsStore.h"
@@ -69,19 +72,17 @@ QuickRewrite::Request QuickRewrite::requestFor(
     if (m_services.presets && !m_services.presets->overridePresets())
         preset = m_services.presets->presetForBundleId(bundleId);
 
-    auto saved = [this](const char *key) { return m_services.defaults->stringValue(QLatin1String(key)); };
+    const SavedChoices saved = SavedChoices::read(*m_services.defaults);
     Request request;
     request.text = text;
-    request.action
-        = preset && preset->action ? *preset->action : saved("selectedAction").value_or(defaultAction);
+    request.action = preset && preset->action ? *preset->action
+                                              : saved.action.value_or(rawValue(TovellaAction::rewrite));
     request.model
-        = preset && preset->modelId ? *preset->modelId : saved("selectedModel").value_or(defaultModel);
-    request.tone = preset && preset->tone ? preset->tone : saved("selectedTone");
-    request.language = saved("selectedLanguage").value_or(defaultLanguage);
-    static const QStringList fastActions {
-        QStringLiteral("grammar"), QStringLiteral("concise"), QStringLiteral("summarize")};
-    if (fastActions.contains(request.action))
-        request.model = fastModel;
+        = preset && preset->modelId ? *preset->modelId : saved.model.value_or(RewritePolicy::defaultModel());
+    request.tone = preset && preset->tone ? preset->tone : saved.tone;
+    request.language = saved.language.value_or(rawValue(TargetLanguage::english));
+    if (RewritePolicy::usesFastModel(request.action, RewritePolicy::FastModelRule::always, false))
+        request.model = RewritePolicy::fastModel();
     return request;
 }
 
@@ -108,12 +109,10 @@ void QuickRewrite::performQuickRewrite(const QString &text)
 QCoro::Task<> QuickRewrite::runRewrite(Request request, std::optional<FrontmostApplication> source)
 {
     QPointer<QuickRewrite> self(this);
-    for (int pauses = 0; !m_services.api->idToken() && pauses < tokenWaitPauses; ++pauses) {
-        co_await m_services.clock->sleep(tokenWaitPauseMs);
-        if (!self)
-            co_return;
-    }
-    if (!m_services.api->idToken()) {
+    const TokenWaitResult wait = co_await waitForIdToken(*m_services.api, *m_services.clock, tokenWait);
+    if (!self)
+        co_return;
+    if (!wait.hasToken) {
         if (m_shell.hideProcessingIndicator)
             m_shell.hideProcessingIndicator();
         m_isProcessingQuickMode = false;
@@ -124,9 +123,12 @@ QCoro::Task<> QuickRewrite::runRewrite(Request request, std::optional<FrontmostA
     }
 
     const QString model = m_shell.validModelId ? m_shell.validModelId(request.model) : request.model;
-    const auto tone = request.action == u"rewrite" ? request.tone : std::nullopt;
-    const auto language
-        = request.action == u"translate" ? std::optional<QString>(request.language) : std::nullopt;
+    const auto tone = RewritePolicy::sendsChosenTone(request.action, RewritePolicy::ToneRule::quickRewrite)
+        ? request.tone
+        : std::nullopt;
+    const auto language = request.action == rawValue(TovellaAction::translate)
+        ? std::optional<QString>(request.language)
+        : std::nullopt;
     RewriteStream stream = m_services.api->streamRewrite(request.text, request.action, model, tone, language);
     QString result;
     std::exception_ptr failure;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/TokenWait.h"
 #include "platform/Workspace.h"
 
 #include <QObject>
@@ -33,12 +34,7 @@ public:
     static constexpr int copyReadDelayMs = 150;
     // From putting the result on the clipboard to the paste key.
     static constexpr int pasteDelayMs = 50;
-    static constexpr int tokenWaitPauseMs = 50;
-    static constexpr int tokenWaitPauses = 20;
-    static inline const QString defaultAction = QStringLiteral("rewrite");
-    static inline const QString defaultModel = QStringLiteral("claude-haiku-4-5-20251001");
-    static inline const QString defaultLanguage = QStringLiteral("english");
-    static inline const QString fastModel = QStringLiteral("gpt-5-nano-2025-08-07");
+    static constexpr TokenWait tokenWait {50, 20};
     static inline const QString noChangeSentinel = QStringLiteral("NO_CHANGE");
     // When the answer arrives and the user has moved to another window, the
     // window the text came from is brought back first: its activation is

@@ -11,13 +11,13 @@
 #include "model/RewriteFailure.h"
 #include "model/ShortcutSettings.h"
 #include "model/TextOutput.h"
+#include "model/TovellaViewModel.h"
 #include "model/UnicodeText.h"
 #include "model/WhitelistManager.h"
 #include "platform/Clock.h"
 #include "platform/DefaultsStore.h"
 #include "platform/InputMonitor.h"
 #include "platform/net/HttpRules.h"
-#include "popover/TovellaViewModel.h"
 
 #include <QApplication>
 #include <QLoggingCategory>

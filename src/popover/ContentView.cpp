@@ -4,13 +4,13 @@
 #include "model/ModelService.h"
 #include "model/ShortcutSettings.h"
 #include "model/TextOutput.h"
+#include "model/TovellaViewModel.h"
 #include "platform/Clock.h"
 #include "platform/DefaultsStore.h"
 #include "popover/LanguageBrowserView.h"
 #include "popover/LanguageInfo.h"
 #include "popover/PopoverButtons.h"
 #include "popover/SettingsView.h"
-#include "popover/TovellaViewModel.h"
 #include "ui/ScreenStyle.h"
 
 #include <QApplication>
@@ -487,13 +487,14 @@ bool ContentView::showsLanguageRow() const
 
 bool ContentView::showsFixedModel() const
 {
-    return PopoverRequest::isFastAction(m_choices.action) && !m_s.models->byokEnabled();
+    return RewritePolicy::usesFastModel(
+        m_choices.action, RewritePolicy::FastModelRule::unlessTeamKeys, m_s.models->byokEnabled());
 }
 
 QString ContentView::modelLabel() const
 {
     if (showsFixedModel()) {
-        const auto fixed = m_s.models->modelWithId(QString::fromLatin1(PopoverRequest::fastModel));
+        const auto fixed = m_s.models->modelWithId(RewritePolicy::fastModel());
         return fixed ? fixed->displayName : fastModelFallbackName();
     }
     const auto entry = m_s.models->modelWithId(m_choices.model);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "popover/SavedChoices.h"
+#include "model/SavedChoices.h"
 
 #include <QWidget>
 

@@ -1,11 +1,10 @@
 #include "RootView.h"
 
-#include "account/LoginView.h"
-#include "account/VerificationView.h"
 #include "model/AuthService.h"
 #include "model/LanguageManager.h"
 #include "ui/BusyIndicator.h"
 #include "ui/ScreenStyle.h"
+#include "ui/SignInScreens.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -27,13 +26,14 @@ QString flag(bool value)
 } // namespace
 
 RootView::RootView(QString initialText, bool autoReplace, bool autoAppend,
-    std::optional<QString> sourceAppBundleId, LanguageManager *languageManager, AuthService *auth,
-    ContentView::Services services, QWidget *parent)
+    std::optional<QString> sourceAppBundleId, SignInScreens *signInScreens, LanguageManager *languageManager,
+    AuthService *auth, ContentView::Services services, QWidget *parent)
     : QWidget(parent)
     , m_initialText(std::move(initialText))
     , m_autoReplace(autoReplace)
     , m_autoAppend(autoAppend)
     , m_sourceAppBundleId(std::move(sourceAppBundleId))
+    , m_signInScreens(signInScreens)
     , m_auth(auth ? auth : AuthService::shared())
     , m_services(services)
     , m_hasServices(services.viewModel != nullptr)
@@ -74,7 +74,7 @@ QWidget *RootView::makeScreen(Screen screen)
 {
     switch (screen) {
     case Screen::login:
-        return new LoginView(m_auth);
+        return m_signInScreens->makeLoginScreen(m_auth);
     case Screen::loading: {
         auto *page = new QWidget;
         auto *column = new QVBoxLayout(page);
@@ -88,7 +88,7 @@ QWidget *RootView::makeScreen(Screen screen)
         return page;
     }
     case Screen::verification:
-        return new VerificationView(m_auth);
+        return m_signInScreens->makeVerificationScreen(m_auth);
     case Screen::main:
         return new ContentView(m_initialText, m_autoReplace, m_autoAppend, m_sourceAppBundleId,
             m_hasServices ? m_services : ContentView::Services::shared());

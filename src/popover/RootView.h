@@ -14,6 +14,7 @@ namespace tovella {
 
 class AuthService;
 class LanguageManager;
+class SignInScreens;
 
 // The popover's content: the login screen while nobody is signed in, a
 // loading screen while the address's verification is looked up, the
@@ -28,9 +29,10 @@ public:
 
     static constexpr QSize popoverSize {480, 500};
 
-    // auth and languageManager default to the shared ones.
+    // signInScreens makes the login and verification screens; auth and
+    // languageManager default to the shared ones.
     RootView(QString initialText, bool autoReplace, bool autoAppend, std::optional<QString> sourceAppBundleId,
-        LanguageManager *languageManager = nullptr, AuthService *auth = nullptr,
+        SignInScreens *signInScreens, LanguageManager *languageManager = nullptr, AuthService *auth = nullptr,
         ContentView::Services services = {}, QWidget *parent = nullptr);
 
     QString initialText() const { return m_initialText; }
@@ -59,6 +61,7 @@ private:
     bool m_autoReplace;
     bool m_autoAppend;
     std::optional<QString> m_sourceAppBundleId;
+    SignInScreens *m_signInScreens;
     AuthService *m_auth;
     ContentView::Services m_services;
     bool m_hasServices;

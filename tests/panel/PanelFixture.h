@@ -16,7 +16,7 @@
 #include "panel/FloatingPanelController.h"
 #include "platform/DefaultsStore.h"
 #include "platform/NotificationCenter.h"
-#include "popover/TovellaViewModel.h"
+#include "model/TovellaViewModel.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

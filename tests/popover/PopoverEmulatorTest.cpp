@@ -1,6 +1,7 @@
 // A new user goes through the popover's sign-in screens with the keyboard
 // against the Firebase Authentication emulator: sign up, the verification
 // screen, sign out, and sign in again with the same account.
+#include "account/AccountScreens.h"
 #include "account/EmailAuthView.h"
 #include "account/LoginView.h"
 #include "account/VerificationView.h"
@@ -56,7 +57,7 @@ private Q_SLOTS:
         api.setTokenRefresher(&auth);
         LanguageManager languages(&defaults);
 
-        RootView root(QString(), false, false, std::nullopt, &languages, &auth);
+        RootView root(QString(), false, false, std::nullopt, AccountScreens::shared(), &languages, &auth);
         root.show();
         QVERIFY(QTest::qWaitForWindowExposed(&root));
         QTRY_VERIFY(client.isRestored());

@@ -15,7 +15,7 @@
 #include "platform/FirestoreDocumentListener.h"
 #include "platform/NotificationCenter.h"
 #include "popover/ContentView.h"
-#include "popover/TovellaViewModel.h"
+#include "model/TovellaViewModel.h"
 
 #include "FakeAuthClient.h"
 #include "FakeKeySynthesizer.h"

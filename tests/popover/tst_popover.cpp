@@ -5,12 +5,13 @@
 #include "PopoverFixture.h"
 #include "Screenshots.h"
 
+#include "account/AccountScreens.h"
 #include "account/LoginView.h"
 #include "account/VerificationView.h"
+#include "model/SavedChoices.h"
 #include "popover/LanguageBrowserView.h"
 #include "popover/LanguageInfo.h"
 #include "popover/RootView.h"
-#include "popover/SavedChoices.h"
 #include "popover/SettingsView.h"
 #include "ui/ScreenStyle.h"
 
@@ -775,8 +776,8 @@ private Q_SLOTS:
         {
             PopoverFixture f;
             LanguageManager languages(&f.defaults);
-            RootView view(
-                QStringLiteral("some text"), false, false, std::nullopt, &languages, &f.auth, f.services());
+            RootView view(QStringLiteral("some text"), false, false, std::nullopt, AccountScreens::shared(),
+                &languages, &f.auth, f.services());
             QVERIFY(f.signIn());
             f.backend.script("POST", "/api/rewrite", {answer({"Hello"}, 0)});
             awaitTask(f.viewModel.rewrite(QStringLiteral("hi"), TovellaAction::rewrite,
@@ -835,7 +836,8 @@ private Q_SLOTS:
                            .arg(QString(50, QLatin1Char('x')))));
         QTest::ignoreMessage(
             QtDebugMsg, "DEBUG RootView: body evaluated, isAuthenticated=false, isEmailVerified=false");
-        RootView view(eighty, false, false, std::nullopt, &languages, &f.auth, f.services());
+        RootView view(
+            eighty, false, false, std::nullopt, AccountScreens::shared(), &languages, &f.auth, f.services());
         QCOMPARE(view.size(), QSize(480, 500));
         QCOMPARE(view.screen(), RootView::Screen::login);
         QVERIFY(qobject_cast<LoginView *>(view.currentScreen()));

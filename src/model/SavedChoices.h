@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Models.h"
+#include "model/RewritePolicy.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,14 +16,13 @@ class DefaultsStore;
 // The choices the popover remembers for the rewrite roads, each a string in
 // the user's defaults: an action's and a tone's raw value, a model id and a
 // translation language's raw value. Only the popover writes them; the quick
-// rewrite and the panels read them with fallbacks of their own.
+// rewrite and the panels read them here.
 struct SavedChoices
 {
     static constexpr const char *actionKey = "selectedAction";
     static constexpr const char *modelKey = "selectedModel";
     static constexpr const char *toneKey = "selectedTone";
     static constexpr const char *languageKey = "selectedLanguage";
-    static constexpr const char *defaultModel = "claude-haiku-4-5-20251001";
 
     // Absent when the key is missing or holds no text (a stored number reads
     // as its decimal text, as the defaults read it everywhere).
@@ -38,7 +38,7 @@ struct SavedChoices
 struct PopoverChoices
 {
     TovellaAction action = TovellaAction::rewrite;
-    QString model = QString::fromLatin1(SavedChoices::defaultModel);
+    QString model = RewritePolicy::defaultModel();
     WritingTone tone = WritingTone::none;
     TargetLanguage language = TargetLanguage::english;
 
@@ -52,8 +52,6 @@ struct PopoverChoices
 // What a popover rewrite sends for a set of choices.
 struct PopoverRequest
 {
-    static constexpr const char *fastModel = "gpt-5-nano-2025-08-07";
-
     QString model;
     QStringList fallbacks;
     WritingTone tone = WritingTone::none;
@@ -62,7 +60,6 @@ struct PopoverRequest
     // Fast actions (grammar, concise, summarize) run on the fixed fast model
     // with its fallbacks unless the team brings its own keys.
     static PopoverRequest forChoices(const PopoverChoices &choices, bool byokEnabled);
-    static bool isFastAction(TovellaAction action);
     bool operator==(const PopoverRequest &) const = default;
 };
 

@@ -38,39 +38,25 @@ PopoverChoices PopoverChoices::initial(const DefaultsStore &defaults, const AppP
     std::optional<TovellaAction> action = preset ? parsed<TovellaAction>(preset->action) : std::nullopt;
     c.action = action.value_or(parsed<TovellaAction>(saved.action).value_or(TovellaAction::rewrite));
     std::optional<QString> model = preset ? preset->modelId : std::nullopt;
-    c.model = model.value_or(saved.model.value_or(QString::fromLatin1(SavedChoices::defaultModel)));
+    c.model = model.value_or(saved.model.value_or(RewritePolicy::defaultModel()));
     std::optional<WritingTone> tone = preset ? parsed<WritingTone>(preset->tone) : std::nullopt;
     c.tone = tone.value_or(parsed<WritingTone>(saved.tone).value_or(WritingTone::none));
     c.language = parsed<TargetLanguage>(saved.language).value_or(TargetLanguage::english);
     return c;
 }
 
-bool PopoverRequest::isFastAction(TovellaAction action)
-{
-    return action == TovellaAction::grammar || action == TovellaAction::concise
-        || action == TovellaAction::summarize;
-}
-
 PopoverRequest PopoverRequest::forChoices(const PopoverChoices &choices, bool byokEnabled)
 {
+    using namespace RewritePolicy;
     PopoverRequest r;
-    if (isFastAction(choices.action) && !byokEnabled) {
-        r.model = QString::fromLatin1(fastModel);
-        r.fallbacks = {QStringLiteral("gemini-2.0-flash"), QStringLiteral("claude-haiku-4-5-20251001")};
+    if (usesFastModel(choices.action, FastModelRule::unlessTeamKeys, byokEnabled)) {
+        r.model = fastModel();
+        r.fallbacks = fastModelFallbacks();
     } else {
         r.model = choices.model;
     }
-    switch (choices.action) {
-    case TovellaAction::rewrite:
-    case TovellaAction::concise:
-    case TovellaAction::expand:
-    case TovellaAction::summarize:
-        r.tone = choices.tone;
-        break;
-    default:
-        r.tone = WritingTone::none;
-    }
-    if (choices.action == TovellaAction::translate)
+    r.tone = sendsChosenTone(choices.action, ToneRule::popover) ? choices.tone : WritingTone::none;
+    if (sendsLanguage(choices.action))
         r.language = choices.language;
     return r;
 }

@@ -4,6 +4,7 @@
 #include "model/AuthService.h"
 #include "model/ModelService.h"
 #include "model/RewriteFailure.h"
+#include "model/TokenWait.h"
 #include "platform/AppConfig.h"
 #include "platform/Clock.h"
 #include "platform/DocumentListener.h"
@@ -112,29 +113,12 @@ void TovellaViewModel::setUserEmail(const std::optional<QString> &value)
     Q_EMIT userEmailChanged();
 }
 
-// The token wait: at once when a token is there, else after each short pause,
-// up to a bound. Returns whether a token is present; pauses tells how many.
-QCoro::Task<bool> TovellaViewModel::waitForToken(int *pauses)
-{
-    QPointer<TovellaViewModel> self(this);
-    int taken = 0;
-    while (!m_api->idToken() && taken < tokenPauses) {
-        co_await m_clock->sleep(tokenPauseMs);
-        ++taken;
-        if (!self)
-            co_return false;
-    }
-    *pauses = taken;
-    co_return m_api->idToken().has_value();
-}
-
 // Account
 
 QCoro::Task<> TovellaViewModel::loadUserInfo()
 {
     QPointer<TovellaViewModel> self(this);
-    int pauses = 0;
-    const bool hasToken = co_await waitForToken(&pauses);
+    const auto [hasToken, pauses] = co_await waitForIdToken(*m_api, *m_clock, tokenWait);
     if (!self)
         co_return;
     qCDebug(lcViewModel).noquote() << QStringLiteral(
@@ -273,11 +257,10 @@ QCoro::Task<> TovellaViewModel::rewrite(QString text, TovellaAction action, QStr
     setErrorMessage(std::nullopt);
     setOutputText(QString());
 
-    int pauses = 0;
-    const bool hasToken = co_await waitForToken(&pauses);
+    const TokenWaitResult wait = co_await waitForIdToken(*m_api, *m_clock, tokenWait);
     if (!self)
         co_return;
-    if (!hasToken) {
+    if (!wait.hasToken) {
         // Only the newest request speaks: an older one's failed wait must not
         // end a newer request's loading or overwrite its state.
         if (m_lastRewriteRequestId == requestId) {

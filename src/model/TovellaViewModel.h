@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Models.h"
+#include "model/TokenWait.h"
 
 #include <QObject>
 #include <QString>
@@ -36,8 +37,7 @@ class TovellaViewModel : public QObject
         QString lastBeforeText READ lastBeforeText WRITE setLastBeforeText NOTIFY lastBeforeTextChanged)
     Q_PROPERTY(QString lastAfterText READ lastAfterText WRITE setLastAfterText NOTIFY lastAfterTextChanged)
 public:
-    static constexpr int tokenPauseMs = 50;
-    static constexpr int tokenPauses = 10;
+    static constexpr TokenWait tokenWait {50, 10};
     static constexpr const char *usersCollection = "users";
 
     // The document database is reached through a factory, called the first
@@ -100,7 +100,6 @@ private:
     QCoro::Task<> runCandidates(QUuid requestId, std::shared_ptr<bool> cancelled, QString text,
         TovellaAction action, QStringList candidates, WritingTone tone,
         std::optional<TargetLanguage> language);
-    QCoro::Task<bool> waitForToken(int *pauses);
     void handleUserDocument(const DocumentEvent &event);
     void setIsLoading(bool value);
     void setTeamName(const std::optional<QString> &value);
