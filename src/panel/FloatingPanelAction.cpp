@@ -1,5 +1,7 @@
 #include "FloatingPanelAction.h"
 
+#include "model/RewritePolicy.h"
+
 #include <QHash>
 #include <QStringList>
 
@@ -89,7 +91,7 @@ QString FloatingPanelAction::icon() const
 
 bool FloatingPanelAction::isFast() const
 {
-    return m_kind == Kind::fixGrammar || m_kind == Kind::shorten || m_kind == Kind::summarize;
+    return RewritePolicy::isFastAction(request(QString()).action);
 }
 
 FloatingPanelAction::Request FloatingPanelAction::request(const QString &selectedText) const

@@ -9,6 +9,8 @@
 #include "model/ModelService.h"
 #include "model/RawEnum.h"
 #include "model/RewriteFailure.h"
+#include "model/RewritePolicy.h"
+#include "model/SavedChoices.h"
 #include "model/ShortcutSettings.h"
 #include "model/TextOutput.h"
 #include "model/TovellaViewModel.h"
@@ -166,8 +168,7 @@ void FloatingPanelController::setUp()
 
 QString FloatingPanelController::rememberedModelId() const
 {
-    return m_services.defaults->stringValue(QStringLiteral("selectedModel"))
-        .value_or(QString::fromLatin1(defaultModelId));
+    return SavedChoices::read(*m_services.defaults).model.value_or(RewritePolicy::defaultModel());
 }
 
 void FloatingPanelController::showPanelDirectly(const QString &text, QPointF point)
@@ -370,9 +371,10 @@ QCoro::Task<> FloatingPanelController::runPanelRequest(quint64 generation, Float
 
     QString model = !m_selectedModelId.isEmpty() ? m_selectedModelId
                                                  : m_services.models->validModelId(rememberedModelId());
-    if (action.isFast() && !m_services.models->byokEnabled()) {
-        setSelectedModelId(QString::fromLatin1(fastModelId));
-        model = QString::fromLatin1(fastModelId);
+    if (RewritePolicy::usesFastModel(action.request(QString()).action,
+            RewritePolicy::FastModelRule::unlessTeamKeys, m_services.models->byokEnabled())) {
+        setSelectedModelId(RewritePolicy::fastModel());
+        model = RewritePolicy::fastModel();
     }
     const FloatingPanelAction::Request request = action.request(m_selectedText);
     setResult(QString());

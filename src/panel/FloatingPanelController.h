@@ -52,8 +52,6 @@ public:
     // Distance kept from the edges of the visible screen area.
     static constexpr qreal screenMargin = 10;
     static constexpr int fadeDurationMs = 150;
-    static constexpr const char *defaultModelId = "claude-haiku-4-5-20251001";
-    static constexpr const char *fastModelId = "gpt-5-nano-2025-08-07";
     // Delays before the keystrokes of Replace and Insert, and between Insert's keys.
     static constexpr int pasteDelayMs = 100;
     static constexpr int insertKeyGapMs = 30;

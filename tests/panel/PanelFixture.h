@@ -12,11 +12,11 @@
 #include "model/ModelService.h"
 #include "model/ShortcutSettings.h"
 #include "model/TextOutput.h"
+#include "model/TovellaViewModel.h"
 #include "model/WhitelistManager.h"
 #include "panel/FloatingPanelController.h"
 #include "platform/DefaultsStore.h"
 #include "platform/NotificationCenter.h"
-#include "model/TovellaViewModel.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

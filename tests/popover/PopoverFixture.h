@@ -11,11 +11,11 @@
 #include "model/ModelService.h"
 #include "model/ShortcutSettings.h"
 #include "model/TextOutput.h"
+#include "model/TovellaViewModel.h"
 #include "platform/DefaultsStore.h"
 #include "platform/FirestoreDocumentListener.h"
 #include "platform/NotificationCenter.h"
 #include "popover/ContentView.h"
-#include "model/TovellaViewModel.h"
 
 #include "FakeAuthClient.h"
 #include "FakeKeySynthesizer.h"
