@@ -69,7 +69,8 @@ MultimediaAudioCapture::MultimediaAudioCapture(QObject *parent)
 
 MultimediaAudioCapture::~MultimediaAudioCapture()
 {
-    stop();
+    // Whatever the tap writes to may be gone already: nothing more is handed over.
+    close(false);
     m_thread.quit();
     m_thread.wait();
 }
@@ -139,15 +140,22 @@ void MultimediaAudioCapture::deliverAvailable()
 
 void MultimediaAudioCapture::stop()
 {
+    close(true);
+}
+
+void MultimediaAudioCapture::close(bool drain)
+{
     QMetaObject::invokeMethod(
         m_worker,
-        [this] {
+        [this, drain] {
             if (!m_source)
                 return;
             // Hold the stream where it is, then take what the server has
             // already sent: closing at once would throw the last period away.
-            m_source->suspend();
-            deliverAvailable();
+            if (drain) {
+                m_source->suspend();
+                deliverAvailable();
+            }
             m_source->stop();
             delete m_source;
             m_source = nullptr;

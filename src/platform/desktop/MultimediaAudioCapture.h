@@ -27,6 +27,8 @@ public:
 private:
     // Hands every whole frame read so far to the tap; capture thread only.
     void deliverAvailable();
+    // Ends the capture; with drain, what the device has sent goes to the tap first.
+    void close(bool drain);
 
     QThread m_thread;
     QObject *m_worker;
