@@ -47,7 +47,8 @@ public:
     // AudioCaptureError when no usable device exists or the stream fails to
     // start. Returns the capture format; the tap is called until stop().
     virtual Format start(const QString &deviceId, Tap tap) = 0;
-    // Stops capturing; once it returns the tap is not called again.
+    // Stops capturing. What the device captured up to the stop reaches the
+    // tap before this returns; after that the tap is not called again.
     virtual void stop() = 0;
 };
 

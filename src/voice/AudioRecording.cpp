@@ -6,17 +6,29 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace tovella {
 
+namespace {
+
+// A float device may hand over NaN or infinities; converting those to an
+// integer is undefined, so they are kept as silence.
+qint16 toSample(float value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    return static_cast<qint16>(std::clamp(value, -1.0f, 1.0f) * 32767.0f);
+}
+
+} // namespace
+
 void AudioRecording::append(const float *samples, qsizetype frames)
 {
     QByteArray bytes(frames * 2, Qt::Uninitialized);
-    for (qsizetype i = 0; i < frames; ++i) {
-        const float clipped = std::clamp(samples[i], -1.0f, 1.0f);
-        qToLittleEndian(static_cast<qint16>(clipped * 32767.0f), bytes.data() + 2 * i);
-    }
+    for (qsizetype i = 0; i < frames; ++i)
+        qToLittleEndian(toSample(samples[i]), bytes.data() + 2 * i);
     std::lock_guard lock(m_mutex);
     // Tested before the buffer is added: the data ends at most one buffer past the cap.
     if (m_data.size() >= maxAudioDataSize)

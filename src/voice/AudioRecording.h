@@ -18,7 +18,8 @@ public:
     static constexpr qsizetype maxAudioDataSize = 29'000'000;
 
     // Appends one buffer of channel-0 samples: each clipped to [-1, 1], scaled
-    // by 32767 and cut toward zero. Nothing is kept once the cap is reached.
+    // by 32767 and cut toward zero; NaN and infinities are stored as silence.
+    // Nothing is kept once the cap is reached.
     void append(const float *samples, qsizetype frames);
     void clear();
     QByteArray data() const;

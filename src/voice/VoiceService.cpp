@@ -163,12 +163,14 @@ QCoro::Task<> VoiceService::startRecording()
 {
     if (m_state.kind != VoiceState::Kind::idle || m_offerOpen)
         co_return;
+    // Said before anything is recorded, whether or not a model folder is
+    // there: nothing here could transcribe what the user is about to say,
+    // and no download is offered for a model nothing could run.
+    if (!m_services.parakeet->canRunModels()) {
+        fail(ParakeetService::unavailableText(), ParakeetService::unavailableText());
+        co_return;
+    }
     if (!m_services.parakeet->isModelDownloaded()) {
-        // No download is offered for a model nothing here could run.
-        if (!m_services.parakeet->canRunModels()) {
-            fail(ParakeetService::unavailableText(), ParakeetService::unavailableText());
-            co_return;
-        }
         co_await offerModelDownload();
         co_return;
     }

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -34,6 +35,14 @@ private Q_SLOTS:
         // A 16-bit device's quietest step, after its conversion to float.
         QTest::newRow("16-bit step") << 1.0f / 32768.0f << 0;
         QTest::newRow("16-bit level") << 1000.0f / 32768.0f << 999;
+        QTest::newRow("just below full scale") << 0.99999f << 32766;
+        // What a float device may hand over: no number is silence.
+        QTest::newRow("NaN") << std::numeric_limits<float>::quiet_NaN() << 0;
+        QTest::newRow("+inf") << std::numeric_limits<float>::infinity() << 0;
+        QTest::newRow("-inf") << -std::numeric_limits<float>::infinity() << 0;
+        QTest::newRow("1.5") << 1.5f << 32767;
+        QTest::newRow("-1.5") << -1.5f << -32767;
+        QTest::newRow("largest float") << std::numeric_limits<float>::max() << 32767;
     }
 
     void convertsSamples()

@@ -202,6 +202,10 @@ private Q_SLOTS:
         QTest::newRow("no speech") << "noSpeech"
                                    << "No speech detected"
                                    << "No speech detected" << 3000;
+        // A model folder is there but nothing could run it: told on the
+        // press, before the user speaks.
+        QTest::newRow("model present, no runtime") << "noRuntime" << ParakeetService::unavailableText()
+                                                   << ParakeetService::unavailableText() << 3000;
     }
 
     void endsEachFailureInItsError()
@@ -221,6 +225,7 @@ private Q_SLOTS:
             rig.engine.loadFailure = QStringLiteral("broken");
         if (scenario == "noSpeech")
             rig.engine.text = QStringLiteral("[BEEP] um, uh...");
+        rig.engine.canRun = scenario != "noRuntime";
 
         awaitTask(rig.voice->startRecording());
         if (rig.kind() == Kind::recording) {
@@ -235,6 +240,11 @@ private Q_SLOTS:
         QVERIFY(rig.delivered.isEmpty());
         QVERIFY(rig.recordingFiles().isEmpty());
         QVERIFY(!rig.capture.isCapturing());
+        if (scenario == "noRuntime") {
+            QCOMPARE(rig.kinds(), QList<Kind> {Kind::error});
+            QVERIFY(rig.capture.startedWith.isEmpty());
+            QCOMPARE(rig.sounds.played, QList<SoundPlayer::Sound> {SoundPlayer::Sound::voiceError});
+        }
 
         rig.clock.advance(backToIdleMs - 1);
         QVERIFY(rig.voice->state().isError());

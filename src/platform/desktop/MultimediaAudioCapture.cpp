@@ -1,9 +1,12 @@
 #include "MultimediaAudioCapture.h"
 
+#include "MultimediaAudioDevices.h"
+
 #include <QAudioDevice>
 #include <QAudioSource>
 #include <QMediaDevices>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -44,12 +47,20 @@ std::vector<float> firstChannel(const QAudioFormat &format, const char *data, qs
     return out;
 }
 
+// The period asked of the device: 4096 frames or 50 ms, whichever is shorter.
+// A sound server left to choose may hand over seconds at once.
+int periodFrames(int sampleRate)
+{
+    return std::clamp(sampleRate / 20, 1, 4096);
+}
+
 } // namespace
 
 MultimediaAudioCapture::MultimediaAudioCapture(QObject *parent)
     : AudioCapture(parent)
     , m_worker(new QObject)
 {
+    MultimediaAudioDevices::quietenMissingServer();
     m_thread.setObjectName(QStringLiteral("audio capture"));
     m_worker->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
@@ -58,7 +69,8 @@ MultimediaAudioCapture::MultimediaAudioCapture(QObject *parent)
 
 MultimediaAudioCapture::~MultimediaAudioCapture()
 {
-    stop();
+    // Whatever the tap writes to may be gone already: nothing more is handed over.
+    close(false);
     m_thread.quit();
     m_thread.wait();
 }
@@ -89,27 +101,20 @@ AudioCapture::Format MultimediaAudioCapture::start(const QString &deviceId, Tap 
                 return;
             }
             m_source = new QAudioSource(device, format);
+            // Read as the period ends, not when the server's own buffer is full.
+            m_source->setBufferSize(format.bytesForFrames(periodFrames(format.sampleRate())));
             m_partial.clear();
+            m_tap = std::move(tap);
             m_io = m_source->start();
             if (!m_io || m_source->error() != QAudio::NoError) {
                 failure = QStringLiteral("The audio input device could not be opened");
                 delete m_source;
                 m_source = nullptr;
                 m_io = nullptr;
+                m_tap = nullptr;
                 return;
             }
-            QObject::connect(m_io, &QIODevice::readyRead, m_worker, [this, format, tap] {
-                if (!m_io)
-                    return;
-                m_partial += m_io->readAll();
-                const int frameBytes = format.bytesPerFrame();
-                const qsizetype frames = m_partial.size() / frameBytes;
-                if (frames == 0)
-                    return;
-                const std::vector<float> samples = firstChannel(format, m_partial.constData(), frames);
-                m_partial.remove(0, frames * frameBytes);
-                tap(samples.data(), frames);
-            });
+            QObject::connect(m_io, &QIODevice::readyRead, m_worker, [this] { deliverAvailable(); });
             result = {format.sampleRate(), format.channelCount()};
         },
         Qt::BlockingQueuedConnection);
@@ -118,18 +123,45 @@ AudioCapture::Format MultimediaAudioCapture::start(const QString &deviceId, Tap 
     return result;
 }
 
+void MultimediaAudioCapture::deliverAvailable()
+{
+    if (!m_io || !m_source)
+        return;
+    m_partial += m_io->readAll();
+    const QAudioFormat format = m_source->format();
+    const int frameBytes = format.bytesPerFrame();
+    const qsizetype frames = m_partial.size() / frameBytes;
+    if (frames == 0)
+        return;
+    const std::vector<float> samples = firstChannel(format, m_partial.constData(), frames);
+    m_partial.remove(0, frames * frameBytes);
+    m_tap(samples.data(), frames);
+}
+
 void MultimediaAudioCapture::stop()
+{
+    close(true);
+}
+
+void MultimediaAudioCapture::close(bool drain)
 {
     QMetaObject::invokeMethod(
         m_worker,
-        [this] {
+        [this, drain] {
             if (!m_source)
                 return;
+            // Hold the stream where it is, then take what the server has
+            // already sent: closing at once would throw the last period away.
+            if (drain) {
+                m_source->suspend();
+                deliverAvailable();
+            }
             m_source->stop();
             delete m_source;
             m_source = nullptr;
             m_io = nullptr;
             m_partial.clear();
+            m_tap = nullptr;
         },
         Qt::BlockingQueuedConnection);
 }

@@ -11,7 +11,8 @@ namespace tovella {
 
 // Capture through Qt Multimedia on a thread of its own, so the tap never runs
 // on the main thread. 8-, 16- and 32-bit integer samples are turned into
-// floats before the tap sees them.
+// floats before the tap sees them. The device is asked for short periods and
+// drained on stop, so a short dictation keeps its last words.
 class MultimediaAudioCapture : public AudioCapture
 {
     Q_OBJECT
@@ -24,12 +25,18 @@ public:
     void stop() override;
 
 private:
+    // Hands every whole frame read so far to the tap; capture thread only.
+    void deliverAvailable();
+    // Ends the capture; with drain, what the device has sent goes to the tap first.
+    void close(bool drain);
+
     QThread m_thread;
     QObject *m_worker;
     // Owned by the capture thread.
     QAudioSource *m_source = nullptr;
     QIODevice *m_io = nullptr;
     QByteArray m_partial;
+    Tap m_tap;
 };
 
 } // namespace tovella

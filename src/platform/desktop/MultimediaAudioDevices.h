@@ -18,6 +18,13 @@ public:
     explicit MultimediaAudioDevices(QObject *parent = nullptr);
     QList<AudioInputInfo> audioInputs() const override;
 
+    // Without a sound server Qt Multimedia complains on standard error on
+    // every use; those lines are kept back (QT_LOGGING_RULES with
+    // "tovella.audio.qt.warning=true" lets them through) and the missing
+    // server is told once, in our own words. Every class here that uses Qt
+    // Multimedia calls this first; later calls do nothing.
+    static void quietenMissingServer();
+
 private:
     void checkForChanges();
 

@@ -1,5 +1,7 @@
 #include "MultimediaSoundPlayer.h"
 
+#include "MultimediaAudioDevices.h"
+
 #include <QFile>
 #include <QSoundEffect>
 #include <QUrl>
@@ -9,6 +11,7 @@ namespace tovella {
 MultimediaSoundPlayer::MultimediaSoundPlayer(QObject *parent)
     : SoundPlayer(parent)
 {
+    MultimediaAudioDevices::quietenMissingServer();
     m_effects.insert(
         Sound::voiceActivate, load({QStringLiteral("voice-activate"), QStringLiteral("notification")}));
     m_effects.insert(Sound::voiceError, load({QStringLiteral("notification-error")}));
