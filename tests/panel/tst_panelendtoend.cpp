@@ -164,7 +164,7 @@ private Q_SLOTS:
         QVERIFY(monitor.start());
         QSignalSpy presses(&monitor, &InputMonitor::mouseDown);
         FloatingPanelController &c = *f.controller;
-        c.setDesktop(nullptr, nullptr, nullptr, &monitor);
+        c.setDesktop(nullptr, nullptr, &monitor);
 
         c.showPanelDirectly(QStringLiteral("text"), QPointF(600, 700));
         QVERIFY(QTest::qWaitForWindowExposed(c.panelWindow()));
