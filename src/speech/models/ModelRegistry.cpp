@@ -33,21 +33,6 @@ QUrl parseAddress(const QString &text)
     return url;
 }
 
-// A proxy setting is [scheme://][user[:password]@]host:port[/], and a password
-// may hold any character, "/", "@", "#" and "?" unencoded included. So the
-// user info runs to the last "@" and goes before anything reads or logs the
-// address: the proxy is then the host that follows it, and no part of the
-// password can pass for a host, a port or a path.
-QString proxyAddressWithoutUserInfo(const QString &value)
-{
-    const qsizetype schemeEnd = value.indexOf(QLatin1String("://"));
-    const qsizetype authorityStart = schemeEnd < 0 ? 0 : schemeEnd + 3;
-    const qsizetype at = value.lastIndexOf(QLatin1Char('@'));
-    if (at < authorityStart)
-        return value;
-    return value.left(authorityStart) + value.mid(at + 1);
-}
-
 } // namespace
 
 QString ModelRegistry::Error::localizedDescription() const
@@ -89,8 +74,11 @@ std::optional<QList<ModelRegistry::ProxyEntry>> ModelRegistry::proxyConfiguratio
 
 QList<ModelRegistry::ProxyEntry> ModelRegistry::parseProxy(const QString &value, const QString &label)
 {
-    // The user name and password are not used, and never logged.
-    const QString address = proxyAddressWithoutUserInfo(value);
+    // A proxy setting is [scheme://][user[:password]@]host:port[/], and a
+    // password may hold "/", "@", "#" and "?" unencoded: the user info runs to
+    // the last "@" and goes before anything reads or logs the address. The
+    // user name and password are not used.
+    const QString address = tovella::net::redactedAddress(value);
     const QUrl url(address, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty() || url.port() < 0) {
         registryLogger().warning(
