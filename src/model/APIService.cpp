@@ -299,6 +299,10 @@ public:
         connect(http, &HttpStream::statusKnown, this, &RewriteAttempt::judgeStatus);
         connect(http, &HttpStream::readyRead, this, &RewriteAttempt::onReadyRead);
         connect(http, &HttpStream::finished, this, &RewriteAttempt::onFinished);
+        // A consumer that ends the sequence itself wants nothing more: the
+        // transfer stops at once rather than running until the server ends it.
+        connect(static_cast<AsyncStreamSignal *>(m_stream.notifier()), &AsyncStreamSignal::updated, this,
+            &RewriteAttempt::onStreamUpdated);
     }
 
     Outcome outcome = Outcome::Pending;
@@ -317,6 +321,7 @@ private:
         // The owner deletes the transfer later, which also stops one that is
         // still running.
         disconnect(m_http, nullptr, this, nullptr);
+        disconnect(m_stream.notifier(), nullptr, this, nullptr);
         Q_EMIT done();
     }
 
@@ -349,6 +354,12 @@ private:
             }
             return true;
         });
+    }
+
+    void onStreamUpdated()
+    {
+        if (outcome == Outcome::Pending && m_stream.isFinished())
+            m_http->cancel();
     }
 
     void onReadyRead()
@@ -456,6 +467,11 @@ QCoro::Task<> APIService::runRewrite(
     const QByteArray payload = QJsonDocument(body).toJson(QJsonDocument::Compact);
     auto attempt = [self, payload, stream](
                        QString token) -> QCoro::Task<std::pair<RewriteAttempt::Outcome, std::exception_ptr>> {
+        // Ended by its consumer (say while the token was refreshed): nothing to send.
+        if (stream.isFinished())
+            co_return std::make_pair(RewriteAttempt::Outcome::Failed,
+                std::make_exception_ptr(
+                    TransportError(net::transportFailure(net::TransportKind::Cancelled))));
         HttpStream::Request request;
         request.url = QUrl(self->m_baseURL + QStringLiteral("/rewrite"));
         request.headers = {{QByteArrayLiteral("Authorization"), "Bearer " + token.toUtf8()},

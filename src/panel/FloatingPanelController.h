@@ -3,7 +3,6 @@
 #include "ContextModeTab.h"
 #include "FloatingPanelAction.h"
 #include "WordDiff.h"
-#include "model/AsyncStream.h"
 #include "model/Models.h"
 #include "platform/Workspace.h"
 #include "platform/desktop/ScreenGeometry.h"
@@ -16,8 +15,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <exception>
-#include <functional>
+#include <memory>
 #include <optional>
 
 namespace tovella {
@@ -29,6 +27,9 @@ class DefaultsStore;
 class FloatingPanelView;
 class InputMonitor;
 class ModelService;
+class PanelOutput;
+class PanelRequests;
+class PanelWindows;
 class ShortcutSettings;
 class TextOutput;
 class TovellaViewModel;
@@ -39,8 +40,10 @@ enum class FloatingPanelTab { fixGrammar, rewrite, prompt, more };
 
 // The one controller of the two rewrite panels: the floating panel that opens
 // under the mouse with a selection, and the context-mode panel that works from
-// the focused window's text when nothing was selected. It owns both windows,
-// places them, runs their requests and holds the state their views show.
+// the focused window's text when nothing was selected. It holds the state
+// their views show and decides what happens when; its parts place the windows
+// (PanelWindows), run the requests (PanelRequests) and take results back to
+// the application (PanelOutput).
 class FloatingPanelController : public QObject
 {
     Q_OBJECT
@@ -203,21 +206,14 @@ Q_SIGNALS:
 
 private:
     void setUp();
-    QCoro::Task<> runPanelRequest(quint64 generation, FloatingPanelAction action);
-    QCoro::Task<> runContextRequest(quint64 generation);
-    QCoro::Task<> runSuggestionsRequest(quint64 generation);
-    // How a streamed answer ended: its failure, or none.
-    struct StreamEnd
-    {
-        std::exception_ptr failure;
-    };
-    QCoro::Task<StreamEnd> streamIntoResult(RewriteStream &stream, const std::function<bool()> &current);
-    // Stops the running request of the panels, or the reply-options fetch:
-    // it writes nothing more. The end variants also clear its busy flag; a
-    // new request supersedes without, as it sets the flag again at once.
-    void supersedeRequest();
+    // The request parts' reports, written into the published state.
+    void onAnswerChunk(const QString &chunk);
+    void onAnswerFailed(const std::optional<QString> &message);
+    void onActionAnswered();
+    void onContextAnswered();
+    // Stops the running request of the panels, or the reply-options fetch,
+    // and clears its busy flag.
     void endRequest();
-    void supersedeSuggestions();
     void endSuggestions();
 
     void setPanelExpanded(bool value);
@@ -230,17 +226,12 @@ private:
 
     Services m_services;
     bool m_isSetup = false;
-    QPointer<FloatingPanelView> m_panelWindow;
-    QPointer<ContextModePanelView> m_contextPanelWindow;
+    // The parts: windows and their placement, the backend requests, and the
+    // way back to the application.
+    std::unique_ptr<PanelWindows> m_windows;
+    PanelRequests *m_requests;
+    PanelOutput *m_output;
     QMetaObject::Connection m_clickConnection;
-    // Checked by the running requests after every wait: the panels' requests
-    // (which write result, error and the processing flag) share one, the
-    // reply options have their own. Each has its open stream, ended when the
-    // request is.
-    quint64 m_requestGeneration = 0;
-    quint64 m_suggestionsGeneration = 0;
-    std::optional<RewriteStream> m_requestStream;
-    std::optional<RewriteStream> m_suggestionsStream;
 
     bool m_isPanelExpanded = false;
     QString m_selectedText;

@@ -597,6 +597,27 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(server.completedAnswers(), 1, 5000);
     }
 
+    // A consumer that ends the sequence itself (a superseded request) stops the
+    // transfer: the server sees the connection go long before its answer ends.
+    void consumerThatEndsTheStreamStopsTheTransfer()
+    {
+        TestBackendServer server;
+        std::vector<std::string> pieces(100, sse(R"({"content":"x"})"));
+        server.script("POST", "/api/rewrite", {ScriptedResponse::events(pieces, 100)});
+        APIService api(server.url(QStringLiteral("/api")));
+        api.setIdToken(QStringLiteral("t"));
+        RewriteStream stream
+            = api.streamRewrite(QStringLiteral("x"), QStringLiteral("rewrite"), QStringLiteral("m"));
+        QCOMPARE(awaitTask(stream.next()), std::optional<QString>(QStringLiteral("x")));
+        stream.finish(
+            std::make_exception_ptr(TransportError(net::transportFailure(net::TransportKind::Cancelled))));
+        // Written to the end, the answer would take ten seconds.
+        QTRY_COMPARE_WITH_TIMEOUT(server.completedAnswers(), 1, 3000);
+        const Outcome out = awaitTask(readAll(stream));
+        QCOMPARE(out.transportKind, std::optional(TransportError::Kind::Cancelled));
+        QCOMPARE(int(server.requests("/api/rewrite").size()), 1);
+    }
+
     // The client going away ends what is still running, after the chunks that came.
     void destroyingTheClientEndsTheStream()
     {

@@ -199,8 +199,30 @@ private Q_SLOTS:
         QVERIFY(c.contextModeInput().isEmpty());
     }
 
-    void replacePastesOverTheSelection()
+    // Replace pastes over the selection; Insert puts the result after it.
+    void resultReachesTheApplication_data()
     {
+        QTest::addColumn<bool>("insert");
+        QTest::addColumn<QString>("original");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("returns"); // Return keys the field saw; -1: not counted
+
+        QTest::newRow("replace") << false << QStringLiteral("teh quick brwn fox")
+                                 << QStringLiteral("The quick brown fox.")
+                                 << QStringLiteral("The quick brown fox.") << -1;
+        // A single-line field takes the Return as its own; the selected text
+        // stays and the result follows it.
+        QTest::newRow("insert") << true << QStringLiteral("Original line") << QStringLiteral(" and more")
+                                << QStringLiteral("Original line and more") << 1;
+    }
+    void resultReachesTheApplication()
+    {
+        QFETCH(bool, insert);
+        QFETCH(QString, original);
+        QFETCH(QString, answer);
+        QFETCH(QString, expected);
+        QFETCH(int, returns);
         PanelFixture f(false);
         QtPasteboard pasteboard;
         XTestKeySynthesizer keys;
@@ -209,48 +231,24 @@ private Q_SLOTS:
 
         TestTargetApp target;
         TestTargetOptions options;
-        options.text = QStringLiteral("teh quick brwn fox");
+        options.text = original;
         options.select = true;
         QVERIFY(target.start(options));
         QVERIFY(target.activateAndWait());
 
-        openAndRewrite(f, target, "The quick brown fox.");
-        f.controller->replaceSelection();
+        openAndRewrite(f, target, answer.toStdString());
+        if (insert)
+            f.controller->insertBelowSelection();
+        else
+            f.controller->replaceSelection();
         QVERIFY(target.waitForState(
-            [](const QJsonObject &s) {
-                return s.value(QStringLiteral("text")).toString() == QStringLiteral("The quick brown fox.");
+            [&](const QJsonObject &s) {
+                return s.value(QStringLiteral("text")).toString() == expected
+                    && (returns < 0 || s.value(QStringLiteral("returns")).toInt() == returns);
             },
             15'000));
         QTRY_VERIFY(!f.controller->panelWindow()->isVisible());
-        QCOMPARE(pasteboard.string(), std::optional<QString>("The quick brown fox."));
-        target.quit();
-    }
-
-    void insertPutsTheResultAfterTheSelection()
-    {
-        PanelFixture f(false);
-        QtPasteboard pasteboard;
-        XTestKeySynthesizer keys;
-        TextOutput output(&pasteboard, &keys, nullptr, nullptr, nullptr);
-        f.controller->setDesktop(&output, nullptr, nullptr);
-
-        TestTargetApp target;
-        TestTargetOptions options;
-        options.text = QStringLiteral("Original line");
-        options.select = true;
-        QVERIFY(target.start(options));
-        QVERIFY(target.activateAndWait());
-
-        openAndRewrite(f, target, " and more");
-        f.controller->insertBelowSelection();
-        // A single-line field takes the Return as its own; the selected text
-        // stays and the result follows it.
-        QVERIFY(target.waitForState(
-            [](const QJsonObject &s) {
-                return s.value(QStringLiteral("text")).toString() == QStringLiteral("Original line and more")
-                    && s.value(QStringLiteral("returns")).toInt() == 1;
-            },
-            15'000));
+        QCOMPARE(pasteboard.string(), std::optional<QString>(answer));
         target.quit();
     }
 };

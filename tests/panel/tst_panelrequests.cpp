@@ -235,6 +235,26 @@ private Q_SLOTS:
         QCOMPARE(c.lastPerformedAction(), FloatingPanelAction(Kind::expand));
     }
 
+    // The superseded request's transfer stops with it: the server sees its
+    // connection go long before that answer would have ended.
+    void aSupersededRequestStopsItsTransfer()
+    {
+        PanelFixture f;
+        const std::vector<std::string> chunks(100, "old ");
+        f.answer({PanelFixture::stream(chunks, 100), PanelFixture::stream(chunks, 100)});
+        FloatingPanelController &c = *f.controller;
+        c.showPanelDirectly(QStringLiteral("text"), QPointF(300, 300));
+        c.performAction(Kind::improve);
+        QTRY_VERIFY(!c.result().isEmpty());
+        c.performAction(Kind::expand);
+        QTRY_COMPARE(int(f.server.requests("/api/rewrite").size()), 2);
+        // Either answer, written to the end, takes ten seconds.
+        QTRY_COMPARE_WITH_TIMEOUT(f.server.completedAnswers(), 1, 3000);
+        QVERIFY(c.isProcessing());
+        c.hideAll();
+        QTRY_COMPARE_WITH_TIMEOUT(f.server.completedAnswers(), 2, 3000);
+    }
+
     // Whatever opens, collapses or hides a panel, or starts another request,
     // ends the request running: it writes nothing more, however its stream
     // goes on, and only the newest request's answer is kept and recorded.

@@ -1,0 +1,64 @@
+#include "PanelOutput.h"
+
+#include "FloatingPanelController.h"
+#include "model/TextOutput.h"
+#include "platform/Clock.h"
+
+#include <QLoggingCategory>
+
+namespace tovella {
+
+Q_DECLARE_LOGGING_CATEGORY(lcPanel)
+
+PanelOutput::PanelOutput(TextOutput *output, RunningApplications *running, Clock *clock, QObject *parent)
+    : QObject(parent)
+    , m_output(output)
+    , m_running(running)
+    , m_clock(clock)
+{ }
+
+void PanelOutput::setDesktop(TextOutput *output, RunningApplications *running)
+{
+    m_output = output;
+    m_running = running;
+}
+
+void PanelOutput::copy(const QString &text)
+{
+    if (m_output)
+        m_output->setText(text);
+}
+
+void PanelOutput::replaceSelection(const QString &text)
+{
+    if (m_output)
+        m_output->pasteText(text, FloatingPanelController::pasteDelayMs);
+}
+
+void PanelOutput::insertBelowSelection(const QString &text)
+{
+    // Each key follows the one before it after a short gap, so the target
+    // application has handled the cursor move before the paste.
+    if (m_output)
+        m_output->pasteText(text, FloatingPanelController::pasteDelayMs,
+            {TextOutput::Placement::insertBelow, 0, 0, FloatingPanelController::insertKeyGapMs});
+}
+
+void PanelOutput::replaceInApplication(const QString &text, const std::optional<FrontmostApplication> &app)
+{
+    if (m_output)
+        m_output->setText(text);
+    m_clock->singleShot(FloatingPanelController::activateDelayMs, this, [this, app, text] {
+        if (app && m_running)
+            m_running->activate(*app);
+        m_clock->singleShot(FloatingPanelController::contextPasteDelayMs, this, [this, app, text] {
+            if (m_output)
+                m_output->postPasteKeys(text);
+            qCDebug(lcPanel).noquote()
+                << "DEBUG FloatingPanel: Pasted result to"
+                << (app && !app->name.isEmpty() ? app->name : QStringLiteral("unknown app"));
+        });
+    });
+}
+
+} // namespace tovella
