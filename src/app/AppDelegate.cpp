@@ -68,7 +68,6 @@ public:
     Popover()
         : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint)
     {
-        // The main screen finds the popover by this name to close it before a paste.
         setObjectName(QStringLiteral("Popover"));
         setAccessibleName(QStringLiteral("Tovella"));
         setWindowTitle(QStringLiteral("Tovella"));
@@ -166,7 +165,6 @@ AppDelegate::AppDelegate(Platform platform, QObject *parent)
         ShortcutSettings::shared(), APIService::shared(), AppPresetManager::shared(), m_platform.running};
     m_quickRewrite = std::make_unique<QuickRewrite>(services, shell);
     m_deepLinks = std::make_unique<DeepLinkHandler>(LanguageManager::shared());
-    ContentView::Services::setDesktop(m_output.get());
 }
 
 AppDelegate::~AppDelegate()
@@ -360,8 +358,10 @@ void AppDelegate::showPopoverWith(const QString &initialText, bool autoReplace)
     if (!initialText.isEmpty() && m_platform.running)
         if (const auto front = m_platform.running->frontmostApplication(); front && !front->id.isEmpty())
             sourceApp = front->id;
-    auto *root = new RootView(
-        initialText, autoReplace, false, sourceApp, AccountScreens::shared(), LanguageManager::shared());
+    auto *root = new RootView(initialText, autoReplace, false, sourceApp, AccountScreens::shared(),
+        LanguageManager::shared(), nullptr, ContentView::Services::shared(m_output.get()));
+    // Closed before a result is pasted back, so the keys reach the application underneath.
+    connect(root, &RootView::closeRequested, m_popover.data(), &QWidget::close);
     static_cast<Popover *>(m_popover.data())->setContent(root);
 
     // Under the tray icon; where the tray host does not tell, at the top middle

@@ -3,6 +3,7 @@
 #include "model/APIService.h"
 #include "model/AuthService.h"
 #include "model/ModelService.h"
+#include "model/PopoverChoicesModel.h"
 #include "model/RewriteFailure.h"
 #include "model/TokenWait.h"
 #include "platform/AppConfig.h"
@@ -25,6 +26,7 @@ TovellaViewModel::TovellaViewModel(APIService *api, AuthService *auth, ModelServ
     , m_models(models)
     , m_dbFactory(std::move(db))
     , m_clock(clock ? clock : Clock::system())
+    , m_choices(new PopoverChoicesModel(models, this))
 { }
 
 TovellaViewModel::~TovellaViewModel()

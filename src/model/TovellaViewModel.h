@@ -22,12 +22,14 @@ class Clock;
 class DocumentListener;
 class ListenerRegistration;
 class ModelService;
+class PopoverChoicesModel;
 struct DocumentEvent;
 
 // The shared rewrite view model: what the popover shows of the latest
 // rewrite, whichever road (popover, quick rewrite, floating panel) produced it;
-// the popover's own streamed rewrite with fallback models; the signed-in
-// account's address and, from the user's document, its team name and role.
+// the popover's own streamed rewrite with fallback models and the standing
+// choices it is made with; the signed-in account's address and, from the
+// user's document, its team name and role.
 class TovellaViewModel : public QObject
 {
     Q_OBJECT
@@ -61,6 +63,8 @@ public:
     // Input and output of the most recent successful rewrite.
     QString lastBeforeText() const { return m_lastBeforeText; }
     QString lastAfterText() const { return m_lastAfterText; }
+    // The popover's action, tone, language and model, seeded by its main screen.
+    PopoverChoicesModel *choices() const { return m_choices; }
 
     // Each setter notifies only when the value really changes.
     void setOutputText(const QString &value);
@@ -112,6 +116,7 @@ private:
     ListenerFactory m_dbFactory;
     DocumentListener *m_db = nullptr;
     Clock *m_clock;
+    PopoverChoicesModel *m_choices;
 
     QString m_outputText;
     bool m_isLoading = false;

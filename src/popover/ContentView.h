@@ -22,14 +22,16 @@ class Clock;
 class DefaultsStore;
 class LanguageBrowserView;
 class ModelService;
+class PopoverChoicesModel;
 class TextOutput;
 class ShortcutSettings;
 class TovellaViewModel;
 
 // The popover's main screen: who is signed in, the standing choices for
-// rewrites (action, tone or language, model), the voice languages, a short
-// how-to and the last error. Text handed over by the shell is rewritten once
-// and put back into the application it came from.
+// rewrites (action, tone or language, model; kept by the view model), the
+// voice languages, a short how-to and the last error. Text handed over by the
+// shell is rewritten once and put back into the application it came from;
+// the owner closes the popover when asked, so the keys reach that application.
 class ContentView : public QWidget
 {
     Q_OBJECT
@@ -46,9 +48,8 @@ public:
         TextOutput *output = nullptr;
         Clock *clock = nullptr;
 
-        // The shared services, with the text output as set by setDesktop().
-        static Services shared();
-        static void setDesktop(TextOutput *output);
+        // The shared services; without an output nothing is pasted back.
+        static Services shared(TextOutput *output = nullptr);
     };
     enum class Keystrokes { replace, append };
 
@@ -56,7 +57,7 @@ public:
         std::optional<QString> sourceAppBundleId, Services services = Services::shared(),
         QWidget *parent = nullptr);
 
-    PopoverChoices choices() const { return m_choices; }
+    PopoverChoices choices() const;
     QString inputText() const { return m_inputText; }
     bool hasStartedAutoRewrite() const { return m_hasStartedAutoRewrite; }
 
@@ -87,12 +88,29 @@ public:
     LanguageBrowserView *languageBrowser() const { return m_browser; }
     void showLanguageBrowser();
 
+Q_SIGNALS:
+    // The result is on its way back: the window this view is in should close
+    // so that the keys reach the application underneath.
+    void closeRequested();
+
 protected:
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The sections of the main screen, top to bottom, each added to column
+    // (ContentViewLayout.cpp).
+    void buildHeader(QVBoxLayout *column);
+    void buildPresetRow(QVBoxLayout *column);
+    void buildOptionsCard(QVBoxLayout *column);
+    QWidget *buildModelControl(QWidget *parent);
+    void buildHowToCard(QVBoxLayout *column);
+    // The privacy note and the error line.
+    void buildNotes(QVBoxLayout *column);
+    void buildFooter(QVBoxLayout *column);
+    void followServices();
+
     QPushButton *choiceButton(const QString &objectName);
     QWidget *optionRow(const QString &symbol, QLabel **title, QWidget *control);
     void rebuildMenus();
@@ -107,7 +125,7 @@ private:
     std::optional<QString> m_sourceAppBundleId;
     bool m_hasStartedAutoRewrite = false;
     bool m_lastLoading = false;
-    PopoverChoices m_choices;
+    PopoverChoicesModel *m_choices;
 
     QStackedWidget *m_pages;
     QWidget *m_main;

@@ -89,9 +89,12 @@ QWidget *RootView::makeScreen(Screen screen)
     }
     case Screen::verification:
         return m_signInScreens->makeVerificationScreen(m_auth);
-    case Screen::main:
-        return new ContentView(m_initialText, m_autoReplace, m_autoAppend, m_sourceAppBundleId,
+    case Screen::main: {
+        auto *content = new ContentView(m_initialText, m_autoReplace, m_autoAppend, m_sourceAppBundleId,
             m_hasServices ? m_services : ContentView::Services::shared());
+        connect(content, &ContentView::closeRequested, this, &RootView::closeRequested);
+        return content;
+    }
     }
     return nullptr;
 }

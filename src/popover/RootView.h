@@ -49,6 +49,10 @@ public Q_SLOTS:
     // Shows the screen that fits the sign-in state.
     void updateScreen();
 
+Q_SIGNALS:
+    // The main screen hands a result back: the popover should close.
+    void closeRequested();
+
 protected:
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;

@@ -637,9 +637,10 @@ private Q_SLOTS:
         QVERIFY(f.signIn());
         f.backend.script("POST", "/api/rewrite", {answer({"Better ", "text"})});
         QWidget popover;
-        popover.setObjectName(QStringLiteral("Popover"));
         auto *view = new ContentView(QStringLiteral("worse text"), autoReplace, autoAppend,
             QStringLiteral("org.example.Mail"), f.services(), &popover);
+        // The owner closes its window when asked, as the shell does the popover.
+        connect(view, &ContentView::closeRequested, &popover, &QWidget::close);
         popover.show();
         QTRY_VERIFY(view->hasStartedAutoRewrite());
         QTRY_COMPARE(f.pasteboard.string(), QStringLiteral("Better text"));
@@ -866,6 +867,10 @@ private Q_SLOTS:
         QTRY_COMPARE(view.screen(), RootView::Screen::main);
         auto *main = qobject_cast<ContentView *>(view.currentScreen());
         QVERIFY(main);
+        // Handing a result back asks the popover, through the root, to close.
+        QSignalSpy closing(&view, &RootView::closeRequested);
+        main->applyResult(ContentView::Keystrokes::replace);
+        QCOMPARE(closing.size(), 1);
         f.viewModel.setErrorMessage(QStringLiteral("Server error: 502"));
         saveShot(&view, QStringLiteral("popover-main"));
         main->showLanguageBrowser();
