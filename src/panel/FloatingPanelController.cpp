@@ -600,25 +600,24 @@ void FloatingPanelController::replaceInOriginalApp()
     if (m_result.isEmpty())
         return;
     const QString text = m_result;
-    if (m_services.output)
-        m_services.output->setText(text);
     const std::optional<FrontmostApplication> app = m_originalApp;
     if (m_contextPanelWindow) {
         stopFades(m_contextPanelWindow);
         m_contextPanelWindow->hide();
     }
     setContextMode(false);
-    m_services.clock->singleShot(activateDelayMs, this, [this, app, text] {
-        if (app && m_services.running)
-            m_services.running->activate(*app);
-        m_services.clock->singleShot(contextPasteDelayMs, this, [this, app, text] {
-            if (m_services.output)
-                m_services.output->postPasteKeys(text);
-            qCDebug(lcPanel).noquote()
-                << "DEBUG FloatingPanel: Pasted result to"
-                << (app && !app->name.isEmpty() ? app->name : QStringLiteral("unknown app"));
+    if (!m_services.output)
+        return;
+    // The context panel took the focus: the remembered window is brought back first.
+    m_services.output->pasteIntoSource(
+        text, app, {activateDelayMs, contextPasteDelayMs}, this, [app](bool pasted) {
+            const QString name = app && !app->name.isEmpty() ? app->name : QStringLiteral("unknown app");
+            if (pasted)
+                qCDebug(lcPanel).noquote() << "DEBUG FloatingPanel: Pasted result to" << name;
+            else
+                qCDebug(lcPanel).noquote() << "DEBUG FloatingPanel: The window of" << name
+                                           << "is gone; the result stays on the clipboard";
         });
-    });
 }
 
 void FloatingPanelController::keepOriginal(const GrammarCorrection &correction)
