@@ -166,6 +166,9 @@ void QuickRewrite::finishQuickRewrite(const QString &result, const QString &text
 
 void QuickRewrite::pasteIntoSource(const QString &result, const std::optional<FrontmostApplication> &source)
 {
+    // A quick rewrite happens out of sight, so a result that could not go
+    // back is told; the context panel's Replace, clicked while the user
+    // watched the result, only leaves it on the clipboard.
     m_services.output->pasteIntoSource(result, source, {0, pasteDelayMs}, this, [this](bool pasted) {
         if (!pasted)
             Q_EMIT notice(tr("The window the text came from is gone. The rewrite is on the clipboard."),

@@ -415,6 +415,21 @@ private Q_SLOTS:
         }
     }
 
+    // The start sound follows the indicator, and only when the user has it on.
+    void startSoundFollowsTheSetting()
+    {
+        for (const bool on : {false, true}) {
+            Rig rig;
+            rig.settings.setSoundEnabled(on);
+            QObject::connect(rig.quick.get(), &QuickRewrite::startSoundDue, [&rig] { rig.log << "sound"; });
+            rig.selection = QStringLiteral("text");
+            rig.answer("changed");
+            rig.tap();
+            QCOMPARE(
+                rig.log.mid(0, 2), on ? (QStringList {"spin", "sound"}) : (QStringList {"spin", "unspin"}));
+        }
+    }
+
     void failures()
     {
         Rig rig;
