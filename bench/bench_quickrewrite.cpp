@@ -39,9 +39,7 @@ static void BM_QuickRewriteOverhead(benchmark::State &state)
     settings.setSoundEnabled(false);
     AppPresetManager presets(&defaults, nullptr);
     TestBackendServer server;
-    server.script("POST", "/api/rewrite",
-        {ScriptedResponse::events(
-            {"data: {\"content\":\"The quick \"}\n\ndata: {\"content\":\"fox.\"}\n\n"})});
+    server.script("POST", "/api/rewrite", {ScriptedResponse::events({sse("The quick ") + sse("fox.")})});
     APIService api(server.url("/api"));
     api.setIdToken(QStringLiteral("t"));
     ManualClock clock;
@@ -55,11 +53,13 @@ static void BM_QuickRewriteOverhead(benchmark::State &state)
             ++pasted;
     };
     TextOutput output(&pasteboard, &keys, &clock, nullptr, nullptr);
-    QuickRewrite::Shell shell;
-    shell.isFocusedElementEditable = [] { return true; };
-    shell.mouseLocation = [] { return QPointF(); };
-    shell.validModelId = [](const QString &m) { return m; };
-    QuickRewrite quick({&output, &clock, &defaults, &settings, &api, &presets, nullptr}, shell);
+    struct EditableField : QuickRewrite::Desktop
+    {
+        bool isFocusedElementEditable() const override { return true; }
+        std::optional<QString> captureWindowContext() override { return std::nullopt; }
+        QPointF mouseLocation() const override { return QPointF(); }
+    } field;
+    QuickRewrite quick({&output, &clock, &defaults, &settings, &api, &presets, nullptr, &field, nullptr});
 
     QNetworkAccessManager plain;
     double ours = 0;

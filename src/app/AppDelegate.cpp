@@ -106,6 +106,31 @@ QIcon spinnerFrame(int frame)
 
 } // namespace
 
+// Whether the agent is in a conversation, for the tap machine.
+class AppDelegate::AgentState : public ControlTapMachine::Agent
+{
+public:
+    bool isIdle() const override { return AgentService::shared()->state().isIdle(); }
+};
+
+// What the quick rewrite asks of the desktop, from the accessibility services
+// and the pointer.
+class AppDelegate::DesktopFocus : public QuickRewrite::Desktop
+{
+public:
+    DesktopFocus(TextInsertion *insertion, SelectionMonitor *selection)
+        : m_insertion(insertion)
+        , m_selection(selection)
+    { }
+    bool isFocusedElementEditable() const override { return m_insertion->isFocusedElementEditable(); }
+    std::optional<QString> captureWindowContext() override { return m_selection->captureWindowContext(); }
+    QPointF mouseLocation() const override { return ScreenGeometry::mouseLocation(); }
+
+private:
+    TextInsertion *m_insertion;
+    SelectionMonitor *m_selection;
+};
+
 AppDelegate::AppDelegate(Platform platform, QObject *parent)
     : QObject(parent)
     , m_platform(platform)
@@ -124,46 +149,52 @@ AppDelegate::AppDelegate(Platform platform, QObject *parent)
     m_insertion = std::make_unique<ClipboardInsertion>(m_output.get(),
         [this](const QString &text) { return m_textInsertion->insertTextViaAccessibility(text); });
 
-    ControlTapMachine::Actions actions;
-    actions.isAgentIdle = [] { return AgentService::shared()->state().isIdle(); };
-    actions.doubleTap = [this] { m_quickRewrite->handleDoubleTap(); };
-    actions.tripleTap = [this] { m_quickRewrite->handleTripleTap(); };
-    actions.startRecording = [this] { startVoiceRecording(); };
-    actions.stopRecording = [] { VoiceService::shared()->stopRecording(); };
-    actions.cycleVoiceAction = [] { VoiceService::shared()->cycleActionRight(); };
-    actions.startAgent = [] { AgentService::shared()->startConversation(); };
-    actions.endAgent = [] { AgentService::shared()->endConversation(); };
-    m_tapMachine = std::make_unique<ControlTapMachine>(m_platform.clock, ShortcutSettings::shared(), actions);
+    m_agentState = std::make_unique<AgentState>();
+    m_tapMachine = std::make_unique<ControlTapMachine>(
+        m_platform.clock, ShortcutSettings::shared(), m_agentState.get());
+    connect(m_tapMachine.get(), &ControlTapMachine::doubleTapped, this,
+        [this] { m_quickRewrite->handleDoubleTap(); });
+    connect(m_tapMachine.get(), &ControlTapMachine::tripleTapped, this,
+        [this] { m_quickRewrite->handleTripleTap(); });
+    connect(m_tapMachine.get(), &ControlTapMachine::voiceRecordingStarted, this,
+        &AppDelegate::startVoiceRecording);
+    connect(m_tapMachine.get(), &ControlTapMachine::voiceRecordingStopped, this,
+        [] { VoiceService::shared()->stopRecording(); });
+    connect(m_tapMachine.get(), &ControlTapMachine::voiceActionCycled, this,
+        [] { VoiceService::shared()->cycleActionRight(); });
+    connect(m_tapMachine.get(), &ControlTapMachine::agentStartRequested, this,
+        [] { AgentService::shared()->startConversation(); });
+    connect(m_tapMachine.get(), &ControlTapMachine::agentEndRequested, this,
+        [] { AgentService::shared()->endConversation(); });
 
-    QuickRewrite::Shell shell;
-    shell.isFocusedElementEditable = [this] { return isFocusedElementEditable(); };
-    shell.captureWindowContext = [this] { return m_selectionMonitor->captureWindowContext(); };
-    shell.mouseLocation = [] { return ScreenGeometry::mouseLocation(); };
-    shell.showPanelDirectly = [](const QString &text, QPointF point) {
+    m_focus = std::make_unique<DesktopFocus>(m_textInsertion.get(), m_selectionMonitor.get());
+    QuickRewrite::Services services {m_output.get(), m_platform.clock, DefaultsStore::shared(),
+        ShortcutSettings::shared(), APIService::shared(), AppPresetManager::shared(), m_platform.running,
+        m_focus.get(), ModelService::shared()};
+    m_quickRewrite = std::make_unique<QuickRewrite>(services);
+    QuickRewrite *quick = m_quickRewrite.get();
+    connect(quick, &QuickRewrite::panelRequested, this, [](const QString &text, QPointF point) {
         FloatingPanelController::shared()->showPanelDirectly(text, point);
-    };
-    shell.showContextModePanel = [](const QString &context, QPointF point) {
+    });
+    connect(quick, &QuickRewrite::contextPanelRequested, this, [](const QString &context, QPointF point) {
         FloatingPanelController::shared()->showContextModePanel(context, point);
-    };
-    shell.showToast = [this](const QString &m, const QString &s, double d) { showToast(m, s, d); };
-    shell.showErrorAlert = [this](const QString &d) { showErrorAlert(d); };
-    shell.showProcessingIndicator = [this] { showProcessingIndicator(); };
-    shell.hideProcessingIndicator = [this] { hideProcessingIndicator(); };
-    shell.showSignInPopover = [this](const QString &text) { showPopoverWith(text, true); };
-    shell.playStartSound = [this] {
+    });
+    connect(quick, &QuickRewrite::processingStarted, this, &AppDelegate::showProcessingIndicator);
+    connect(quick, &QuickRewrite::processingEnded, this, &AppDelegate::hideProcessingIndicator);
+    connect(quick, &QuickRewrite::startSoundDue, this, [this] {
         if (m_notificationSound)
             m_notificationSound->play();
-    };
-    shell.recordRewrite = [](const QString &before, const QString &after) {
+    });
+    connect(quick, &QuickRewrite::notice, this, &AppDelegate::showToast);
+    connect(quick, &QuickRewrite::failed, this, &AppDelegate::showErrorAlert);
+    connect(quick, &QuickRewrite::signInNeeded, this,
+        [this](const QString &text) { showPopoverWith(text, true); });
+    connect(quick, &QuickRewrite::rewritten, this, [](const QString &before, const QString &after) {
         auto *model = TovellaViewModel::shared();
         model->setLastBeforeText(before);
         model->setLastAfterText(after);
         model->setOutputText(after);
-    };
-    shell.validModelId = [](const QString &model) { return ModelService::shared()->validModelId(model); };
-    QuickRewrite::Services services {m_output.get(), m_platform.clock, DefaultsStore::shared(),
-        ShortcutSettings::shared(), APIService::shared(), AppPresetManager::shared(), m_platform.running};
-    m_quickRewrite = std::make_unique<QuickRewrite>(services, shell);
+    });
     m_deepLinks = std::make_unique<DeepLinkHandler>(LanguageManager::shared());
 }
 

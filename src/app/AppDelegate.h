@@ -112,6 +112,9 @@ private:
     void checkForUpdates();
     bool hasCurrentUser() const;
 
+    class AgentState;
+    class DesktopFocus;
+
     Platform m_platform;
     QSystemTrayIcon *m_statusItem = nullptr;
     std::unique_ptr<QMenu> m_menu;
@@ -126,6 +129,8 @@ private:
     std::unique_ptr<TextOutput> m_output;
     std::unique_ptr<SelectionMonitor> m_selectionMonitor;
     std::unique_ptr<ClipboardInsertion> m_insertion;
+    std::unique_ptr<AgentState> m_agentState;
+    std::unique_ptr<DesktopFocus> m_focus;
     std::unique_ptr<ControlTapMachine> m_tapMachine;
     std::unique_ptr<QuickRewrite> m_quickRewrite;
     std::unique_ptr<DeepLinkHandler> m_deepLinks;

@@ -6,19 +6,18 @@
 namespace tovella {
 
 ControlTapMachine::ControlTapMachine(
-    Clock *clock, ShortcutSettings *settings, Actions actions, QObject *parent)
+    Clock *clock, ShortcutSettings *settings, const Agent *agent, QObject *parent)
     : QObject(parent)
     , m_clock(clock)
     , m_settings(settings)
-    , m_actions(std::move(actions))
+    , m_agent(agent)
 { }
 
 ControlTapMachine::~ControlTapMachine() = default;
 
-void ControlTapMachine::later(const std::function<void()> &fn)
+void ControlTapMachine::later(void (ControlTapMachine::*report)())
 {
-    if (fn)
-        m_clock->singleShot(0, this, fn);
+    m_clock->singleShot(0, this, [this, report] { Q_EMIT(this->*report)(); });
 }
 
 void ControlTapMachine::handleFlagsChanged(quint32 flags)
@@ -35,7 +34,7 @@ void ControlTapMachine::handleFlagsChanged(quint32 flags)
             m_fnWasPressed = false;
             if (m_isVoiceRecording) {
                 m_isVoiceRecording = false;
-                later(m_actions.stopRecording);
+                later(&ControlTapMachine::voiceRecordingStopped);
             }
         }
     }
@@ -77,7 +76,7 @@ void ControlTapMachine::handleFlagsChanged(quint32 flags)
     cancelVoiceHold();
     if (m_isVoiceRecording && !fnMode) {
         m_isVoiceRecording = false;
-        later(m_actions.stopRecording);
+        later(&ControlTapMachine::voiceRecordingStopped);
     }
 }
 
@@ -112,9 +111,9 @@ void ControlTapMachine::handleTapTimer()
     if (!agentIdle())
         return;
     if (count == 2)
-        later(m_actions.doubleTap);
+        later(&ControlTapMachine::doubleTapped);
     else if (count == 3)
-        later(m_actions.tripleTap);
+        later(&ControlTapMachine::tripleTapped);
 }
 
 void ControlTapMachine::scheduleVoiceHold()
@@ -138,19 +137,19 @@ void ControlTapMachine::startVoiceRecording()
     if (!agentIdle())
         return;
     m_isVoiceRecording = true;
-    later(m_actions.startRecording);
+    later(&ControlTapMachine::voiceRecordingStarted);
 }
 
 void ControlTapMachine::handleVoiceSpaceKey(const KeyEvent &event)
 {
     if (m_isVoiceRecording && event.keyCode == KeyCode::space)
-        later(m_actions.cycleVoiceAction);
+        later(&ControlTapMachine::voiceActionCycled);
 }
 
 void ControlTapMachine::handleEscapeKey(const KeyEvent &event)
 {
     if (event.keyCode == KeyCode::escape && !agentIdle())
-        later(m_actions.endAgent);
+        later(&ControlTapMachine::agentEndRequested);
 }
 
 bool ControlTapMachine::handleAgentHotkey(const KeyEvent &event)
@@ -158,13 +157,12 @@ bool ControlTapMachine::handleAgentHotkey(const KeyEvent &event)
     if (event.keyCode != KeyCode::space || !(event.modifierFlags & ModifierFlag::control)
         || (event.modifierFlags & ModifierFlag::cancelling))
         return false;
-    later([this] {
-        if (agentIdle()) {
-            if (m_actions.startAgent)
-                m_actions.startAgent();
-        } else if (m_actions.endAgent) {
-            m_actions.endAgent();
-        }
+    // Whether the agent is idle is asked when the report goes out.
+    m_clock->singleShot(0, this, [this] {
+        if (agentIdle())
+            Q_EMIT agentStartRequested();
+        else
+            Q_EMIT agentEndRequested();
     });
     return true;
 }

@@ -4,7 +4,6 @@
 
 #include <QObject>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -26,21 +25,18 @@ public:
     static constexpr int tapActionDelayMs = 250;
     static constexpr int voiceHoldThresholdMs = 300;
 
-    // What the machine sets in motion; the shell fills these in.
-    struct Actions
+    // Whether the agent is in a conversation: while it is, taps and the
+    // voice hold start nothing and Escape ends the conversation.
+    class Agent
     {
-        std::function<bool()> isAgentIdle;
-        std::function<void()> doubleTap;
-        std::function<void()> tripleTap;
-        // Starts voice input: overlay, transcript callbacks, the recording.
-        std::function<void()> startRecording;
-        std::function<void()> stopRecording;
-        std::function<void()> cycleVoiceAction;
-        std::function<void()> startAgent;
-        std::function<void()> endAgent;
+    public:
+        virtual ~Agent() = default;
+        virtual bool isIdle() const = 0;
     };
 
-    ControlTapMachine(Clock *clock, ShortcutSettings *settings, Actions actions, QObject *parent = nullptr);
+    // agent may be null: the agent then counts as idle.
+    ControlTapMachine(
+        Clock *clock, ShortcutSettings *settings, const Agent *agent, QObject *parent = nullptr);
     ~ControlTapMachine() override;
 
     void handleFlagsChanged(quint32 flags);
@@ -63,14 +59,27 @@ public:
     bool controlWasPressed() const { return m_controlWasPressed; }
     bool isVoiceRecording() const { return m_isVoiceRecording; }
 
+Q_SIGNALS:
+    // Each is reported on a later turn of the event loop than the input
+    // that caused it, never from inside the input's handler.
+    void doubleTapped();
+    void tripleTapped();
+    // Voice input starts (overlay, transcript, the recording) and stops.
+    void voiceRecordingStarted();
+    void voiceRecordingStopped();
+    // Space while recording: the next voice action.
+    void voiceActionCycled();
+    void agentStartRequested();
+    void agentEndRequested();
+
 private:
-    bool agentIdle() const { return !m_actions.isAgentIdle || m_actions.isAgentIdle(); }
+    bool agentIdle() const { return !m_agent || m_agent->isIdle(); }
     void cancelVoiceHold();
-    void later(const std::function<void()> &fn);
+    void later(void (ControlTapMachine::*report)());
 
     Clock *m_clock;
     ShortcutSettings *m_settings;
-    Actions m_actions;
+    const Agent *m_agent;
 
     std::optional<qint64> m_lastControlPressTime;
     bool m_controlWasPressed = false;

@@ -3,6 +3,7 @@
 #include "model/APIService.h"
 #include "model/AppPresetManager.h"
 #include "model/Errors.h"
+#include "model/ModelService.h"
 #include "model/RewritePolicy.h"
 #include "model/SavedChoices.h"
 #include "model/ShortcutSettings.h"
@@ -17,10 +18,9 @@
 
 namespace tovella {
 
-QuickRewrite::QuickRewrite(Services services, Shell shell, QObject *parent)
+QuickRewrite::QuickRewrite(Services services, QObject *parent)
     : QObject(parent)
     , m_services(services)
-    , m_shell(std::move(shell))
 { }
 
 void QuickRewrite::takeSelection(std::function<void(const std::optional<QString> &)> secondHalf)
@@ -38,30 +38,30 @@ void QuickRewrite::handleDoubleTap()
 {
     takeSelection([this](const std::optional<QString> &copied) {
         if (copied && !copied->isEmpty()) {
-            if (!m_shell.isFocusedElementEditable || m_shell.isFocusedElementEditable())
+            if (m_services.desktop->isFocusedElementEditable())
                 performQuickRewrite(*copied);
             else
-                m_shell.showPanelDirectly(*copied, m_shell.mouseLocation());
+                Q_EMIT panelRequested(*copied, m_services.desktop->mouseLocation());
             return;
         }
-        const QPointF mouse = m_shell.mouseLocation();
-        const auto context = m_shell.captureWindowContext ? m_shell.captureWindowContext() : std::nullopt;
+        const QPointF mouse = m_services.desktop->mouseLocation();
+        const auto context = m_services.desktop->captureWindowContext();
         if (context && !context->isEmpty())
-            m_shell.showContextModePanel(*context, mouse);
+            Q_EMIT contextPanelRequested(*context, mouse);
     });
 }
 
 void QuickRewrite::handleTripleTap()
 {
     takeSelection([this](const std::optional<QString> &copied) {
-        const QPointF mouse = m_shell.mouseLocation();
+        const QPointF mouse = m_services.desktop->mouseLocation();
         if (copied && !copied->isEmpty()) {
-            m_shell.showPanelDirectly(*copied, mouse);
+            Q_EMIT panelRequested(*copied, mouse);
             return;
         }
-        const auto context = m_shell.captureWindowContext ? m_shell.captureWindowContext() : std::nullopt;
+        const auto context = m_services.desktop->captureWindowContext();
         if (context && !context->isEmpty())
-            m_shell.showContextModePanel(*context, mouse);
+            Q_EMIT contextPanelRequested(*context, mouse);
     });
 }
 
@@ -91,10 +91,9 @@ void QuickRewrite::performQuickRewrite(const QString &text)
     if (m_isProcessingQuickMode)
         return;
     m_isProcessingQuickMode = true;
-    if (m_shell.showProcessingIndicator)
-        m_shell.showProcessingIndicator();
-    if (m_services.settings->soundEnabled() && m_shell.playStartSound)
-        m_shell.playStartSound();
+    Q_EMIT processingStarted();
+    if (m_services.settings->soundEnabled())
+        Q_EMIT startSoundDue();
 
     // The window the text was just copied from: the answer goes back there.
     std::optional<FrontmostApplication> source;
@@ -113,16 +112,14 @@ QCoro::Task<> QuickRewrite::runRewrite(Request request, std::optional<FrontmostA
     if (!self)
         co_return;
     if (!wait.hasToken) {
-        if (m_shell.hideProcessingIndicator)
-            m_shell.hideProcessingIndicator();
         m_isProcessingQuickMode = false;
-        if (m_shell.showSignInPopover)
-            m_shell.showSignInPopover(request.text);
+        Q_EMIT processingEnded();
+        Q_EMIT signInNeeded(request.text);
         Q_EMIT rewriteEnded();
         co_return;
     }
 
-    const QString model = m_shell.validModelId ? m_shell.validModelId(request.model) : request.model;
+    const QString model = m_services.models ? m_services.models->validModelId(request.model) : request.model;
     const auto tone = RewritePolicy::sendsChosenTone(request.action, RewritePolicy::ToneRule::quickRewrite)
         ? request.tone
         : std::nullopt;
@@ -151,67 +148,39 @@ QCoro::Task<> QuickRewrite::runRewrite(Request request, std::optional<FrontmostA
 void QuickRewrite::finishQuickRewrite(const QString &result, const QString &text, const QString &action,
     const std::optional<FrontmostApplication> &source)
 {
-    if (m_shell.hideProcessingIndicator)
-        m_shell.hideProcessingIndicator();
     m_isProcessingQuickMode = false;
+    Q_EMIT processingEnded();
 
     const QString trimmed = unicode::trimmedWhitespaceAndNewlines(result);
     const bool noChange
         = trimmed.toUpper() == noChangeSentinel || trimmed == unicode::trimmedWhitespaceAndNewlines(text);
     if (action == u"grammar" && noChange) {
-        if (m_shell.showToast)
-            m_shell.showToast(
-                QStringLiteral("No changes needed"), QStringLiteral("checkmark.circle.fill"), 1.5);
+        Q_EMIT notice(QStringLiteral("No changes needed"), QStringLiteral("checkmark.circle.fill"), 1.5);
     } else if (!trimmed.isEmpty()) {
         // A blank answer is no rewrite: pasting it would wipe the selection.
-        if (m_shell.recordRewrite)
-            m_shell.recordRewrite(text, result);
+        Q_EMIT rewritten(text, result);
         pasteIntoSource(result, source);
     }
     Q_EMIT rewriteEnded();
 }
 
-QCoro::Task<> QuickRewrite::pasteIntoSource(QString result, std::optional<FrontmostApplication> source)
+void QuickRewrite::pasteIntoSource(const QString &result, const std::optional<FrontmostApplication> &source)
 {
-    RunningApplications *running = m_services.running;
-    auto isFront = [&] {
-        const auto front = running->frontmostApplication();
-        return front && front->window == source->window;
-    };
-    if (!source || !source->window || !running || isFront()) {
-        pasteText(result);
-        co_return;
-    }
-    // The user moved on while the answer was being written: bring the window
-    // back before pasting, and paste nothing when it is gone.
-    QPointer<QuickRewrite> self(this);
-    bool back = running->activate(*source);
-    for (int pauses = 0; back && !isFront(); ++pauses) {
-        if (pauses == sourceActivationPauses) {
-            back = false;
-            break;
-        }
-        co_await m_services.clock->sleep(sourceActivationPauseMs);
-        if (!self)
-            co_return;
-    }
-    if (back) {
-        pasteText(result);
-        co_return;
-    }
-    m_services.output->setText(result);
-    if (m_shell.showToast)
-        m_shell.showToast(tr("The window the text came from is gone. The rewrite is on the clipboard."),
-            QStringLiteral("doc.on.clipboard"), 3.0);
+    // A quick rewrite happens out of sight, so a result that could not go
+    // back is told; the context panel's Replace, clicked while the user
+    // watched the result, only leaves it on the clipboard.
+    m_services.output->pasteIntoSource(result, source, {0, pasteDelayMs}, this, [this](bool pasted) {
+        if (!pasted)
+            Q_EMIT notice(tr("The window the text came from is gone. The rewrite is on the clipboard."),
+                QStringLiteral("doc.on.clipboard"), 3.0);
+    });
 }
 
 void QuickRewrite::handleQuickRewriteError(const std::exception_ptr &error)
 {
-    if (m_shell.hideProcessingIndicator)
-        m_shell.hideProcessingIndicator();
     m_isProcessingQuickMode = false;
-    if (m_shell.showErrorAlert)
-        m_shell.showErrorAlert(describeError(error));
+    Q_EMIT processingEnded();
+    Q_EMIT failed(describeError(error));
     Q_EMIT rewriteEnded();
 }
 

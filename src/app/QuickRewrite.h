@@ -20,6 +20,7 @@ class AppPresetManager;
 class Clock;
 class DefaultsStore;
 class RunningApplications;
+class ModelService;
 class ShortcutSettings;
 class TextOutput;
 
@@ -36,32 +37,17 @@ public:
     static constexpr int pasteDelayMs = 50;
     static constexpr TokenWait tokenWait {50, 20};
     static inline const QString noChangeSentinel = QStringLiteral("NO_CHANGE");
-    // When the answer arrives and the user has moved to another window, the
-    // window the text came from is brought back first: its activation is
-    // awaited in these steps before the paste goes to it.
-    static constexpr int sourceActivationPauseMs = 50;
-    static constexpr int sourceActivationPauses = 20;
 
-    // Everything the road reaches outside the logic: the shell's windows and
-    // the neighbouring services.
-    struct Shell
+    // What the road asks the desktop before it chooses where the text goes.
+    class Desktop
     {
-        std::function<bool()> isFocusedElementEditable;
-        std::function<std::optional<QString>()> captureWindowContext;
+    public:
+        virtual ~Desktop() = default;
+        virtual bool isFocusedElementEditable() const = 0;
+        // The text of the focused window, for the context panel.
+        virtual std::optional<QString> captureWindowContext() = 0;
         // The pointer, in bottom-left screen coordinates.
-        std::function<QPointF()> mouseLocation;
-        std::function<void(const QString &text, QPointF point)> showPanelDirectly;
-        std::function<void(const QString &context, QPointF point)> showContextModePanel;
-        std::function<void(const QString &message, const QString &symbol, double seconds)> showToast;
-        std::function<void(const QString &description)> showErrorAlert;
-        std::function<void()> showProcessingIndicator;
-        std::function<void()> hideProcessingIndicator;
-        std::function<void()> playStartSound;
-        // Nobody is signed in: the popover with the copied text.
-        std::function<void(const QString &text)> showSignInPopover;
-        // The popover's record of the last rewrite.
-        std::function<void(const QString &before, const QString &after)> recordRewrite;
-        std::function<QString(const QString &model)> validModelId;
+        virtual QPointF mouseLocation() const = 0;
     };
 
     struct Services
@@ -73,6 +59,9 @@ public:
         APIService *api = nullptr;
         AppPresetManager *presets = nullptr;
         RunningApplications *running = nullptr;
+        Desktop *desktop = nullptr;
+        // Resolves the model sent; without it the chosen id goes as it is.
+        ModelService *models = nullptr;
     };
 
     struct Request
@@ -84,7 +73,7 @@ public:
         QString language;
     };
 
-    QuickRewrite(Services services, Shell shell, QObject *parent = nullptr);
+    explicit QuickRewrite(Services services, QObject *parent = nullptr);
 
     void handleDoubleTap();
     void handleTripleTap();
@@ -98,6 +87,24 @@ public:
     Request requestFor(const QString &text, const std::optional<QString> &bundleId) const;
 
 Q_SIGNALS:
+    // The selection goes to the floating panel instead of being rewritten in
+    // place; point is the pointer, in bottom-left screen coordinates.
+    void panelRequested(const QString &text, QPointF point);
+    // Nothing was selected: the context panel with the focused window's text.
+    void contextPanelRequested(const QString &context, QPointF point);
+    // A rewrite is running from processingStarted to processingEnded; the
+    // start sound is due when the user has it on.
+    void processingStarted();
+    void startSoundDue();
+    void processingEnded();
+    // A short notice near the pointer.
+    void notice(const QString &message, const QString &symbol, double seconds);
+    // The backend or the network failed; description is for the user.
+    void failed(const QString &description);
+    // Nobody is signed in: the popover takes the copied text.
+    void signInNeeded(const QString &text);
+    // A rewrite is about to be pasted: the popover's record of the last one.
+    void rewritten(const QString &before, const QString &after);
     // One rewrite task came to an end (finished, failed or sent to sign-in).
     void rewriteEnded();
 
@@ -106,11 +113,10 @@ private:
     QCoro::Task<> runRewrite(Request request, std::optional<FrontmostApplication> source);
     void finishQuickRewrite(const QString &result, const QString &text, const QString &action,
         const std::optional<FrontmostApplication> &source);
-    QCoro::Task<> pasteIntoSource(QString result, std::optional<FrontmostApplication> source);
+    void pasteIntoSource(const QString &result, const std::optional<FrontmostApplication> &source);
     void handleQuickRewriteError(const std::exception_ptr &error);
 
     Services m_services;
-    Shell m_shell;
     bool m_isProcessingQuickMode = false;
 };
 

@@ -185,6 +185,64 @@ void TextOutput::postPaste(const QString &text, PasteKeys keys, std::function<vo
     postSteps(steps, keys.gapMs, std::move(done));
 }
 
+bool TextOutput::isInFront(const FrontmostApplication &application) const
+{
+    const auto front = m_running->frontmostApplication();
+    return front && front->window == application.window;
+}
+
+void TextOutput::pasteIntoSource(const QString &text, const std::optional<FrontmostApplication> &source,
+    SourcePaste steps, QObject *context, Pasted then)
+{
+    const QPointer<QObject> guard(context);
+    const Pasted done = [guard, then = std::move(then)](bool pasted) {
+        if (guard && then)
+            then(pasted);
+    };
+    if (steps.activateDelayMs <= 0) {
+        bringBackAndPaste(text, source, steps.pasteDelayMs, done);
+        return;
+    }
+    // Whatever comes of the paste, the text is on the clipboard while it waits.
+    setText(text);
+    m_clock->singleShot(steps.activateDelayMs, this,
+        [this, text, source, steps, done] { bringBackAndPaste(text, source, steps.pasteDelayMs, done); });
+}
+
+void TextOutput::bringBackAndPaste(const QString &text, const std::optional<FrontmostApplication> &source,
+    int pasteDelayMs, const Pasted &done)
+{
+    if (!source || !source->window || !m_running || isInFront(*source)) {
+        pasteText(text, pasteDelayMs);
+        done(true);
+        return;
+    }
+    setText(text);
+    if (!m_running->activate(*source)) {
+        done(false);
+        return;
+    }
+    pasteOnceInFront(text, *source, pasteDelayMs, 0, done);
+}
+
+void TextOutput::pasteOnceInFront(
+    const QString &text, const FrontmostApplication &source, int pasteDelayMs, int pauses, const Pasted &done)
+{
+    if (isInFront(source)) {
+        // Put down again: the user may have copied something while it waited.
+        pasteText(text, pasteDelayMs);
+        done(true);
+        return;
+    }
+    if (pauses == sourceActivationPauses) {
+        done(false);
+        return;
+    }
+    m_clock->singleShot(sourceActivationPauseMs, this, [this, text, source, pasteDelayMs, pauses, done] {
+        pasteOnceInFront(text, source, pasteDelayMs, pauses + 1, done);
+    });
+}
+
 void TextOutput::pasteTemporarily(const QString &text, int restoreAfterMs)
 {
     const int generation = hold();

@@ -58,6 +58,19 @@ public:
         int gapMs = 0;
     };
 
+    // How a result goes back into the window its text came from.
+    struct SourcePaste
+    {
+        // From the call to bringing the window back.
+        int activateDelayMs = 0;
+        // From the window being in front to the paste key.
+        int pasteDelayMs = 0;
+    };
+    // When the window has to be brought back, its activation is awaited in
+    // these steps before the paste goes to it.
+    static constexpr int sourceActivationPauseMs = 50;
+    static constexpr int sourceActivationPauses = 20;
+
     // accessibility and running may be null: the target is then told by
     // whichever of them is there, else an ordinary application.
     TextOutput(Pasteboard *pasteboard, KeySynthesizer *keys, Clock *clock, RunningApplications *running,
@@ -101,6 +114,19 @@ public:
     // the paste key; pastes that overlap give back what the first one saved.
     void pasteTemporarily(const QString &text, int restoreAfterMs);
 
+    // The source-window rule, for every road that pastes a result into the
+    // window its text came from: the text goes onto the clipboard at once;
+    // when the user has moved to another window meanwhile, source's window is
+    // brought back and the paste waits until it is in front. When that window
+    // is gone or does not come back, nothing is pasted (a paste would land in
+    // whatever window is in front) and the text stays on the clipboard.
+    // Without a known source window the paste goes to the window in front.
+    // then learns whether the paste went ahead; it does not run once context
+    // is gone.
+    using Pasted = std::function<void(bool pasted)>;
+    void pasteIntoSource(const QString &text, const std::optional<FrontmostApplication> &source,
+        SourcePaste steps, QObject *context, Pasted then);
+
 Q_SIGNALS:
     // A copy or paste keystroke could not be posted.
     void keystrokeFailed();
@@ -117,6 +143,11 @@ private:
     void release(int generation);
     void postPaste(const QString &text, PasteKeys keys, std::function<void()> done);
     void postSteps(QList<Step> steps, int gapMs, std::function<void()> done);
+    bool isInFront(const FrontmostApplication &application) const;
+    void bringBackAndPaste(const QString &text, const std::optional<FrontmostApplication> &source,
+        int pasteDelayMs, const Pasted &done);
+    void pasteOnceInFront(const QString &text, const FrontmostApplication &source, int pasteDelayMs,
+        int pauses, const Pasted &done);
 
     Pasteboard *m_pasteboard;
     KeySynthesizer *m_keys;

@@ -46,19 +46,20 @@ void PanelOutput::insertBelowSelection(const QString &text)
 
 void PanelOutput::replaceInApplication(const QString &text, const std::optional<FrontmostApplication> &app)
 {
-    if (m_output)
-        m_output->setText(text);
-    m_clock->singleShot(FloatingPanelController::activateDelayMs, this, [this, app, text] {
-        if (app && m_running)
-            m_running->activate(*app);
-        m_clock->singleShot(FloatingPanelController::contextPasteDelayMs, this, [this, app, text] {
-            if (m_output)
-                m_output->postPasteKeys(text);
-            qCDebug(lcPanel).noquote()
-                << "DEBUG FloatingPanel: Pasted result to"
-                << (app && !app->name.isEmpty() ? app->name : QStringLiteral("unknown app"));
+    if (!m_output)
+        return;
+    // The context panel took the focus: the remembered window is brought back
+    // first, and nothing is pasted when it is gone.
+    m_output->pasteIntoSource(text, app,
+        {FloatingPanelController::activateDelayMs, FloatingPanelController::contextPasteDelayMs}, this,
+        [app](bool pasted) {
+            const QString name = app && !app->name.isEmpty() ? app->name : QStringLiteral("unknown app");
+            if (pasted)
+                qCDebug(lcPanel).noquote() << "DEBUG FloatingPanel: Pasted result to" << name;
+            else
+                qCDebug(lcPanel).noquote() << "DEBUG FloatingPanel: The window of" << name
+                                           << "is gone; the result stays on the clipboard";
         });
-    });
 }
 
 } // namespace tovella

@@ -25,23 +25,27 @@ class TestControlTapMachine : public QObject
         ShortcutSettings settings {&defaults, &center};
         ManualClock clock;
         QStringList log;
-        bool agentIdle = true;
-        std::unique_ptr<ControlTapMachine> machine;
+        struct Agent : ControlTapMachine::Agent
+        {
+            bool idle = true;
+            bool isIdle() const override { return idle; }
+        } agent;
+        bool &agentIdle = agent.idle;
+        ControlTapMachine machineObject {&clock, &settings, &agent};
+        ControlTapMachine *machine = &machineObject;
 
         Rig()
         {
-            auto note
-                = [this](const char *what) { return [this, what] { log << QString::fromLatin1(what); }; };
-            ControlTapMachine::Actions actions;
-            actions.isAgentIdle = [this] { return agentIdle; };
-            actions.doubleTap = note("double");
-            actions.tripleTap = note("triple");
-            actions.startRecording = note("startRec");
-            actions.stopRecording = note("stopRec");
-            actions.cycleVoiceAction = note("cycle");
-            actions.startAgent = note("startAgent");
-            actions.endAgent = note("endAgent");
-            machine = std::make_unique<ControlTapMachine>(&clock, &settings, actions);
+            auto note = [this](void (ControlTapMachine::*report)(), const char *what) {
+                QObject::connect(machine, report, [this, what] { log << QString::fromLatin1(what); });
+            };
+            note(&ControlTapMachine::doubleTapped, "double");
+            note(&ControlTapMachine::tripleTapped, "triple");
+            note(&ControlTapMachine::voiceRecordingStarted, "startRec");
+            note(&ControlTapMachine::voiceRecordingStopped, "stopRec");
+            note(&ControlTapMachine::voiceActionCycled, "cycle");
+            note(&ControlTapMachine::agentStartRequested, "startAgent");
+            note(&ControlTapMachine::agentEndRequested, "endAgent");
         }
 
         // "D" Control down, "U" all up, "X" Shift joins Control, "F" fn down,

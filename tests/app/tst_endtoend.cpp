@@ -4,6 +4,7 @@
 
 #include "TestBackendServer.h"
 #include "TestTargetApp.h"
+#include "XTestTaps.h"
 #include "app/AppDelegate.h"
 #include "app/QuickRewrite.h"
 #include "app/SelectionMonitor.h"
@@ -18,29 +19,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
-
 using namespace tovella;
 using namespace tovella::test;
 
 namespace {
-
-// Taps Control the way a person would, from a client of its own: XTest's
-// per-event delay spaces the presses without this process sleeping.
-void tapControlTwice()
-{
-    Display *display = XOpenDisplay(nullptr);
-    QVERIFY(display);
-    const ::KeyCode control = XKeysymToKeycode(display, XK_Control_L);
-    XTestFakeKeyEvent(display, control, True, CurrentTime);
-    XTestFakeKeyEvent(display, control, False, 40);
-    XTestFakeKeyEvent(display, control, True, 80);
-    XTestFakeKeyEvent(display, control, False, 40);
-    XSync(display, False);
-    XCloseDisplay(display);
-}
 
 // Tovella's shell on the real desktop: the X11 stand-ins and the delegate
 // watching the keyboard.
@@ -86,9 +68,8 @@ private Q_SLOTS:
 
     void doubleTapRewritesTheSelectionInPlace()
     {
-        m_server.script("POST", "/api/rewrite",
-            {ScriptedResponse::events(
-                {"data: {\"content\":\"The quick \"}\n\n", "data: {\"content\":\"brown fox.\"}\n\n"}, 100)});
+        m_server.script(
+            "POST", "/api/rewrite", {ScriptedResponse::events({sse("The quick "), sse("brown fox.")}, 100)});
         APIService::shared()->setIdToken(QStringLiteral("token"));
 
         Shell shell;
@@ -103,7 +84,7 @@ private Q_SLOTS:
         QVERIFY(target.start(options));
         QVERIFY(target.activateAndWait());
 
-        tapControlTwice();
+        tapControl(2);
 
         const bool rewritten = target.waitForState(
             [](const QJsonObject &state) {
@@ -136,9 +117,7 @@ private Q_SLOTS:
     void answerGoesBackToTheWindowItCameFrom()
     {
         m_server.script("POST", "/api/rewrite",
-            {ScriptedResponse::events({"data: {\"content\":\"SOURCE WINDOW TEXT \"}\n\n",
-                                          "data: {\"content\":\"[rewritten]\"}\n\n"},
-                3000)});
+            {ScriptedResponse::events({sse("SOURCE WINDOW TEXT "), sse("[rewritten]")}, 3000)});
         APIService::shared()->setIdToken(QStringLiteral("token"));
 
         Shell shell;
@@ -157,7 +136,7 @@ private Q_SLOTS:
         QVERIFY(source.activateAndWait());
 
         const size_t before = m_server.requests("/api/rewrite").size();
-        tapControlTwice();
+        tapControl(2);
         QTRY_VERIFY_WITH_TIMEOUT(m_server.requests("/api/rewrite").size() > before, 10'000);
         QVERIFY(other.activateAndWait());
 

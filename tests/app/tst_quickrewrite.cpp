@@ -9,6 +9,7 @@
 #include "app/QuickRewrite.h"
 #include "model/APIService.h"
 #include "model/AppPresetManager.h"
+#include "model/ModelService.h"
 #include "model/ShortcutSettings.h"
 #include "model/TextOutput.h"
 #include "platform/DefaultsStore.h"
@@ -78,13 +79,28 @@ class TestQuickRewrite : public QObject
         // What the application in front copies on Control+C.
         std::optional<QString> selection;
         QStringList log;
-        bool editable = true;
-        std::optional<QString> context;
+        struct Focus : QuickRewrite::Desktop
+        {
+            bool editable = true;
+            std::optional<QString> context;
+            bool isFocusedElementEditable() const override { return editable; }
+            std::optional<QString> captureWindowContext() override { return context; }
+            QPointF mouseLocation() const override { return QPointF(500, 300); }
+        } focus;
+        bool &editable = focus.editable;
+        std::optional<QString> &context = focus.context;
+        // The catalogue offers every model the cases choose.
+        ModelService models {&api, &defaults, &clock};
         std::unique_ptr<QuickRewrite> quick;
 
         Rig()
         {
             api.setIdToken(QStringLiteral("t"));
+            ModelsResponse catalogue;
+            for (const char *id : {"claude-haiku-4-5-20251001", "saved-model", "gpt-5-nano-2025-08-07"})
+                catalogue.models.append(RemoteModel {QString::fromLatin1(id), QString::fromLatin1(id)});
+            models.saveModelsCache(catalogue);
+            models.loadCachedModels();
             // The application in front: Control+C copies its selection, and
             // a paste shows up in the log with what it pasted.
             keys.onPost = [this](const FakeKeySynthesizer::Keystroke &k) {
@@ -93,35 +109,31 @@ class TestQuickRewrite : public QObject
                 if (k.chord == TextOutput::pasteChord(TextOutput::Target::application))
                     log << "paste:" + pasteboard.string().value_or("<none>");
             };
-            QuickRewrite::Shell shell;
-            shell.isFocusedElementEditable = [this] { return editable; };
-            shell.captureWindowContext = [this] { return context; };
-            shell.mouseLocation = [] { return QPointF(500, 300); };
-            shell.showPanelDirectly = [this](const QString &t, QPointF) { log << "panel:" + t; };
-            shell.showContextModePanel = [this](const QString &t, QPointF) { log << "context:" + t; };
-            shell.showToast = [this](const QString &m, const QString &, double s) {
+            QuickRewrite::Services services {
+                &output, &clock, &defaults, &settings, &api, &presets, &desktop, &focus, &models};
+            quick = std::make_unique<QuickRewrite>(services);
+            QuickRewrite *q = quick.get();
+            QObject::connect(
+                q, &QuickRewrite::panelRequested, [this](const QString &t) { log << "panel:" + t; });
+            QObject::connect(
+                q, &QuickRewrite::contextPanelRequested, [this](const QString &t) { log << "context:" + t; });
+            QObject::connect(q, &QuickRewrite::notice, [this](const QString &m, const QString &, double s) {
                 log << QStringLiteral("toast:%1/%2").arg(m).arg(s);
-            };
-            shell.showErrorAlert = [this](const QString &d) { log << "alert:" + d; };
-            shell.showProcessingIndicator = [this] { log << "spin"; };
-            shell.hideProcessingIndicator = [this] { log << "unspin"; };
-            shell.showSignInPopover = [this](const QString &t) { log << "signin:" + t; };
-            shell.recordRewrite
-                = [this](const QString &b, const QString &a) { log << "record:" + b + ">" + a; };
-            shell.validModelId = [](const QString &m) { return m; };
-            QuickRewrite::Services services {&output, &clock, &defaults, &settings, &api, &presets, &desktop};
-            quick = std::make_unique<QuickRewrite>(services, shell);
+            });
+            QObject::connect(q, &QuickRewrite::failed, [this](const QString &d) { log << "alert:" + d; });
+            QObject::connect(q, &QuickRewrite::processingStarted, [this] { log << "spin"; });
+            QObject::connect(q, &QuickRewrite::processingEnded, [this] { log << "unspin"; });
+            QObject::connect(
+                q, &QuickRewrite::signInNeeded, [this](const QString &t) { log << "signin:" + t; });
+            QObject::connect(q, &QuickRewrite::rewritten,
+                [this](const QString &b, const QString &a) { log << "record:" + b + ">" + a; });
             settings.setSoundEnabled(false);
         }
 
         void answer(const std::string &content)
         {
-            server.script("POST", "/api/rewrite",
-                {ScriptedResponse::events({"data: "
-                    + QJsonDocument(QJsonObject {{"content", QString::fromStdString(content)}})
-                          .toJson(QJsonDocument::Compact)
-                          .toStdString()
-                    + "\n\n"})});
+            server.script(
+                "POST", "/api/rewrite", {ScriptedResponse::events({sse(QString::fromStdString(content))})});
         }
 
         // Runs a tap through to the end of the rewrite it may start.
@@ -390,8 +402,8 @@ private Q_SLOTS:
         rig.desktop.honoursActivation = honoured;
         QVERIFY(ended.wait(10000));
         rig.clock.advance(QuickRewrite::pasteDelayMs);
-        for (int pause = 0; pause <= QuickRewrite::sourceActivationPauses; ++pause) {
-            rig.clock.advance(QuickRewrite::sourceActivationPauseMs);
+        for (int pause = 0; pause <= TextOutput::sourceActivationPauses; ++pause) {
+            rig.clock.advance(TextOutput::sourceActivationPauseMs);
             QCoreApplication::processEvents();
         }
         QCOMPARE(rig.desktop.activations, QList<quint64> {1});
@@ -400,6 +412,21 @@ private Q_SLOTS:
             QCOMPARE(rig.pasteboard.string(), std::optional<QString>(QStringLiteral("new text")));
             QVERIFY(
                 rig.log.last().startsWith(QStringLiteral("toast:The window the text came from is gone.")));
+        }
+    }
+
+    // The start sound follows the indicator, and only when the user has it on.
+    void startSoundFollowsTheSetting()
+    {
+        for (const bool on : {false, true}) {
+            Rig rig;
+            rig.settings.setSoundEnabled(on);
+            QObject::connect(rig.quick.get(), &QuickRewrite::startSoundDue, [&rig] { rig.log << "sound"; });
+            rig.selection = QStringLiteral("text");
+            rig.answer("changed");
+            rig.tap();
+            QCOMPARE(
+                rig.log.mid(0, 2), on ? (QStringList {"spin", "sound"}) : (QStringList {"spin", "unspin"}));
         }
     }
 
@@ -435,8 +462,7 @@ private Q_SLOTS:
     void secondRewriteWhileOneRunsIsDropped()
     {
         Rig rig;
-        rig.server.script(
-            "POST", "/api/rewrite", {ScriptedResponse::events({"data: {\"content\":\"a\"}\n\n"}, 0)});
+        rig.server.script("POST", "/api/rewrite", {ScriptedResponse::events({sse("a")}, 0)});
         rig.api.setIdToken(std::nullopt); // holds the first rewrite in its token wait
         rig.quick->performQuickRewrite(QStringLiteral("one"));
         rig.quick->performQuickRewrite(QStringLiteral("two"));

@@ -7,6 +7,7 @@
 
 #include "FakeKeySynthesizer.h"
 #include "TestBackendServer.h"
+#include "XTestTaps.h"
 #include "app/AppDelegate.h"
 #include "app/QuickRewrite.h"
 #include "model/APIService.h"
@@ -67,19 +68,6 @@ public:
 private:
     XTestKeySynthesizer m_keys;
 };
-
-void tapControl(int times)
-{
-    Display *display = XOpenDisplay(nullptr);
-    QVERIFY(display);
-    const ::KeyCode control = XKeysymToKeycode(display, XK_Control_L);
-    for (int i = 0; i < times; ++i) {
-        XTestFakeKeyEvent(display, control, True, i == 0 ? CurrentTime : 80);
-        XTestFakeKeyEvent(display, control, False, 40);
-    }
-    XSync(display, False);
-    XCloseDisplay(display);
-}
 
 // Triple-clicks at a point of the screen: a terminal selects that line and
 // takes PRIMARY for it.
@@ -233,8 +221,7 @@ private Q_SLOTS:
         // accessibility sends it down (xterm is not on the accessibility bus,
         // so it counts as editable; lxterminal's text does not), the selected
         // text arrives and the answer goes back in as a pasted line.
-        m_server.script("POST", "/api/rewrite",
-            {ScriptedResponse::events({"data: {\"content\":\"quick-line\\n\"}\n\n"})});
+        m_server.script("POST", "/api/rewrite", {ScriptedResponse::events({sse("quick-line\n")})});
         const size_t requestsBefore = m_server.requests("/api/rewrite").size();
         QVERIFY(selectLine());
         tapControl(2);

@@ -67,11 +67,6 @@ QCoro::Task<Outcome> readAll(RewriteStream stream)
     co_return out;
 }
 
-std::string sse(const std::string &json)
-{
-    return "data: " + json + "\n\n";
-}
-
 std::string words(int n)
 {
     std::string s;
@@ -94,7 +89,7 @@ struct Case
     int refreshes = 0;
 };
 
-ScriptedResponse ok(std::vector<std::string> pieces = {sse(R"({"content":"done"})")})
+ScriptedResponse ok(std::vector<std::string> pieces = {sseData(R"({"content":"done"})")})
 {
     return ScriptedResponse::events(pieces);
 }
@@ -171,7 +166,8 @@ std::vector<Case> cases()
         // Tokens and the single refresh.
         {"no token", {ok()}, QStringLiteral("x"), {}, false, true, {}, kSignIn, 0, 0},
         {"401 then success",
-            {ScriptedResponse::json(401, R"({"content":"ignored"})"), ok({sse(R"({"content":"second"})")})},
+            {ScriptedResponse::json(401, R"({"content":"ignored"})"),
+                ok({sseData(R"({"content":"second"})")})},
             QStringLiteral("x"), {}, true, true, {"second"}, {}, 2, 1},
         {"401 then 401", {ScriptedResponse::json(401, "{}"), ScriptedResponse::json(401, "{}")},
             QStringLiteral("x"), {}, true, true, {}, kSignIn, 2, 1},
@@ -199,7 +195,7 @@ std::vector<Case> cases()
         // answer was cut, whatever its framing says.
         {"plain JSON without events", {ScriptedResponse::json(200, R"({"content":"plain"})")},
             QStringLiteral("x"), {}, true, true, {}, kLost},
-        {"two events in order", {ok({sse(R"({"content":"Hel"})") + sse(R"({"content":"lo"})")})},
+        {"two events in order", {ok({sseData(R"({"content":"Hel"})") + sseData(R"({"content":"lo"})")})},
             QStringLiteral("x"), {}, true, true, {"Hel", "lo"}},
         {"events split across packets",
             {ok({"da", "ta: {\"content\":\"a\"}\n", "\ndata: {\"con", "tent\":\"b\"}\n\n"})},
@@ -207,25 +203,27 @@ std::vector<Case> cases()
         {"payload on a later line", {ok({"event: message\ndata: {\"content\":\"x\"}\n\n"})},
             QStringLiteral("x"), {}, true, true, {"x"}},
         {"data: without a space is skipped",
-            {ok({"data:{\"content\":\"x\"}\n\n" + sse(R"({"content":"y"})")})}, QStringLiteral("x"), {}, true,
-            true, {"y"}},
+            {ok({"data:{\"content\":\"x\"}\n\n" + sseData(R"({"content":"y"})")})}, QStringLiteral("x"), {},
+            true, true, {"y"}},
         {"two data lines are skipped", {ok({"data: {\"content\":\"a\"}\ndata: {\"content\":\"b\"}\n\n"})},
             QStringLiteral("x"), {}, true, true, {}},
         {"content then error",
-            {ok({sse(R"({"content":"part","error":"Quota exceeded"})") + sse(R"({"content":"never"})")})},
+            {ok({sseData(R"({"content":"part","error":"Quota exceeded"})")
+                + sseData(R"({"content":"never"})")})},
             QStringLiteral("x"), {}, true, true, {"part"}, QStringLiteral("Quota exceeded")},
         {"empty, numeric and null content",
-            {ok({sse(R"({"content":""})") + sse(R"({"content":5})") + sse(R"({"content":null})")})},
+            {ok({sseData(R"({"content":""})") + sseData(R"({"content":5})")
+                + sseData(R"({"content":null})")})},
             QStringLiteral("x"), {}, true, true, {""}},
-        {"an error that is not a string is ignored", {ok({sse(R"({"content":"a","error":42})")})},
+        {"an error that is not a string is ignored", {ok({sseData(R"({"content":"a","error":42})")})},
             QStringLiteral("x"), {}, true, true, {"a"}},
         {"a last message without a blank line is dropped",
-            {ok({sse(R"({"content":"a"})") + "data: {\"content\":\"b\"}\n"})}, QStringLiteral("x"), {}, true,
-            true, {"a"}, kLost},
+            {ok({sseData(R"({"content":"a"})") + "data: {\"content\":\"b\"}\n"})}, QStringLiteral("x"), {},
+            true, true, {"a"}, kLost},
         {"a framed answer cut inside an event",
-            {ok({sse(R"({"content":"The quick "})"), "data: {\"content\":\"brown"})}, QStringLiteral("x"), {},
-            true, true, {"The quick "}, kLost},
-        {"white space after the last event", {ok({sse(R"({"content":"a"})") + "\n\r\n"})},
+            {ok({sseData(R"({"content":"The quick "})"), "data: {\"content\":\"brown"})}, QStringLiteral("x"),
+            {}, true, true, {"The quick "}, kLost},
+        {"white space after the last event", {ok({sseData(R"({"content":"a"})") + "\n\r\n"})},
             QStringLiteral("x"), {}, true, true, {"a"}},
         {"CRLF is never a blank line",
             {ok({"data: {\"content\":\"a\"}\r\n\r\ndata: {\"content\":\"b\"}\r\n\r\n"})}, QStringLiteral("x"),
@@ -234,26 +232,26 @@ std::vector<Case> cases()
             QStringLiteral("x"), {}, true, true, {QStringLiteral("caf\u00e9")}},
         // Invalid UTF-8 poisons everything after it; the answer is incomplete, not finished.
         {"invalid UTF-8",
-            {ok({sse(R"({"content":"ok"})") + "data: {\"content\":\"\xFF\"}\n\n"
-                + sse(R"({"content":"lost"})")})},
+            {ok({sseData(R"({"content":"ok"})") + "data: {\"content\":\"\xFF\"}\n\n"
+                + sseData(R"({"content":"lost"})")})},
             QStringLiteral("x"), {}, true, true, {"ok"}, QStringLiteral("Failed to process response")},
 
         // Transport failures reach the consumer unchanged, after the chunks before them.
         // However the answer breaks off, it never ends as if it were complete.
         {"connection dropped mid-answer",
-            {dropped({sse(R"({"content":"first"})"), "data: {\"content\":\"se"})}, QStringLiteral("x"), {},
-            true, true, {"first"}, QStringLiteral("The network connection was lost.")},
+            {dropped({sseData(R"({"content":"first"})"), "data: {\"content\":\"se"})}, QStringLiteral("x"),
+            {}, true, true, {"first"}, QStringLiteral("The network connection was lost.")},
         {"chunked, closed with the last data",
-            {dropped({sse(R"({"content":"The quick "})")}, ScriptedResponse::Drop::ChunkedWithLastData)},
+            {dropped({sseData(R"({"content":"The quick "})")}, ScriptedResponse::Drop::ChunkedWithLastData)},
             QStringLiteral("x"), {}, true, true, {"The quick "},
             QStringLiteral("The network connection was lost.")},
         {"chunked, closed after a pause",
-            {dropped({sse(R"({"content":"The quick "})")}, ScriptedResponse::Drop::ChunkedAfterPause)},
+            {dropped({sseData(R"({"content":"The quick "})")}, ScriptedResponse::Drop::ChunkedAfterPause)},
             QStringLiteral("x"), {}, true, true, {"The quick "},
             QStringLiteral("The network connection was lost.")},
         {"chunked, closed mid-event",
-            {dropped(
-                {sse(R"({"content":"a"})"), "data: {\"con"}, ScriptedResponse::Drop::ChunkedWithLastData)},
+            {dropped({sseData(R"({"content":"a"})"), "data: {\"con"},
+                ScriptedResponse::Drop::ChunkedWithLastData)},
             QStringLiteral("x"), {}, true, true, {"a"}, QStringLiteral("The network connection was lost.")},
         {"chunked 500, closed early", {[] {
              auto r = dropped({"{\"error\":\"Model ov"}, ScriptedResponse::Drop::ChunkedWithLastData);
@@ -408,7 +406,8 @@ private Q_SLOTS:
     {
         TestBackendServer server;
         server.script("POST", "/api/rewrite",
-            {ScriptedResponse::events({sse(R"({"content":"early"})"), sse(R"({"content":"late"})")}, 800)});
+            {ScriptedResponse::events(
+                {sseData(R"({"content":"early"})"), sseData(R"({"content":"late"})")}, 800)});
         APIService api(server.url(QStringLiteral("/api")));
         api.setIdToken(QStringLiteral("t"));
         RewriteStream stream
@@ -424,7 +423,7 @@ private Q_SLOTS:
     {
         TestBackendServer server;
         server.script("POST", "/api/rewrite",
-            {ScriptedResponse::events({sse(R"({"content":"a"})"), sse(R"({"content":"b"})")}, 5000)});
+            {ScriptedResponse::events({sseData(R"({"content":"a"})"), sseData(R"({"content":"b"})")}, 5000)});
         APIService api(server.url(QStringLiteral("/api")));
         api.setStreamTimeoutMs(300);
         api.setIdToken(QStringLiteral("t"));
@@ -441,7 +440,7 @@ private Q_SLOTS:
     {
         TestBackendServer server;
         ScriptedResponse answer = ScriptedResponse::events(
-            {gzipPrefix(sse(R"({"content":"The quick "})")), std::string(8, '\xff')}, 50);
+            {gzipPrefix(sseData(R"({"content":"The quick "})")), std::string(8, '\xff')}, 50);
         answer.headers = {{"Content-Encoding", "gzip"}};
         server.script("POST", "/api/rewrite", {answer});
         APIService api(server.url(QStringLiteral("/api")));
@@ -463,7 +462,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("chunks");
         QTest::addColumn<QString>("error");
 
-        const std::string events = sse(R"({"content":"The quick "})") + sse(R"({"content":"brown fox"})");
+        const std::string events
+            = sseData(R"({"content":"The quick "})") + sseData(R"({"content":"brown fox"})");
         const std::string whole = compressed(events);
         const QStringList both {"The quick ", "brown fox"};
         auto bytes = [](const std::string &s) { return QByteArray::fromStdString(s); };
@@ -585,7 +585,8 @@ private Q_SLOTS:
         TestBackendServer server;
         server.script("POST", "/api/rewrite",
             {ScriptedResponse::events(
-                {sse(R"({"content":"1"})"), sse(R"({"content":"2"})"), sse(R"({"content":"3"})")}, 200)});
+                {sseData(R"({"content":"1"})"), sseData(R"({"content":"2"})"), sseData(R"({"content":"3"})")},
+                200)});
         APIService api(server.url(QStringLiteral("/api")));
         api.setIdToken(QStringLiteral("t"));
         {
@@ -623,7 +624,7 @@ private Q_SLOTS:
     {
         TestBackendServer server;
         server.script("POST", "/api/rewrite",
-            {ScriptedResponse::events({sse(R"({"content":"1"})"), sse(R"({"content":"2"})")}, 3000)});
+            {ScriptedResponse::events({sseData(R"({"content":"1"})"), sseData(R"({"content":"2"})")}, 3000)});
         auto api = std::make_unique<APIService>(server.url(QStringLiteral("/api")));
         api->setIdToken(QStringLiteral("t"));
         RewriteStream stream

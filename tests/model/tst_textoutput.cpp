@@ -238,6 +238,59 @@ private Q_SLOTS:
         rig.output.copySelection({0, 0}, this, [](const std::optional<QString> &) {});
         QCOMPARE(failed.size(), 2);
     }
+
+    // A result goes back into the window its text came from, whatever the
+    // user did meanwhile and however the window manager answers.
+    void sourceWindowRule_data()
+    {
+        QTest::addColumn<int>("activateDelayMs");
+        QTest::addColumn<bool>("userMovedOn");
+        QTest::addColumn<int>("windowManager");
+        QTest::addColumn<int>("pasteAtMs"); // -1: nothing is pasted
+        enum { raises, raisesLate, ignores, refuses };
+        QTest::newRow("still in front: no activation") << 0 << false << int(raises) << 50;
+        QTest::newRow("moved on: brought back") << 0 << true << int(raises) << 50;
+        QTest::newRow("brought back after three pauses") << 0 << true << int(raisesLate) << 200;
+        QTest::newRow("window manager ignores the request") << 0 << true << int(ignores) << -1;
+        QTest::newRow("window closed") << 0 << true << int(refuses) << -1;
+        QTest::newRow("activation delayed, then brought back") << 50 << true << int(raises) << 100;
+    }
+
+    void sourceWindowRule()
+    {
+        QFETCH(int, activateDelayMs);
+        QFETCH(bool, userMovedOn);
+        QFETCH(int, windowManager);
+        QFETCH(int, pasteAtMs);
+        Rig rig;
+        const FrontmostApplication source = *rig.running.frontmost;
+        if (userMovedOn)
+            rig.running.frontmost = window(QStringLiteral("org.example.Other"), QStringLiteral("Other"));
+        rig.running.frontmost->window = userMovedOn ? 71 : source.window;
+        rig.running.acceptsActivation = windowManager != 3;
+        rig.running.raisesAtOnce = windowManager == 0;
+
+        std::optional<bool> pasted;
+        rig.output.pasteIntoSource(QStringLiteral("result"), source, {activateDelayMs, 50}, &rig.output,
+            [&](bool p) { pasted = p; });
+        // The result is on the clipboard from the start, pasted or not.
+        QCOMPARE(rig.pasteboard.string(), std::optional<QString>("result"));
+        int pastedAt = -1;
+        for (int ms = 1; ms <= 2000 && pastedAt < 0; ++ms) {
+            rig.clock.advance(1);
+            if (windowManager == 1 && ms == activateDelayMs + 120)
+                rig.running.frontmost = source;
+            if (!rig.keys.keystrokes.isEmpty())
+                pastedAt = ms;
+        }
+        QCOMPARE(pastedAt, pasteAtMs);
+        QVERIFY(pasted.has_value());
+        QCOMPARE(*pasted, pasteAtMs >= 0);
+        if (pastedAt >= 0)
+            QCOMPARE(rig.keys.names(), QStringList {"Ctrl+V"});
+        QCOMPARE(rig.running.activations.size(), userMovedOn ? 1 : 0);
+        QCOMPARE(rig.pasteboard.string(), std::optional<QString>("result"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTextOutput)

@@ -70,7 +70,7 @@ struct PanelFixture
         for (const std::string &chunk : chunks) {
             const QByteArray data = QJsonDocument(QJsonObject {{"content", QString::fromStdString(chunk)}})
                                         .toJson(QJsonDocument::Compact);
-            pieces.push_back("data: " + data.toStdString() + "\n\n");
+            pieces.push_back(sseData(data.toStdString()));
         }
         return ScriptedResponse::events(pieces, pauseMs);
     }

@@ -78,16 +78,11 @@ struct PopoverFixture
     }
 };
 
-inline std::string sse(const std::string &content)
-{
-    return "data: {\"content\":\"" + content + "\"}\n\n";
-}
-
 inline ScriptedResponse answer(std::vector<std::string> chunks, int pauseMs = 0)
 {
     std::vector<std::string> pieces;
     for (const auto &c : chunks)
-        pieces.push_back(sse(c));
+        pieces.push_back(sse(QString::fromStdString(c)));
     return ScriptedResponse::events(pieces, pauseMs);
 }
 

@@ -5,7 +5,7 @@ namespace tovella::test {
 bool FakeRunningApplications::activate(const FrontmostApplication &application)
 {
     activations.append(application);
-    if (acceptsActivation)
+    if (acceptsActivation && raisesAtOnce)
         frontmost = application;
     return acceptsActivation;
 }

@@ -17,6 +17,9 @@ public:
     std::optional<FrontmostApplication> frontmost;
     QList<FrontmostApplication> activations;
     bool acceptsActivation = true;
+    // An accepted request raises the window at once; without, the window
+    // manager takes its time (the test moves frontmost) or never does it.
+    bool raisesAtOnce = true;
 };
 
 } // namespace tovella::test

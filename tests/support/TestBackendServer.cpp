@@ -1,5 +1,8 @@
 #include "TestBackendServer.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <httplib.h>
 
 #include <arpa/inet.h>
@@ -11,6 +14,18 @@
 #include <chrono>
 
 namespace tovella::test {
+
+std::string sseData(const std::string &payload)
+{
+    return "data: " + payload + "\n\n";
+}
+
+std::string sse(const QString &content)
+{
+    return sseData(QJsonDocument(QJsonObject {{QStringLiteral("content"), content}})
+                       .toJson(QJsonDocument::Compact)
+                       .toStdString());
+}
 
 ScriptedResponse ScriptedResponse::json(int status, const std::string &body)
 {

@@ -52,6 +52,13 @@ struct ScriptedResponse
     static ScriptedResponse events(const std::vector<std::string> &pieces, int pauseMs = 0);
 };
 
+// Server-sent events as the backend frames them: one "data: " line and a
+// blank line. sseData takes the payload as it goes on the line (any JSON, or
+// not JSON at all); sse makes the payload of one piece of an answer,
+// {"content": content}, escaped as JSON.
+std::string sseData(const std::string &payload);
+std::string sse(const QString &content);
+
 struct RecordedRequest
 {
     std::string method;

@@ -34,13 +34,6 @@ namespace {
 
 const QString permissionDenied = QStringLiteral("Microphone or speech recognition permission denied");
 
-std::string sse(const QString &content)
-{
-    return "data: "
-        + QJsonDocument(QJsonObject {{"content", content}}).toJson(QJsonDocument::Compact).toStdString()
-        + "\n\n";
-}
-
 struct Rig
 {
     QTemporaryDir dir;
