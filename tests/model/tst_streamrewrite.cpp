@@ -603,7 +603,7 @@ private Q_SLOTS:
     void consumerThatEndsTheStreamStopsTheTransfer()
     {
         TestBackendServer server;
-        std::vector<std::string> pieces(100, sse(R"({"content":"x"})"));
+        std::vector<std::string> pieces(100, sseData(R"({"content":"x"})"));
         server.script("POST", "/api/rewrite", {ScriptedResponse::events(pieces, 100)});
         APIService api(server.url(QStringLiteral("/api")));
         api.setIdToken(QStringLiteral("t"));
