@@ -301,8 +301,13 @@ bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
 void AppDelegate::handleSignInChange(bool authenticated)
 {
     if (authenticated && !m_wasAuthenticated) {
-        m_platform.clock->singleShot(signInPopoverDelayMs, this, [this] {
-            if (!isPopoverShown())
+        // Signed in from the open popover, it needs no bringing back; and if
+        // it has closed by the time the delay is up, it closed on purpose (its
+        // handed-over rewrite pasting into the source window, or the user):
+        // opening it again would take the keyboard from where the paste goes.
+        const bool shownAtSignIn = isPopoverShown();
+        m_platform.clock->singleShot(signInPopoverDelayMs, this, [this, shownAtSignIn] {
+            if (!shownAtSignIn && !isPopoverShown())
                 togglePopover();
         });
     }

@@ -73,6 +73,9 @@ public:
     void togglePopover();
     void handleReopen();
     bool isPopoverShown() const;
+    // The sign-in state as the subscription sees it: a sign-in brings the
+    // popover back shortly after, unless the user signed in from it.
+    void handleSignInChange(bool authenticated);
 
     // Text into the frontmost application.
     void pasteText(const QString &text);
@@ -97,8 +100,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+
 private:
-    void handleSignInChange(bool authenticated);
     void performStartupStep();
     QCoro::Task<> startSignedInWork();
     QCoro::Task<> prefetchModels();

@@ -158,6 +158,38 @@ private Q_SLOTS:
         DefaultsStore::shared()->remove(QString::fromLatin1(WhatsNewManager::lastSeenVersionKey));
     }
 
+    // A sign-in brings the popover back, unless it was signed in from: the
+    // popover's handed-over rewrite closes it to paste, and opening it again
+    // within the delay would take the keyboard from the window pasted into.
+    void signInBringsThePopoverBackUnlessSignedInFromIt()
+    {
+        ManualClock clock;
+        FakeInputMonitor monitor;
+        FakeKeySynthesizer keys;
+        FakePasteboard pasteboard;
+        FakeAccessibility accessibility;
+        FakeRunningApplications running;
+        AppDelegate::Platform platform {
+            &monitor, &keys, &pasteboard, &accessibility, &running, nullptr, &clock};
+        AppDelegate delegate(platform);
+        delegate.finishLaunching();
+        clock.advance(AppDelegate::startupDelayMs);
+        QVERIFY(delegate.isPopoverShown());
+
+        delegate.handleSignInChange(true);
+        delegate.togglePopover(); // closed by its own paste
+        clock.advance(AppDelegate::signInPopoverDelayMs);
+        QVERIFY(!delegate.isPopoverShown());
+
+        // Signed in elsewhere (a browser page) while the popover was closed.
+        delegate.handleSignInChange(false);
+        delegate.handleSignInChange(true);
+        QVERIFY(!delegate.isPopoverShown());
+        clock.advance(AppDelegate::signInPopoverDelayMs);
+        QVERIFY(delegate.isPopoverShown());
+        delegate.tearDown();
+    }
+
     void launchOpensThePopoverAndWiresTheKeyboard()
     {
         ManualClock clock;
