@@ -100,7 +100,6 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-
 private:
     void performStartupStep();
     QCoro::Task<> startSignedInWork();
