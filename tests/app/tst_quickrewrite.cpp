@@ -3,6 +3,7 @@
 
 #include "FakeKeySynthesizer.h"
 #include "FakePasteboard.h"
+#include "FakeRunningApplications.h"
 #include "ManualClock.h"
 #include "TestBackendServer.h"
 #include "app/ClipboardInsertion.h"
@@ -32,29 +33,7 @@ namespace {
 const Pasteboard::Snapshot userClipboard {
     {{"image/png", QByteArray("\x89PNG", 4)}, {"text/uri-list", "file:///a"}}};
 
-// The desktop's windows: a window that still exists comes to the front when
-// asked (unless the window manager ignores the request); a closed one cannot.
-class ScriptedWindows : public RunningApplications
-{
-public:
-    std::optional<FrontmostApplication> frontmostApplication() const override { return front; }
-    bool activate(const FrontmostApplication &application) override
-    {
-        activations << application.window;
-        if (!liveWindows.contains(application.window))
-            return false;
-        if (honoursActivation)
-            front = application;
-        return true;
-    }
-
-    QString frontmostId = QStringLiteral("org.example.Editor");
-    std::optional<FrontmostApplication> front
-        = FrontmostApplication {frontmostId, QStringLiteral("Editor"), 1, 1};
-    QSet<quint64> liveWindows {1, 2};
-    bool honoursActivation = true;
-    QList<quint64> activations;
-};
+const QString editorId = QStringLiteral("org.example.Editor");
 
 } // namespace
 
@@ -74,7 +53,7 @@ class TestQuickRewrite : public QObject
         ManualClock clock;
         FakePasteboard pasteboard;
         FakeKeySynthesizer keys;
-        ScriptedWindows desktop;
+        FakeRunningApplications desktop;
         TextOutput output {&pasteboard, &keys, &clock, &desktop, nullptr};
         // What the application in front copies on Control+C.
         std::optional<QString> selection;
@@ -95,6 +74,7 @@ class TestQuickRewrite : public QObject
 
         Rig()
         {
+            desktop.frontmost = FrontmostApplication {editorId, QStringLiteral("Editor"), 1, 1};
             api.setIdToken(QStringLiteral("t"));
             ModelsResponse catalogue;
             for (const char *id : {"claude-haiku-4-5-20251001", "saved-model", "gpt-5-nano-2025-08-07"})
@@ -276,7 +256,7 @@ private Q_SLOTS:
             rig.defaults.setString("selectedTone", "formal");
         }
         if (!presetTone.isEmpty()) {
-            AppPreset preset = AppPreset::makeNew(rig.desktop.frontmostId, "Editor");
+            AppPreset preset = AppPreset::makeNew(editorId, "Editor");
             preset.action.reset();
             preset.tone = presetTone;
             rig.presets.addOrUpdatePreset(preset);
@@ -361,9 +341,9 @@ private Q_SLOTS:
         preset.tone = QStringLiteral("witty");
         rig.presets.addOrUpdatePreset(preset);
         if (anyWindow)
-            rig.desktop.front = FrontmostApplication {QString(), QStringLiteral("xterm"), 7, 7};
+            rig.desktop.frontmost = FrontmostApplication {QString(), QStringLiteral("xterm"), 7, 7};
         else
-            rig.desktop.front.reset();
+            rig.desktop.frontmost.reset();
         rig.selection = QStringLiteral("text");
         rig.answer("changed");
         rig.tap();
@@ -395,18 +375,19 @@ private Q_SLOTS:
         QSignalSpy ended(rig.quick.get(), &QuickRewrite::rewriteEnded);
         rig.quick->handleDoubleTap();
         rig.clock.advance(QuickRewrite::copyReadDelayMs);
-        rig.desktop.front
+        rig.desktop.frontmost
             = FrontmostApplication {QStringLiteral("org.example.Other"), QStringLiteral("Other"), 2, 2};
-        if (closed)
-            rig.desktop.liveWindows.remove(1);
-        rig.desktop.honoursActivation = honoured;
+        // A closed window cannot be brought back; a window manager may ignore the request.
+        rig.desktop.acceptsActivation = !closed;
+        rig.desktop.raisesAtOnce = honoured;
         QVERIFY(ended.wait(10000));
         rig.clock.advance(QuickRewrite::pasteDelayMs);
         for (int pause = 0; pause <= TextOutput::sourceActivationPauses; ++pause) {
             rig.clock.advance(TextOutput::sourceActivationPauseMs);
             QCoreApplication::processEvents();
         }
-        QCOMPARE(rig.desktop.activations, QList<quint64> {1});
+        QCOMPARE(rig.desktop.activations.size(), 1);
+        QCOMPARE(rig.desktop.activations.first().window, quint64(1));
         QCOMPARE(rig.log.contains(QStringLiteral("paste:new text")), pasted);
         if (!pasted) {
             QCOMPARE(rig.pasteboard.string(), std::optional<QString>(QStringLiteral("new text")));
@@ -480,8 +461,8 @@ private Q_SLOTS:
     void terminalGetsNoControlChord()
     {
         Rig rig;
-        rig.desktop.front = FrontmostApplication {QString(), QStringLiteral("xterm"), 7, 7};
-        rig.desktop.front->windowClass = QStringLiteral("XTerm");
+        rig.desktop.frontmost = FrontmostApplication {QString(), QStringLiteral("xterm"), 7, 7};
+        rig.desktop.frontmost->windowClass = QStringLiteral("XTerm");
         rig.pasteboard.restore(userClipboard);
         rig.pasteboard.primary = QStringLiteral("ls -l");
         const int changes = rig.pasteboard.changeCount();
