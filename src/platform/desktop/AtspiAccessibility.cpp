@@ -1,3 +1,7 @@
+// Longer than our other files on purpose: the element, the system-wide element
+// and the focus listener share libatspi's reference rules and the bus's
+// threading rules, and kept together each handle's lifetime is read in one place.
+
 #include "AtspiAccessibility.h"
 
 #include "AtspiRoles.h"
