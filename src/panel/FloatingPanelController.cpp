@@ -55,7 +55,7 @@ FloatingPanelController::FloatingPanelController(Services services, QObject *par
 
     m_windows = std::make_unique<PanelWindows>(this);
     m_requests = new PanelRequests(m_services.api, m_services.models, m_services.defaults, this);
-    m_output = new PanelOutput(m_services.output, m_services.running, m_services.clock, this);
+    m_output = new PanelOutput(m_services.output, this);
     connect(m_requests, &PanelRequests::modelChosen, this, &FloatingPanelController::setSelectedModelId);
     connect(m_requests, &PanelRequests::answerChunk, this, &FloatingPanelController::onAnswerChunk);
     connect(m_requests, &PanelRequests::answerFailed, this, &FloatingPanelController::onAnswerFailed);
@@ -103,7 +103,7 @@ void FloatingPanelController::setDesktop(
     m_services.output = output;
     m_services.running = running;
     m_services.clickMonitor = clickMonitor;
-    m_output->setDesktop(output, running);
+    m_output->setOutput(output);
 }
 
 void FloatingPanelController::setUp()

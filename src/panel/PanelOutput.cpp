@@ -2,7 +2,6 @@
 
 #include "FloatingPanelController.h"
 #include "model/TextOutput.h"
-#include "platform/Clock.h"
 
 #include <QLoggingCategory>
 
@@ -10,18 +9,10 @@ namespace tovella {
 
 Q_DECLARE_LOGGING_CATEGORY(lcPanel)
 
-PanelOutput::PanelOutput(TextOutput *output, RunningApplications *running, Clock *clock, QObject *parent)
+PanelOutput::PanelOutput(TextOutput *output, QObject *parent)
     : QObject(parent)
     , m_output(output)
-    , m_running(running)
-    , m_clock(clock)
 { }
-
-void PanelOutput::setDesktop(TextOutput *output, RunningApplications *running)
-{
-    m_output = output;
-    m_running = running;
-}
 
 void PanelOutput::copy(const QString &text)
 {
