@@ -28,6 +28,22 @@
 using namespace tovella;
 using namespace tovella::test;
 
+// The desktop's fakes, and the platform a delegate is built on from them.
+struct FakeDesktop
+{
+    ManualClock clock;
+    FakeInputMonitor monitor;
+    FakeKeySynthesizer keys;
+    FakePasteboard pasteboard;
+    FakeAccessibility accessibility;
+    FakeRunningApplications running;
+
+    AppDelegate::Platform platform(AuthClient *auth = nullptr)
+    {
+        return {&monitor, &keys, &pasteboard, &accessibility, &running, auth, &clock};
+    }
+};
+
 class TestAppDelegate : public QObject
 {
     Q_OBJECT
@@ -63,17 +79,10 @@ private Q_SLOTS:
         QFETCH(bool, monitorStarts);
         QFETCH(bool, keysPost);
         QFETCH(QString, reason);
-        ManualClock clock;
-        FakeInputMonitor monitor;
-        monitor.available = monitorStarts;
-        FakeKeySynthesizer keys;
-        keys.accepts = keysPost;
-        FakePasteboard pasteboard;
-        FakeAccessibility accessibility;
-        FakeRunningApplications running;
-        AppDelegate::Platform platform {
-            &monitor, &keys, &pasteboard, &accessibility, &running, nullptr, &clock};
-        AppDelegate delegate(platform);
+        FakeDesktop d;
+        d.monitor.available = monitorStarts;
+        d.keys.accepts = keysPost;
+        AppDelegate delegate(d.platform());
         delegate.installMonitors();
         delegate.installMonitors();
         delegate.textOutput()->pasteText(QStringLiteral("a"), 0);
@@ -93,23 +102,16 @@ private Q_SLOTS:
     // clipboard is back before the process is gone.
     void quittingDuringACopyGivesTheClipboardBack()
     {
-        ManualClock clock;
-        FakeInputMonitor monitor;
-        FakeKeySynthesizer keys;
-        FakePasteboard pasteboard;
-        FakeAccessibility accessibility;
-        FakeRunningApplications running;
+        FakeDesktop d;
         const QList<QPair<QString, QByteArray>> user {{"image/png", QByteArray("\x89PNG", 4)}};
-        pasteboard.setFormats(user);
-        keys.onPost
-            = [&](const FakeKeySynthesizer::Keystroke &) { pasteboard.setString(QStringLiteral("sel")); };
-        AppDelegate::Platform platform {
-            &monitor, &keys, &pasteboard, &accessibility, &running, nullptr, &clock};
-        AppDelegate delegate(platform);
+        d.pasteboard.setFormats(user);
+        d.keys.onPost
+            = [&](const FakeKeySynthesizer::Keystroke &) { d.pasteboard.setString(QStringLiteral("sel")); };
+        AppDelegate delegate(d.platform());
         delegate.quickRewrite()->handleDoubleTap();
-        QCOMPARE(pasteboard.string(), std::optional<QString>("sel"));
+        QCOMPARE(d.pasteboard.string(), std::optional<QString>("sel"));
         delegate.tearDown();
-        QCOMPARE(pasteboard.formats(), user);
+        QCOMPARE(d.pasteboard.formats(), user);
     }
 
     void alertsLeaveRoomForTheirTitle()
@@ -131,26 +133,19 @@ private Q_SLOTS:
         m_server.script(
             "GET", "/api/models", {ScriptedResponse::json(200, R"({"models":[],"defaultModelId":"m"})")});
         APIService::shared()->setIdToken(QStringLiteral("token"));
-        ManualClock clock;
-        FakeInputMonitor monitor;
-        FakeKeySynthesizer keys;
-        FakePasteboard pasteboard;
-        FakeAccessibility accessibility;
-        FakeRunningApplications running;
+        FakeDesktop d;
         FakeAuthClient auth(FakeAuthClient::makeUser(QStringLiteral("u1"), QStringLiteral("a@example.com")),
             FakeAuthClient::RestoreLater {});
-        AppDelegate::Platform platform {
-            &monitor, &keys, &pasteboard, &accessibility, &running, &auth, &clock};
-        AppDelegate delegate(platform);
+        AppDelegate delegate(d.platform(&auth));
         delegate.finishLaunching();
-        clock.advance(AppDelegate::startupDelayMs);
+        d.clock.advance(AppDelegate::startupDelayMs);
         QVERIFY(delegate.isPopoverShown());
-        clock.advance(30 * AppDelegate::restoreWaitPauseMs);
+        d.clock.advance(30 * AppDelegate::restoreWaitPauseMs);
         QCoreApplication::processEvents();
         QVERIFY(m_server.requests("/api/models").empty());
 
         auth.finishRestore();
-        clock.advance(AppDelegate::restoreWaitPauseMs);
+        d.clock.advance(AppDelegate::restoreWaitPauseMs);
         QTRY_COMPARE(m_server.requests("/api/models").size(), size_t(1));
         delegate.tearDown();
         APIService::shared()->setIdToken(std::nullopt);
@@ -163,48 +158,34 @@ private Q_SLOTS:
     // within the delay would take the keyboard from the window pasted into.
     void signInBringsThePopoverBackUnlessSignedInFromIt()
     {
-        ManualClock clock;
-        FakeInputMonitor monitor;
-        FakeKeySynthesizer keys;
-        FakePasteboard pasteboard;
-        FakeAccessibility accessibility;
-        FakeRunningApplications running;
-        AppDelegate::Platform platform {
-            &monitor, &keys, &pasteboard, &accessibility, &running, nullptr, &clock};
-        AppDelegate delegate(platform);
+        FakeDesktop d;
+        AppDelegate delegate(d.platform());
         delegate.finishLaunching();
-        clock.advance(AppDelegate::startupDelayMs);
+        d.clock.advance(AppDelegate::startupDelayMs);
         QVERIFY(delegate.isPopoverShown());
 
         delegate.handleSignInChange(true);
         delegate.togglePopover(); // closed by its own paste
-        clock.advance(AppDelegate::signInPopoverDelayMs);
+        d.clock.advance(AppDelegate::signInPopoverDelayMs);
         QVERIFY(!delegate.isPopoverShown());
 
         // Signed in elsewhere (a browser page) while the popover was closed.
         delegate.handleSignInChange(false);
         delegate.handleSignInChange(true);
         QVERIFY(!delegate.isPopoverShown());
-        clock.advance(AppDelegate::signInPopoverDelayMs);
+        d.clock.advance(AppDelegate::signInPopoverDelayMs);
         QVERIFY(delegate.isPopoverShown());
         delegate.tearDown();
     }
 
     void launchOpensThePopoverAndWiresTheKeyboard()
     {
-        ManualClock clock;
-        FakeInputMonitor monitor;
-        FakeKeySynthesizer keys;
-        FakePasteboard pasteboard;
-        FakeAccessibility accessibility;
-        FakeRunningApplications running;
-        AppDelegate::Platform platform {
-            &monitor, &keys, &pasteboard, &accessibility, &running, nullptr, &clock};
-        AppDelegate delegate(platform);
+        FakeDesktop d;
+        AppDelegate delegate(d.platform());
         delegate.finishLaunching();
         QVERIFY(QFile::exists(QStringLiteral(":/sounds/notification.wav"))); // the start sound is built in
         QVERIFY(!delegate.isPopoverShown());
-        clock.advance(AppDelegate::startupDelayMs);
+        d.clock.advance(AppDelegate::startupDelayMs);
         QVERIFY(delegate.isPopoverShown());
         // Signed out: the release notes are not even looked at.
         QVERIFY(!DefaultsStore::shared()->contains(QString::fromLatin1(WhatsNewManager::lastSeenVersionKey)));
@@ -217,43 +198,36 @@ private Q_SLOTS:
         field.show();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::ControlModifier, QStringLiteral(" "));
         QCoreApplication::sendEvent(&field, &press);
-        clock.advance(1);
+        d.clock.advance(1);
         QCOMPARE(field.text(), QString());
         QVERIFY(!AgentService::shared()->state().isIdle());
-        monitor.pressKey(KeyCode::escape);
-        clock.advance(1);
+        d.monitor.pressKey(KeyCode::escape);
+        d.clock.advance(1);
         QVERIFY(AgentService::shared()->state().isIdle());
 
         // Control taps reach the tap machine.
-        monitor.setFlags(ModifierFlag::control);
+        d.monitor.setFlags(ModifierFlag::control);
         QVERIFY(delegate.tapMachine()->controlWasPressed());
-        monitor.setFlags(0);
+        d.monitor.setFlags(0);
         delegate.tearDown();
     }
 
     void signedInLaunchOffersTheReleaseNotes()
     {
-        ManualClock clock;
-        FakeInputMonitor monitor;
-        FakeKeySynthesizer keys;
-        FakePasteboard pasteboard;
-        FakeAccessibility accessibility;
-        FakeRunningApplications running;
+        FakeDesktop d;
         auto user = std::make_shared<AuthUser>();
         user->uid = QStringLiteral("u1");
         FakeAuthClient auth(user);
-        AppDelegate::Platform platform {
-            &monitor, &keys, &pasteboard, &accessibility, &running, &auth, &clock};
-        AppDelegate delegate(platform);
+        AppDelegate delegate(d.platform(&auth));
         delegate.finishLaunching();
         const QString key = QString::fromLatin1(WhatsNewManager::lastSeenVersionKey);
         QVERIFY(!DefaultsStore::shared()->contains(key));
-        clock.advance(AppDelegate::startupDelayMs);
+        d.clock.advance(AppDelegate::startupDelayMs);
         // The first launch only records the running version.
         QCOMPARE(DefaultsStore::shared()->stringValue(key), WhatsNewManager::shared()->currentAppVersion());
         // No token ever comes: the catalogue prefetch gives up, and nothing is left waiting.
         for (int pause = 0; pause <= AppDelegate::prefetchTokenPauses; ++pause) {
-            clock.advance(AppDelegate::prefetchTokenPauseMs);
+            d.clock.advance(AppDelegate::prefetchTokenPauseMs);
             QCoreApplication::processEvents();
         }
         delegate.tearDown();
