@@ -4,8 +4,6 @@
 #include "platform/Clock.h"
 #include "platform/Workspace.h"
 
-#include <QStringList>
-
 namespace tovella {
 
 using Key = KeySynthesizer::Key;
@@ -20,42 +18,10 @@ TextOutput::TextOutput(Pasteboard *pasteboard, KeySynthesizer *keys, Clock *cloc
     , m_accessibility(accessibility)
 { }
 
-bool TextOutput::isKnownTerminalClass(const QString &windowClass)
-{
-    // Terminals that often run without a desktop entry of their own (xterm
-    // started from a shell, a distribution that names its entry differently).
-    static const QStringList terminals {
-        QStringLiteral("xterm"),
-        QStringLiteral("uxterm"),
-        QStringLiteral("rxvt"),
-        QStringLiteral("urxvt"),
-        QStringLiteral("rxvt-unicode"),
-        QStringLiteral("lxterminal"),
-        QStringLiteral("gnome-terminal"),
-        QStringLiteral("mate-terminal"),
-        QStringLiteral("xfce4-terminal"),
-        QStringLiteral("konsole"),
-        QStringLiteral("qterminal"),
-        QStringLiteral("terminator"),
-        QStringLiteral("tilix"),
-        QStringLiteral("sakura"),
-        QStringLiteral("terminology"),
-        QStringLiteral("kitty"),
-        QStringLiteral("alacritty"),
-        QStringLiteral("wezterm"),
-        QStringLiteral("st-256color"),
-        QStringLiteral("eterm"),
-        QStringLiteral("aterm"),
-        QStringLiteral("mlterm"),
-        QStringLiteral("kterm"),
-    };
-    return terminals.contains(windowClass.toLower());
-}
-
 TextOutput::Target TextOutput::targetFor(
     const std::optional<FrontmostApplication> &frontmost, Accessibility *accessibility)
 {
-    if (frontmost && (frontmost->isTerminal || isKnownTerminalClass(frontmost->windowClass)))
+    if (frontmost && frontmost->isTerminal)
         return Target::terminal;
     // A terminal we know by neither its entry nor its class still shows its
     // role on the accessibility bus.

@@ -76,13 +76,12 @@ public:
     TextOutput(Pasteboard *pasteboard, KeySynthesizer *keys, Clock *clock, RunningApplications *running,
         Accessibility *accessibility, QObject *parent = nullptr);
 
-    // Where keys go now: a terminal when the frontmost window's desktop entry
-    // names a terminal emulator, its window class is a known terminal, or the
-    // focused element is a terminal's text.
+    // Where keys go now: a terminal when the desktop reports the frontmost
+    // window as one (by its desktop entry or its window class), or the focused
+    // element is a terminal's text.
     Target target() const;
     static Target targetFor(
         const std::optional<FrontmostApplication> &frontmost, Accessibility *accessibility);
-    static bool isKnownTerminalClass(const QString &windowClass);
     static KeySynthesizer::Chord copyChord();
     static KeySynthesizer::Chord pasteChord(Target target);
 

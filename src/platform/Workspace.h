@@ -65,8 +65,8 @@ struct FrontmostApplication
     qint64 processId = 0;
     // The native window (an X11 window id) that was active.
     quint64 window = 0;
-    // Its desktop entry names it a terminal emulator, which takes its own
-    // copy and paste shortcuts.
+    // A terminal emulator, which takes its own copy and paste keys: its
+    // desktop entry says so, or its window class is a known terminal's.
     bool isTerminal = false;
     // The class part of the window's WM_CLASS ("XTerm", "URxvt"); empty when
     // it has none.

@@ -463,6 +463,7 @@ private Q_SLOTS:
         Rig rig;
         rig.desktop.frontmost = FrontmostApplication {QString(), QStringLiteral("xterm"), 7, 7};
         rig.desktop.frontmost->windowClass = QStringLiteral("XTerm");
+        rig.desktop.frontmost->isTerminal = true;
         rig.pasteboard.restore(userClipboard);
         rig.pasteboard.primary = QStringLiteral("ls -l");
         const int changes = rig.pasteboard.changeCount();

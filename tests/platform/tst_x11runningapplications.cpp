@@ -55,6 +55,26 @@ private Q_SLOTS:
         QDir(system()).removeRecursively();
     }
 
+    // Terminals often run without a desktop entry of their own: their class
+    // tells them, whatever its case.
+    void knowsTerminalsByClass_data()
+    {
+        QTest::addColumn<QString>("windowClass");
+        QTest::addColumn<bool>("terminal");
+        QTest::newRow("xterm") << "XTerm" << true;
+        QTest::newRow("urxvt") << "URxvt" << true;
+        QTest::newRow("lxterminal") << "Lxterminal" << true;
+        QTest::newRow("an editor") << "Gedit" << false;
+        QTest::newRow("an unknown terminal-like name") << "Exampleterm" << false;
+        QTest::newRow("no class") << "" << false;
+    }
+    void knowsTerminalsByClass()
+    {
+        QFETCH(QString, windowClass);
+        QFETCH(bool, terminal);
+        QCOMPARE(X11RunningApplications::isKnownTerminalClass(windowClass), terminal);
+    }
+
     void namesTheApplicationOfTheActiveWindow_data()
     {
         QTest::addColumn<QStringList>("homeEntries");

@@ -220,6 +220,7 @@ std::optional<FrontmostApplication> X11RunningApplications::frontmostApplication
     } else if (legacyTitle) {
         front.name = QString::fromLatin1(*legacyTitle);
     }
+    front.isTerminal = front.isTerminal || isKnownTerminalClass(windowClass);
     return front;
 }
 
@@ -326,6 +327,36 @@ bool X11RunningApplications::activate(const FrontmostApplication &application)
     event.xclient.data.l[2] = 0;
     return m_display->checked(
         [&] { XSendEvent(dpy, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event); });
+}
+
+bool X11RunningApplications::isKnownTerminalClass(const QString &windowClass)
+{
+    static const QStringList terminals {
+        QStringLiteral("xterm"),
+        QStringLiteral("uxterm"),
+        QStringLiteral("rxvt"),
+        QStringLiteral("urxvt"),
+        QStringLiteral("rxvt-unicode"),
+        QStringLiteral("lxterminal"),
+        QStringLiteral("gnome-terminal"),
+        QStringLiteral("mate-terminal"),
+        QStringLiteral("xfce4-terminal"),
+        QStringLiteral("konsole"),
+        QStringLiteral("qterminal"),
+        QStringLiteral("terminator"),
+        QStringLiteral("tilix"),
+        QStringLiteral("sakura"),
+        QStringLiteral("terminology"),
+        QStringLiteral("kitty"),
+        QStringLiteral("alacritty"),
+        QStringLiteral("wezterm"),
+        QStringLiteral("st-256color"),
+        QStringLiteral("eterm"),
+        QStringLiteral("aterm"),
+        QStringLiteral("mlterm"),
+        QStringLiteral("kterm"),
+    };
+    return terminals.contains(windowClass.toLower());
 }
 
 } // namespace tovella

@@ -31,6 +31,11 @@ public:
     // window directly. False when the window no longer exists.
     bool activate(const FrontmostApplication &application) override;
 
+    // Terminals that often run without a desktop entry of their own (xterm
+    // started from a shell, a distribution that names its entry otherwise),
+    // known by their window class.
+    static bool isKnownTerminalClass(const QString &windowClass);
+
 private:
     struct Entry
     {
