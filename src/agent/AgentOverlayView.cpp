@@ -12,7 +12,7 @@
 
 namespace tovella {
 
-AgentOverlayView::AgentOverlayView(AgentService *service)
+AgentOverlayView::AgentOverlayView(AgentConversation *service)
     : QWidget(
         nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
     , m_service(service)
@@ -36,7 +36,7 @@ AgentOverlayView::AgentOverlayView(AgentService *service)
     m_closeButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     m_closeButton->setAutoRaise(true);
     m_closeButton->setFocusPolicy(Qt::NoFocus);
-    connect(m_closeButton, &QToolButton::clicked, m_service, &AgentService::endConversation);
+    connect(m_closeButton, &QToolButton::clicked, m_service, &AgentConversation::endConversation);
 
     // Error texts are shown as they come: plain text only.
     m_status = new QLabel(frame);
@@ -55,7 +55,7 @@ AgentOverlayView::AgentOverlayView(AgentService *service)
     layout->addWidget(m_status);
     layout->addStretch();
 
-    connect(m_service, &AgentService::stateChanged, this, &AgentOverlayView::refresh);
+    connect(m_service, &AgentConversation::stateChanged, this, &AgentOverlayView::refresh);
     refresh();
 }
 

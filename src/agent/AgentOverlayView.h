@@ -7,7 +7,7 @@ class QToolButton;
 
 namespace tovella {
 
-class AgentService;
+class AgentConversation;
 
 // The agent's window: a frameless panel near the top of the screen that
 // stays on top without taking the focus, with a header, a close button that
@@ -18,7 +18,7 @@ class AgentOverlayView : public QWidget
 public:
     static constexpr QSize overlaySize {480, 650};
 
-    explicit AgentOverlayView(AgentService *service);
+    explicit AgentOverlayView(AgentConversation *service);
 
     QString statusText() const;
 
@@ -28,7 +28,7 @@ protected:
 private:
     void refresh();
 
-    AgentService *m_service;
+    AgentConversation *m_service;
     QLabel *m_title;
     QLabel *m_status;
     QToolButton *m_closeButton;

@@ -6,12 +6,12 @@
 
 namespace tovella {
 
-AgentOverlayWindowController::AgentOverlayWindowController(AgentService *service, QObject *parent)
+AgentOverlayWindowController::AgentOverlayWindowController(AgentConversation *service, QObject *parent)
     : QObject(parent)
     , m_service(service)
 {
     m_overlayWindow = new AgentOverlayView(m_service);
-    connect(m_service, &AgentService::stateChanged, this, &AgentOverlayWindowController::updateVisibility);
+    connect(m_service, &AgentConversation::stateChanged, this, &AgentOverlayWindowController::updateVisibility);
     updateVisibility(m_service->state());
 }
 

@@ -11,7 +11,7 @@
 namespace tovella {
 
 class AgentOverlayView;
-class AgentService;
+class AgentConversation;
 
 // Owns the agent panel and shows or hides it by itself as the agent's state
 // changes: hidden while idle, near the top of the screen otherwise.
@@ -22,7 +22,7 @@ public:
     // The panel's top edge sits this far below the top of the visible area.
     static constexpr qreal topGap = 40;
 
-    explicit AgentOverlayWindowController(AgentService *service, QObject *parent = nullptr);
+    explicit AgentOverlayWindowController(AgentConversation *service, QObject *parent = nullptr);
     ~AgentOverlayWindowController() override;
 
     static AgentOverlayWindowController *shared();
@@ -36,7 +36,7 @@ public:
 private:
     void updateVisibility(const AgentState &state);
 
-    AgentService *m_service;
+    AgentConversation *m_service;
     QPointer<AgentOverlayView> m_overlayWindow;
 };
 

@@ -3,7 +3,7 @@
 namespace tovella {
 
 AgentService::AgentService(QObject *parent)
-    : QObject(parent)
+    : AgentConversation(parent)
 { }
 
 AgentService *AgentService::shared()
@@ -27,6 +27,11 @@ void AgentService::endConversation()
     setState(AgentState::idle());
     clearLog();
 }
+
+void AgentService::sendMessage(const QString &) { }
+void AgentService::confirmAction() { }
+void AgentService::requestChange() { }
+void AgentService::cancelAction() { }
 
 void AgentService::setState(AgentState state)
 {

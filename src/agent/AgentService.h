@@ -1,15 +1,12 @@
 #pragma once
 
-#include "AgentState.h"
-
-#include <QList>
-#include <QObject>
+#include "AgentConversation.h"
 
 namespace tovella {
 
 // The agent conversation: opened by the agent hotkey, closed by it or by
 // Escape, with a published state the overlay follows.
-class AgentService : public QObject
+class AgentService : public AgentConversation
 {
     Q_OBJECT
 public:
@@ -17,19 +14,16 @@ public:
 
     static AgentService *shared();
 
-    AgentState state() const { return m_state; }
-    // The turns the chat shows, oldest first.
-    QList<ConversationTurn> conversationLog() const { return m_conversationLog; }
+    AgentState state() const override { return m_state; }
+    QList<ConversationTurn> conversationLog() const override { return m_conversationLog; }
+    QString insertTargetName() const override { return {}; }
 
-    // Opens a conversation; only from idle.
-    void startConversation();
-    // Closes the conversation from any state and clears it.
-    void endConversation();
-
-Q_SIGNALS:
-    // Only on a real change of state.
-    void stateChanged(const tovella::AgentState &state);
-    void conversationLogChanged();
+    void startConversation() override;
+    void endConversation() override;
+    void sendMessage(const QString &text) override;
+    void confirmAction() override;
+    void requestChange() override;
+    void cancelAction() override;
 
 private:
     void setState(AgentState state);

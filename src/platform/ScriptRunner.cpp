@@ -1,0 +1,24 @@
+#include "ScriptRunner.h"
+
+namespace tovella {
+
+ScriptRunner::~ScriptRunner() = default;
+
+namespace {
+
+// The desktop has no application-automation runner.
+class NoScriptRunner final : public ScriptRunner
+{
+public:
+    ScriptOutcome run(const QString &) override { return ScriptFailure{}; }
+};
+
+} // namespace
+
+ScriptRunner *ScriptRunner::shared()
+{
+    static NoScriptRunner runner;
+    return &runner;
+}
+
+} // namespace tovella
