@@ -66,11 +66,12 @@ AppPicker::AppPicker(AppPresetManager *presets, QWidget *parent)
     , m_presets(presets)
 {
     setWindowModality(Qt::WindowModal);
-    setFixedWidth(340);
     setBackgroundRole(QPalette::Window);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    // 340 points wide, as tall as the content.
+    column->setSizeConstraint(QLayout::SetFixedSize);
 
     // Header.
     auto *header = new QVBoxLayout;
@@ -123,7 +124,7 @@ AppPicker::AppPicker(AppPresetManager *presets, QWidget *parent)
 
     // Content: the loading view, the list, or the empty view.
     m_content = new QStackedWidget(this);
-    m_content->setFixedHeight(280);
+    m_content->setFixedSize(340, 280);
 
     auto *loading = new QWidget(m_content);
     auto *loadingColumn = new QVBoxLayout(loading);

@@ -6,7 +6,6 @@
 
 #include <QGuiApplication>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace tovella {
 
@@ -67,14 +66,11 @@ void AppPickerDelegate::paint(
     const QRect inner
         = option.rect.adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
     const QRect iconRect(inner.left(), inner.center().y() - iconSize / 2 + 1, iconSize, iconSize);
-    const QPixmap icon = index.data(Qt::DecorationRole).value<QPixmap>();
-    if (!icon.isNull()) {
-        // A soft shadow one point below the icon.
-        QPainterPath shadow;
-        shadow.addRoundedRect(QRectF(iconRect).translated(0, 1), 6, 6);
-        painter->fillPath(shadow, QColor(0, 0, 0, 26));
-        painter->drawPixmap(iconRect, icon);
-    }
+    QPixmap icon = index.data(Qt::DecorationRole).value<QPixmap>();
+    if (icon.isNull())
+        icon = appPlaceholderPixmap(
+            iconSize, ScreenStyle::secondaryColor(), painter->device()->devicePixelRatioF());
+    painter->drawPixmap(iconRect, icon);
     int right = inner.right();
     if (hovering) {
         const QRect plusRect(

@@ -54,7 +54,8 @@ public:
     QSize sizeHint() const override
     {
         const QFontMetrics metrics(font());
-        int width = 8 + metrics.horizontalAdvance(text()) + 4 + chevron + 8;
+        // One point spare: eliding measures more finely than the advance.
+        int width = 8 + metrics.horizontalAdvance(text()) + 1 + 4 + chevron + 8;
         if (m_premium)
             width += sparkles + 4;
         return {width, qMax(metrics.height(), sparkles) + 8};

@@ -46,21 +46,6 @@ QLabel *textLabel(double points, QFont::Weight weight, const QColor &color, QWid
     return label;
 }
 
-// The placeholder of an application without an icon: a gray tile with the app symbol.
-QPixmap placeholderIcon(qreal ratio)
-{
-    QPixmap pixmap(QSize(32, 32) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath tile;
-    tile.addRoundedRect(QRectF(0, 0, 32, 32), 7, 7);
-    p.fillPath(tile, QColor(128, 128, 128, 51));
-    p.drawPixmap(7, 7, symbolPixmap(QStringLiteral("app.fill"), 18, secondaryColor(), ratio));
-    return pixmap;
-}
-
 // One preset: icon, name, summary, and the edit and remove buttons, dimmed
 // until the pointer is over the row.
 class PresetRowView : public QWidget
@@ -78,7 +63,8 @@ public:
         row->setSpacing(12);
         auto *iconLabel = new QLabel(this);
         iconLabel->setFixedSize(32, 32);
-        iconLabel->setPixmap(icon.isNull() ? placeholderIcon(devicePixelRatioF()) : icon);
+        iconLabel->setPixmap(
+            icon.isNull() ? appPlaceholderPixmap(32, secondaryColor(), devicePixelRatioF()) : icon);
         row->addWidget(iconLabel);
 
         auto *texts = new QVBoxLayout;

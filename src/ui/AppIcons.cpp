@@ -3,6 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "ui/Symbols.h"
 
 namespace tovella {
 
@@ -24,6 +28,23 @@ QPixmap appIconPixmap(const QString &icon, int size, qreal devicePixelRatio)
         return {};
     const QPixmap pixmap = found.pixmap(QSize(size, size), devicePixelRatio);
     return pixmap.isNull() ? QPixmap() : pixmap;
+}
+
+QPixmap appPlaceholderPixmap(int size, const QColor &symbolTint, qreal devicePixelRatio)
+{
+    QPixmap pixmap(QSize(size, size) * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(0, 0, size, size), size * 7.0 / 32, size * 7.0 / 32);
+    p.fillPath(tile, QColor(128, 128, 128, 51));
+    const int symbol = qRound(size * 18.0 / 32);
+    const int offset = (size - symbol) / 2;
+    p.drawPixmap(
+        offset, offset, symbolPixmap(QStringLiteral("app.fill"), symbol, symbolTint, devicePixelRatio));
+    return pixmap;
 }
 
 } // namespace tovella

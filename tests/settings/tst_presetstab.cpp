@@ -237,6 +237,7 @@ private Q_SLOTS:
         QVERIFY(picker && picker->isVisible());
         QVERIFY(picker->isLoading());
         QCOMPARE(contentPage(picker)->findChild<QLabel *>()->text(), QStringLiteral("Loading apps..."));
+        QCoreApplication::processEvents();
         saveShot(picker, QStringLiteral("presets-picker-loading"));
         workspace.open(2);
         waitForScan(picker);
@@ -248,6 +249,7 @@ private Q_SLOTS:
         QVERIFY(!list->model()->index(0, 0).data(Qt::DecorationRole).value<QPixmap>().isNull());
         QCOMPARE(picker->width(), 340);
         QCOMPARE(list->height(), 280);
+        QCoreApplication::processEvents();
         saveShot(picker, QStringLiteral("presets-picker"));
         picker->reject();
         QTRY_VERIFY(!tab.appPicker());
@@ -277,6 +279,7 @@ private Q_SLOTS:
         picker.setSearchText(QStringLiteral("Bob's"));
         QCOMPARE(contentPage(&picker)->findChildren<QLabel *>().last()->text(),
             QStringLiteral("No apps match 'Bob's'"));
+        QCoreApplication::processEvents();
         saveShot(&picker, QStringLiteral("presets-picker-nomatch"));
 
         QTest::mouseClick(clear, Qt::LeftButton);
@@ -378,6 +381,7 @@ private Q_SLOTS:
             summaries << row->findChild<QLabel *>(QStringLiteral("summary"))->text();
         QCOMPARE(
             summaries, (QStringList {"Grammar Check · Formal · Fast One", "Rewrite", "Default settings"}));
+        QCoreApplication::processEvents();
         saveShot(&tab, QStringLiteral("presets-tab"));
 
         // The catalogue learning the model redraws the line.
@@ -421,6 +425,7 @@ private Q_SLOTS:
         tab.deletePreset(saved.at(1));
         QVERIFY(tab.findChild<QWidget *>(QStringLiteral("emptyState"))->isVisible());
         QVERIFY(storedPresets().isEmpty());
+        QCoreApplication::processEvents();
         saveShot(&tab, QStringLiteral("presets-tab-empty"));
     }
 
@@ -457,7 +462,10 @@ private Q_SLOTS:
         QVERIFY(editor.modelButtonShowsPremium());
         QVERIFY(menuText(editor.modelMenu()).contains(QStringLiteral("*Old One \u26A0\uFE0F")));
         QVERIFY(menuText(editor.modelMenu()).contains(QStringLiteral("Use Default")));
+        QCoreApplication::processEvents();
         saveShot(&editor, QStringLiteral("presets-editor"));
+        editor.modelMenu()->adjustSize();
+        saveShot(editor.modelMenu(), QStringLiteral("presets-model-menu"));
 
         menuEntry(editor.modelMenu(), QStringLiteral("Plain One"))->trigger();
         QVERIFY(!editor.modelButtonShowsPremium());
@@ -497,8 +505,11 @@ private Q_SLOTS:
             tab.presetEditor()->findChildren<QComboBox *>().at(0)->currentText(), QStringLiteral("Rewrite"));
         QCOMPARE(contentPage(&picker)->findChildren<QLabel *>().last()->text(),
             QStringLiteral("Keine Apps verfügbar"));
+        QCoreApplication::processEvents();
         saveShot(&tab, QStringLiteral("presets-tab-de"));
+        QCoreApplication::processEvents();
         saveShot(tab.presetEditor(), QStringLiteral("presets-editor-de"));
+        QCoreApplication::processEvents();
         saveShot(&picker, QStringLiteral("presets-picker-de"));
         languages.setSelectedLanguage(AppLanguage::english);
     }
