@@ -141,6 +141,7 @@ AppPicker::AppPicker(AppPresetManager *presets, QWidget *parent)
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setMouseTracking(true);
+    m_list->viewport()->setAttribute(Qt::WA_Hover);
     m_list->setUniformItemSizes(true);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -263,6 +264,7 @@ void AppPicker::retranslate()
     m_close->setAccessibleName(tr("Close"));
     m_clear->setAccessibleName(tr("Clear search"));
     m_loadingText->setText(tr("Loading apps..."));
+    m_list->setAccessibleName(m_title->text());
     refreshContent();
     // 340 points wide; the height follows the content, which the texts may wrap.
     const int height
