@@ -43,6 +43,16 @@ public:
         setFont(systemFont(12));
     }
 
+    // The text is drawn as it is: a model name is never read for a shortcut.
+    void setLabel(const QString &label)
+    {
+        m_label = label;
+        setAccessibleDescription(label);
+        updateGeometry();
+        update();
+    }
+    QString label() const { return m_label; }
+
     void setPremium(bool premium)
     {
         m_premium = premium;
@@ -55,7 +65,7 @@ public:
     {
         const QFontMetrics metrics(font());
         // One point spare: eliding measures more finely than the advance.
-        int width = 8 + metrics.horizontalAdvance(text()) + 1 + 4 + chevron + 8;
+        int width = 8 + metrics.horizontalAdvance(m_label) + 1 + 4 + chevron + 8;
         if (m_premium)
             width += sparkles + 4;
         return {width, qMax(metrics.height(), sparkles) + 8};
@@ -81,7 +91,7 @@ protected:
         p.setPen(palette().color(QPalette::ButtonText));
         const int textWidth = width() - x - 4 - chevron - 8;
         p.drawText(QRect(x, 0, textWidth, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-            fontMetrics().elidedText(text(), Qt::ElideRight, textWidth));
+            fontMetrics().elidedText(m_label, Qt::ElideRight, textWidth));
         p.drawPixmap(width() - 8 - chevron, middle - chevron / 2,
             symbolPixmap(QStringLiteral("chevron.up.chevron.down"), chevron, secondaryColor(), ratio));
     }
@@ -89,6 +99,7 @@ protected:
 private:
     static constexpr int sparkles = 10;
     static constexpr int chevron = 9;
+    QString m_label;
     bool m_premium = false;
 };
 
@@ -274,7 +285,7 @@ void PresetEditor::setSelectedModelId(const QString &modelId)
 
 QString PresetEditor::modelButtonText() const
 {
-    return m_modelButton->text();
+    return static_cast<const ModelMenuButton *>(m_modelButton)->label();
 }
 
 bool PresetEditor::modelButtonShowsPremium() const
@@ -293,9 +304,8 @@ void PresetEditor::refreshChoices()
         text = QStringLiteral("Use Default");
     else
         text = model ? model->displayName : QStringLiteral("Select Model");
-    m_modelButton->setText(text);
-    m_modelButton->setAccessibleDescription(text);
     auto *button = static_cast<ModelMenuButton *>(m_modelButton);
+    button->setLabel(text);
     button->setPremium(!m_choices.modelId.isEmpty() && model && model->tier == QLatin1String("premium"));
 }
 
@@ -316,7 +326,9 @@ void PresetEditor::rebuildModelMenu()
             return;
         m_modelMenu->addSection(title);
         for (const RemoteModel &model : group) {
-            QAction *item = m_modelMenu->addAction(menuLabel(model));
+            // Doubled ampersands show as one, and make no shortcut.
+            QAction *item
+                = m_modelMenu->addAction(QString(menuLabel(model)).replace(u'&', QStringLiteral("&&")));
             item->setData(model.id);
             if (model.id == m_choices.modelId)
                 item->setIcon(check);

@@ -9,6 +9,7 @@
 #include "settings/PresetsTab.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
@@ -469,6 +470,11 @@ private Q_SLOTS:
 
         menuEntry(editor.modelMenu(), QStringLiteral("Plain One"))->trigger();
         QVERIFY(!editor.modelButtonShowsPremium());
+
+        // Names are text: an ampersand is shown, not taken for a shortcut.
+        useCatalogue({model("rd", "R&D", std::nullopt)});
+        menuEntry(editor.modelMenu(), QStringLiteral("R&&D"))->trigger();
+        QCOMPARE(editor.modelButtonText(), QStringLiteral("R&D"));
         menuEntry(editor.modelMenu(), QStringLiteral("Use Default"))->trigger();
         QTest::keyClick(&editor, Qt::Key_Return);
         QVERIFY(!storedPresets().at(0).toJson().contains("modelId"));
@@ -481,6 +487,33 @@ private Q_SLOTS:
             (QStringList {"*Use Default", "-", "[🧠 Advanced Models]", "Big Two"}));
         useCatalogue({});
         QCOMPARE(menuText(again.modelMenu()), (QStringList {"*Use Default", "-"}));
+    }
+
+    void everyControlIsNamedForAssistiveTechnology()
+    {
+        stored("org.example.Q", "Quail");
+        PresetsTab tab(m_presets.get(), m_models.get());
+        tab.show();
+        tab.editPreset(m_presets->presets().first());
+        AppPicker picker(m_presets.get());
+        picker.show();
+        waitForScan(&picker);
+        for (QWidget *root : {static_cast<QWidget *>(&tab), static_cast<QWidget *>(tab.presetEditor()),
+                 static_cast<QWidget *>(&picker)}) {
+            const QList<QWidget *> controls = root->findChildren<QWidget *>();
+            for (QWidget *control : controls) {
+                if (!qobject_cast<QAbstractButton *>(control) && !qobject_cast<QComboBox *>(control)
+                    && !qobject_cast<QLineEdit *>(control) && !qobject_cast<QListView *>(control))
+                    continue;
+                bool insideComboBox = false; // its own popup list
+                for (QWidget *w = control->parentWidget(); w; w = w->parentWidget())
+                    insideComboBox = insideComboBox || qobject_cast<QComboBox *>(w);
+                if (insideComboBox)
+                    continue;
+                QAccessibleInterface *a = QAccessible::queryAccessibleInterface(control);
+                QVERIFY2(a && !a->text(QAccessible::Name).isEmpty(), control->metaObject()->className());
+            }
+        }
     }
 
     void textsFollowTheInterfaceLanguage()
