@@ -238,8 +238,13 @@ PresetsTab::PresetsTab(AppPresetManager *presets, ModelService *models, QWidget 
 
 void PresetsTab::rebuildRows()
 {
+    // A row may be the one whose remove button is still delivering its click.
     while (QLayoutItem *item = m_rows->takeAt(0)) {
-        delete item->widget();
+        if (QWidget *row = item->widget()) {
+            row->hide();
+            row->setParent(nullptr);
+            row->deleteLater();
+        }
         delete item;
     }
     const QList<AppPreset> presets = m_presets->presets();
