@@ -10,6 +10,7 @@
 #include "ui/Symbols.h"
 
 #include <QEvent>
+#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -65,6 +66,11 @@ public:
         iconLabel->setFixedSize(32, 32);
         iconLabel->setPixmap(
             icon.isNull() ? appPlaceholderPixmap(32, secondaryColor(), devicePixelRatioF()) : icon);
+        auto *shadow = new QGraphicsDropShadowEffect(iconLabel);
+        shadow->setColor(QColor(0, 0, 0, 26));
+        shadow->setBlurRadius(2);
+        shadow->setOffset(0, 1);
+        iconLabel->setGraphicsEffect(shadow);
         row->addWidget(iconLabel);
 
         auto *texts = new QVBoxLayout;
