@@ -49,7 +49,7 @@ QString gioMessage(const GErrorPtr &error)
 DesktopOpener::Result launchWithFile(GAppInfo *app, const QString &path)
 {
     GObjectPtr<GFile> file(g_file_new_for_path(QFile::encodeName(path).constData()));
-    GList files{file.get(), nullptr, nullptr};
+    GList files {file.get(), nullptr, nullptr};
     GError *raw = nullptr;
     if (g_app_info_launch(app, &files, nullptr, &raw))
         return std::nullopt;
@@ -99,7 +99,7 @@ DesktopOpener::Result GioDesktopOpener::openUrl(const QUrl &url)
     if (!app)
         return QStringLiteral("No application is set to open %1 links.").arg(scheme);
     const QByteArray uri = text.toUtf8();
-    GList uris{const_cast<char *>(uri.constData()), nullptr, nullptr};
+    GList uris {const_cast<char *>(uri.constData()), nullptr, nullptr};
     GError *raw = nullptr;
     if (g_app_info_launch_uris(app.get(), &uris, nullptr, &raw))
         return std::nullopt;
@@ -141,7 +141,7 @@ DesktopOpener::Result GioDesktopOpener::revealFile(const QString &path)
     if (bus.isConnected() && fileManagerReachable(bus)) {
         QDBusMessage call = QDBusMessage::createMethodCall(fileManagerService,
             QStringLiteral("/org/freedesktop/FileManager1"), fileManagerService, QStringLiteral("ShowItems"));
-        call << QStringList{QUrl::fromLocalFile(absolute).toString(QUrl::FullyEncoded)} << QString();
+        call << QStringList {QUrl::fromLocalFile(absolute).toString(QUrl::FullyEncoded)} << QString();
         const QDBusMessage reply = bus.call(call, QDBus::Block, fileManagerTimeoutMs);
         if (reply.type() == QDBusMessage::ReplyMessage)
             return std::nullopt;

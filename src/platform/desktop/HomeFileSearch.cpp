@@ -60,14 +60,12 @@ bool isMark(char32_t c)
 
 HomeFileSearch::HomeFileSearch()
     : HomeFileSearch(QString(), Bounds())
-{
-}
+{ }
 
 HomeFileSearch::HomeFileSearch(QString root, Bounds bounds)
     : m_root(std::move(root))
     , m_bounds(bounds)
-{
-}
+{ }
 
 QString HomeFileSearch::foldedName(QStringView name)
 {
@@ -84,7 +82,8 @@ QString HomeFileSearch::foldedName(QStringView name)
     return bare.toCaseFolded();
 }
 
-FileSearchResult HomeFileSearch::search(const QString &query, bool foldersOnly, const std::atomic_bool &cancelled)
+FileSearchResult HomeFileSearch::search(
+    const QString &query, bool foldersOnly, const std::atomic_bool &cancelled)
 {
     FileSearchResult result;
     const QString needle = foldedName(query.trimmed());
@@ -92,7 +91,9 @@ FileSearchResult HomeFileSearch::search(const QString &query, bool foldersOnly, 
         return result;
 
     const QByteArray root = QFile::encodeName(QDir::cleanPath(m_root.isEmpty() ? QDir::homePath() : m_root));
-    struct stat rootStatus{};
+    struct stat rootStatus
+    {
+    };
     if (stat(root.constData(), &rootStatus) != 0 || !S_ISDIR(rootStatus.st_mode)) {
         result.error = QStringLiteral("The home folder %1 cannot be read: %2")
                            .arg(QFile::decodeName(root), QString::fromLocal8Bit(std::strerror(errno)));
@@ -101,7 +102,7 @@ FileSearchResult HomeFileSearch::search(const QString &query, bool foldersOnly, 
 
     const auto deadline = std::chrono::steady_clock::now() + m_bounds.time;
     qint64 seen = 0;
-    std::deque<QByteArray> pending{root};
+    std::deque<QByteArray> pending {root};
     std::vector<Entry> entries;
     const auto stopNow = [&] {
         return cancelled.load(std::memory_order_relaxed) || seen >= m_bounds.entries
@@ -131,7 +132,8 @@ FileSearchResult HomeFileSearch::search(const QString &query, bool foldersOnly, 
                 continue;
             entries.push_back({QByteArray(item->d_name), item->d_type});
         }
-        std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.name < b.name; });
+        std::sort(
+            entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.name < b.name; });
 
         for (const Entry &entry : entries) {
             if (stopNow()) {
@@ -139,7 +141,9 @@ FileSearchResult HomeFileSearch::search(const QString &query, bool foldersOnly, 
                 break;
             }
             ++seen;
-            struct stat status{};
+            struct stat status
+            {
+            };
             bool statted = false;
             const unsigned char type = entryType(folderFd, entry, status, statted);
             const bool isFolder = type == DT_DIR;
@@ -156,7 +160,9 @@ FileSearchResult HomeFileSearch::search(const QString &query, bool foldersOnly, 
                 continue;
             if (foldersOnly && !isFolder) {
                 // A link to a folder is found as a folder, never entered.
-                struct stat target{};
+                struct stat target
+                {
+                };
                 if (type != DT_LNK || fstatat(folderFd, entry.name.constData(), &target, 0) != 0
                     || !S_ISDIR(target.st_mode))
                     continue;

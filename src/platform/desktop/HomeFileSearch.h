@@ -18,7 +18,7 @@ public:
     struct Bounds
     {
         qint64 entries = 200'000;
-        std::chrono::milliseconds time{3000};
+        std::chrono::milliseconds time {3000};
     };
 
     // Walks the home folder within the default bounds.
@@ -26,7 +26,8 @@ public:
     // root: the folder walked; the home folder when empty.
     HomeFileSearch(QString root, Bounds bounds);
 
-    FileSearchResult search(const QString &query, bool foldersOnly, const std::atomic_bool &cancelled) override;
+    FileSearchResult search(
+        const QString &query, bool foldersOnly, const std::atomic_bool &cancelled) override;
 
     // Asked before each folder below the root is entered, with its path;
     // false skips the folder as if it could not be read.
