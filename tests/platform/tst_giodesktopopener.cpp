@@ -227,6 +227,27 @@ private Q_SLOTS:
         QVERIFY2(result->startsWith(error), qPrintable(*result));
     }
 
+    void pathsAreMadeAbsolute_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expanded");
+
+        const QString home = QDir::homePath();
+        QTest::newRow("home") << "~" << home;
+        QTest::newRow("in the home folder") << "~/Documents/a.txt" << home + "/Documents/a.txt";
+        QTest::newRow("another user's home is a name") << "~ann/a.txt" << QDir::currentPath() + "/~ann/a.txt";
+        QTest::newRow("relative") << "notes/a.txt" << QDir::currentPath() + "/notes/a.txt";
+        QTest::newRow("dot segments") << "/tmp/x/../y/./a.txt"
+                                      << "/tmp/y/a.txt";
+    }
+
+    void pathsAreMadeAbsolute()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, expanded);
+        QCOMPARE(GioDesktopOpener::expandedPath(path), expanded);
+    }
+
     void launchesAnApplicationByItsName()
     {
         QCOMPARE(m_opener.launchApplication(QStringLiteral("Notes")), std::nullopt);
