@@ -7,11 +7,13 @@
 
 #include "XdgFolders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tovella;
@@ -182,6 +184,31 @@ private Q_SLOTS:
         QVERIFY(result.total > 0);
         for (const QString &found : relative(result.firstMatches))
             QVERIFY2(!found.contains(u'/'), qPrintable(found));
+    }
+
+    void doesNotEnterOtherFileSystems()
+    {
+        // /dev/shm is a file system of its own on most systems; a name made
+        // there must not be found from /dev.
+        struct stat dev
+        {
+        }, shm {};
+        if (stat("/dev", &dev) != 0 || stat("/dev/shm", &shm) != 0 || dev.st_dev == shm.st_dev)
+            QSKIP("/dev/shm is not a file system of its own here");
+        const QString name = QStringLiteral("tovella-other-fs-%1").arg(QCoreApplication::applicationPid());
+        QFile marker(QStringLiteral("/dev/shm/") + name);
+        if (!marker.open(QIODevice::WriteOnly))
+            QSKIP("/dev/shm cannot be written here");
+        marker.close();
+
+        HomeFileSearch search(QStringLiteral("/dev"), {});
+        const FileSearchResult result = search.search(name, false, notCancelled);
+        // From /dev/shm itself the same name is found.
+        HomeFileSearch inside(QStringLiteral("/dev/shm"), {});
+        const FileSearchResult direct = inside.search(name, false, notCancelled);
+        marker.remove();
+        QCOMPARE(result.total, 0);
+        QCOMPARE(direct.total, 1);
     }
 
     void aMissingRootIsAnError()
