@@ -1,5 +1,7 @@
 #pragma once
 
+#include "teams/TeamRecords.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -15,14 +17,6 @@ class QStackedLayout;
 namespace tovella {
 
 class LanguageManager;
-
-// The public details of an invitation.
-struct InviteInfo
-{
-    QString teamName;
-    QString inviterEmail;
-    QString invitedEmail;
-};
 
 // The content of the "Team Invite" window: looks the invitation up, shows it,
 // and lets the signed-in user join. Failures are shown inside the view; every
