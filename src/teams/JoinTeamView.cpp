@@ -43,46 +43,53 @@ JoinTeamView::JoinTeamView(std::function<void()> onJoined, std::function<void()>
     setFixedSize(viewSize);
     setAutoFillBackground(true);
 
+    // Items 20 apart; the flexible space before the buttons adds none of its own.
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 24, 0, 24);
-    column->setSpacing(20);
+    column->setSpacing(0);
 
     auto *icon = new QLabel(this);
     icon->setPixmap(gradientSymbol(QStringLiteral("person.badge.plus"), 48));
     icon->setAlignment(Qt::AlignCenter);
     column->addWidget(icon);
+    column->addSpacing(20);
 
     m_title = ScreenStyle::label(TextStyle::title2, this);
-    m_title->setAlignment(Qt::AlignCenter);
+    QFont semibold = m_title->font();
+    semibold.setWeight(QFont::DemiBold);
+    m_title->setFont(semibold);
     column->addWidget(m_title);
+    column->addSpacing(20);
 
     m_subtitle = ScreenStyle::label(TextStyle::body, this, true);
-    m_subtitle->setAlignment(Qt::AlignCenter);
-    m_subtitle->setWordWrap(true);
     m_subtitle->setContentsMargins(24, 0, 24, 0);
     column->addWidget(m_subtitle);
+    column->addSpacing(20);
 
+    const auto leading = [](QLabel *label) {
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        return label;
+    };
     auto *form = new QVBoxLayout;
     form->setContentsMargins(24, 0, 24, 0);
     form->setSpacing(8);
-    m_fieldLabel = ScreenStyle::label(TextStyle::caption, this, true);
+    m_fieldLabel = leading(ScreenStyle::label(TextStyle::caption, this, true));
     form->addWidget(m_fieldLabel);
-    m_field = new RoundedField(this, 13, 6);
+    m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("tokenField"));
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPointSizeF(m_field->font().pointSizeF());
+    mono.setPointSizeF(font().pointSizeF());
     m_field->setFont(mono);
     form->addWidget(m_field);
-    m_error = ScreenStyle::errorLabel(this);
-    m_error->setWordWrap(true);
+    m_error = leading(ScreenStyle::errorLabel(this));
     form->addWidget(m_error);
     m_invitation = new QWidget(this);
     auto *invitation = new QVBoxLayout(m_invitation);
     invitation->setContentsMargins(0, 4, 0, 0);
     invitation->setSpacing(4);
-    m_teamLine = ScreenStyle::label(TextStyle::caption, m_invitation, true);
+    m_teamLine = leading(ScreenStyle::label(TextStyle::caption, m_invitation, true));
     m_teamLine->setObjectName(QStringLiteral("teamLine"));
-    m_inviterLine = ScreenStyle::label(TextStyle::caption, m_invitation, true);
+    m_inviterLine = leading(ScreenStyle::label(TextStyle::caption, m_invitation, true));
     m_inviterLine->setObjectName(QStringLiteral("inviterLine"));
     invitation->addWidget(m_teamLine);
     invitation->addWidget(m_inviterLine);
@@ -90,13 +97,14 @@ JoinTeamView::JoinTeamView(std::function<void()> onJoined, std::function<void()>
     column->addLayout(form);
 
     column->addStretch(1);
+    column->addSpacing(20);
 
     auto *buttons = new QVBoxLayout;
     buttons->setContentsMargins(24, 0, 24, 0);
     buttons->setSpacing(12);
     m_join = new ActionButton(this);
     m_join->setObjectName(QStringLiteral("joinButton"));
-    m_join->setFixedHeight(44);
+    m_join->setFixedHeight(40);
     m_join->setFont(ScreenStyle::systemFont(13, QFont::DemiBold));
     m_cancel = ScreenStyle::linkButton(this, TextStyle::body, false, true);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));

@@ -59,21 +59,33 @@ QLabel *centred(TextStyle style, bool secondary, QFont::Weight weight = QFont::N
         label->setFont(font);
     }
     label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
+    // One line each: the pages of a stacked layout are not laid out for
+    // wrapped heights. Texts that wrap get their height in refresh().
+    label->setWordWrap(false);
     return label;
 }
 
-// Flexible space, badge, texts 8 apart, [extra], flexible space, buttons 12 apart.
+// A wrapped label as tall as its text at the given width.
+void fitHeight(QLabel *label, int width)
+{
+    label->setWordWrap(true);
+    label->setMinimumHeight(label->heightForWidth(width));
+}
+
+// Flexible space, badge, texts 8 apart, [extra], flexible space, buttons 12
+// apart: 20 points between the items, none added around the flexible spaces.
 QWidget *statePage(QWidget *parent, QLabel *badgeLabel, const QList<QWidget *> &texts, QWidget *extra,
     const QList<QPushButton *> &buttons)
 {
     auto *page = new QWidget(parent);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(20, 0, 20, 20);
-    column->setSpacing(20);
+    column->setSpacing(0);
     column->addStretch();
     badgeLabel->setParent(page);
+    badgeLabel->setObjectName(QStringLiteral("badge"));
     column->addWidget(badgeLabel);
+    column->addSpacing(20);
     auto *block = new QVBoxLayout;
     block->setSpacing(8);
     for (QWidget *text : texts) {
@@ -82,10 +94,12 @@ QWidget *statePage(QWidget *parent, QLabel *badgeLabel, const QList<QWidget *> &
     }
     column->addLayout(block);
     if (extra) {
+        column->addSpacing(20);
         extra->setParent(page);
         column->addWidget(extra);
     }
     column->addStretch();
+    column->addSpacing(20);
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
     row->addStretch();
@@ -173,6 +187,8 @@ TeamInviteView::TeamInviteView(QString token, std::function<void()> onDismiss,
     m_mismatchTitle->setFont(medium);
     m_mismatchText = ScreenStyle::label(TextStyle::caption2, mismatch, true);
     m_mismatchText->setWordWrap(true);
+    m_mismatchTitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_mismatchText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     mismatchTexts->addWidget(m_mismatchTitle);
     mismatchTexts->addWidget(m_mismatchText);
     mismatchRow->addLayout(mismatchTexts, 1);
@@ -330,11 +346,24 @@ void TeamInviteView::refresh()
     }
     const bool mismatch = emailMismatch();
     m_mismatch->setVisible(mismatch);
+    // The window is too short at desktop text sizes for the badge, the
+    // invitation and the warning together: the badge gives way.
+    m_invitationPage->findChild<QLabel *>(QStringLiteral("badge"))->setVisible(!mismatch);
+    if (QLayout *page = m_invitationPage->layout()) {
+        for (int i = 0; i < page->count(); ++i) {
+            QSpacerItem *spacer = page->itemAt(i)->spacerItem();
+            if (spacer && spacer->sizePolicy().verticalPolicy() == QSizePolicy::Fixed)
+                spacer->changeSize(0, mismatch ? 8 : 20, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        }
+        page->invalidate();
+    }
     m_join->setEnabled(!m_isJoining && !mismatch);
     m_joinBusy->setVisible(m_isJoining);
     m_joinBusy->move(
         (m_join->width() - m_joinBusy->width()) / 2, (m_join->height() - m_joinBusy->height()) / 2);
     retranslate();
+    fitHeight(m_error, viewSize.width() - 40);
+    fitHeight(m_mismatchText, viewSize.width() - 40 - 24 - 16 - 8);
     Q_EMIT stateChanged();
 }
 

@@ -58,6 +58,13 @@ AuthUserPtr userWithEmail(const QString &email)
     return user;
 }
 
+// Lays out what the last change asked for, then renders.
+void shot(QWidget *view, const QString &name)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    saveShot(view, name);
+}
+
 template<typename T>
 T *child(QWidget *view, const char *name)
 {
@@ -473,38 +480,38 @@ private Q_SLOTS:
 
         JoinTeamView sheet({}, {}, m_languages.get(), m_teams.get());
         sheet.show();
-        saveShot(&sheet, "join-team-empty-" + suffix);
+        shot(&sheet, "join-team-empty-" + suffix);
         child<QLineEdit>(&sheet, "tokenField")->setText(token20);
         QTRY_VERIFY(sheet.teamInfo());
         child<QAbstractButton>(&sheet, "joinButton")->click();
         QTRY_VERIFY(sheet.errorMessage());
-        saveShot(&sheet, "join-team-failed-" + suffix);
+        shot(&sheet, "join-team-failed-" + suffix);
 
         m_server->script("GET", "/team/invite/info", {ScriptedResponse::json(200, acme)});
         m_server->script("POST", "/team/join", {slow(ScriptedResponse::json(200, joined(true)), 400)});
         TeamInviteView invitation(QStringLiteral("t"), {}, m_languages.get(), m_teams.get(),
             [] { return userWithEmail(QStringLiteral("bob@acme.io")); });
         invitation.show();
-        saveShot(&invitation, "team-invite-loading-" + suffix);
+        shot(&invitation, "team-invite-loading-" + suffix);
         QTRY_COMPARE(invitation.state(), TeamInviteView::State::invitation);
-        saveShot(&invitation, "team-invite-mismatch-" + suffix);
+        shot(&invitation, "team-invite-mismatch-" + suffix);
 
         TeamInviteView matching(QStringLiteral("t"), {}, m_languages.get(), m_teams.get(),
             [] { return userWithEmail(QStringLiteral("ann@acme.io")); });
         matching.show();
         QTRY_COMPARE(matching.state(), TeamInviteView::State::invitation);
-        saveShot(&matching, "team-invite-invitation-" + suffix);
+        shot(&matching, "team-invite-invitation-" + suffix);
         child<QAbstractButton>(&matching, "joinButton")->click();
-        saveShot(&matching, "team-invite-joining-" + suffix);
+        shot(&matching, "team-invite-joining-" + suffix);
         QTRY_COMPARE(matching.state(), TeamInviteView::State::joined);
-        saveShot(&matching, "team-invite-joined-" + suffix);
+        shot(&matching, "team-invite-joined-" + suffix);
 
         m_server->script("GET", "/team/invite/info", {ScriptedResponse::json(410, "")});
         TeamInviteView failed(
             QStringLiteral("t"), {}, m_languages.get(), m_teams.get(), [] { return AuthUserPtr(); });
         failed.show();
         QTRY_COMPARE(failed.state(), TeamInviteView::State::failed);
-        saveShot(&failed, "team-invite-failed-" + suffix);
+        shot(&failed, "team-invite-failed-" + suffix);
     }
 };
 
