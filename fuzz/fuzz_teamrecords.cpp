@@ -1,9 +1,9 @@
 // The team API's answers decoded from any bytes: a record decode either gives
 // a record or fails with JsonDecodeError, and any error body gives a text.
+#include "model/APIError.h"
 #include "model/Errors.h"
 #include "model/Models.h"
 #include "teams/TeamRecords.h"
-#include "teams/TeamService.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     decode<tovella::InviteResult>(body);
     decode<tovella::JoinResult>(body);
     decode<tovella::ChangeRoleResult>(body);
-    (void)tovella::TeamService::failureOf(500, body).description();
+    (void)tovella::APIError::failedAnswer(500, body).description();
     return 0;
 }
