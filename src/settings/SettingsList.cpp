@@ -91,6 +91,9 @@ LabelBlock::LabelBlock(int spacing, QWidget *parent)
     m_title->setWordWrap(false);
     m_subtitle = ScreenStyle::label(TextStyle::caption, this, true);
     m_subtitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Plain text colours even inside a button, whose own text role differs.
+    m_title->setForegroundRole(QPalette::WindowText);
+    m_subtitle->setForegroundRole(QPalette::WindowText);
     column->addWidget(m_title);
     column->addWidget(m_subtitle);
 }

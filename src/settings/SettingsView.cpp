@@ -169,6 +169,7 @@ SettingsList *SettingsView::generalTab()
     m_languageSection = list->addSection();
     m_languageTitle = ScreenStyle::label(TextStyle::body, this);
     m_languageTitle->setWordWrap(false);
+    m_languageTitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_language = menu(QStringLiteral("AppLanguage"), this);
     m_language->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
     m_language->setFixedWidth(menuWidth);

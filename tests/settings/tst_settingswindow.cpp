@@ -470,6 +470,37 @@ private Q_SLOTS:
         }
     }
 
+    // The Grammar row counts the words and opens the sheet, once, at its size;
+    // the count follows what the sheet changes.
+    void protectedWordsRowOpensTheSheet()
+    {
+        Fixture f;
+        SettingsView view(f.services());
+        view.show();
+        view.setSelectedTab(SettingsTab::grammar);
+        auto *row = child<QPushButton>(&view, "ProtectedWords");
+        QVERIFY(row->accessibleDescription().contains(QStringLiteral("3 words won't be modified")));
+        QTest::mouseClick(row, Qt::LeftButton);
+        QWidget *sheet = view.whitelistSheet();
+        QVERIFY(sheet && sheet->isVisible());
+        QCOMPARE(sheet->size(), QSize(360, 480));
+        QCOMPARE(sheet->windowModality(), Qt::WindowModal);
+        row->click();
+        QCOMPARE(view.findChildren<WhitelistEditorView *>().size(), 1);
+        auto *editor = sheet->findChild<WhitelistEditorView *>();
+        QCOMPARE(editor->addField()->text(), QString());
+        QTest::keyClicks(editor->addField(), QStringLiteral("Kubernetes"));
+        QTest::keyClick(editor->addField(), Qt::Key_Return);
+        QCOMPARE(row->accessibleDescription(), QStringLiteral("4 words won't be modified"));
+        editor->doneButton()->click();
+        QTRY_VERIFY(!view.whitelistSheet());
+        // A new sheet starts with empty fields.
+        row->click();
+        editor = view.whitelistSheet()->findChild<WhitelistEditorView *>();
+        QCOMPARE(editor->searchField()->text(), QString());
+        QCOMPARE(editor->filteredWords().size(), 4);
+    }
+
     // Every control carries its name for the accessibility bus.
     void controlsHaveAccessibleNames()
     {
