@@ -80,39 +80,36 @@ SettingsSection *SettingsList::addSection()
     return section;
 }
 
-LabelBlock::LabelBlock(int spacing, QWidget *parent)
-    : QWidget(parent)
+LabelBlock::LabelBlock(int spacing, QWidget *row)
 {
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(spacing);
-    m_title = ScreenStyle::label(TextStyle::body, this);
+    setContentsMargins(0, 0, 0, 0);
+    setSpacing(spacing);
+    m_title = ScreenStyle::label(TextStyle::body, row);
     m_title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_title->setWordWrap(false);
-    m_subtitle = ScreenStyle::label(TextStyle::caption, this, true);
+    m_subtitle = ScreenStyle::label(TextStyle::caption, row, true);
     m_subtitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // Plain text colours even inside a button, whose own text role differs.
     m_title->setForegroundRole(QPalette::WindowText);
     m_subtitle->setForegroundRole(QPalette::WindowText);
-    column->addWidget(m_title);
-    column->addWidget(m_subtitle);
+    addWidget(m_title);
+    addWidget(m_subtitle);
 }
 
 void LabelBlock::setTexts(const QString &title, const QString &subtitle)
 {
     m_title->setText(title);
     m_subtitle->setText(subtitle);
+    m_subtitle->setVisible(!subtitle.isEmpty());
 }
 
-QWidget *settingsRow(QWidget *parent, const QList<QWidget *> &leading, const QList<QWidget *> &trailing)
+QWidget *settingsRow(QWidget *row, LabelBlock *labels, const QList<QWidget *> &trailing)
 {
-    auto *row = new QWidget(parent);
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 6, 0, 6);
-    // The leading labels take the room the controls leave them.
-    for (QWidget *widget : leading)
-        line->addWidget(widget, 1, Qt::AlignVCenter);
-    if (leading.isEmpty())
+    if (labels)
+        line->addLayout(labels, 1);
+    else
         line->addStretch(1);
     for (QWidget *widget : trailing)
         line->addWidget(widget, 0, Qt::AlignVCenter);

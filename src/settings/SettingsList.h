@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QScrollArea>
+#include <QVBoxLayout>
 #include <QWidget>
 
 class QLabel;
-class QVBoxLayout;
 
 namespace tovella {
 
@@ -44,12 +44,14 @@ private:
 };
 
 // A title in the body font over a subtitle in the caption font and the
-// secondary colour; spacing is the gap between the two.
-class LabelBlock : public QWidget
+// secondary colour; spacing is the gap between the two. The labels belong to
+// the row that holds the block, beside its controls, so that a label can name
+// its control on the accessibility bus. An empty subtitle is hidden.
+class LabelBlock : public QVBoxLayout
 {
     Q_OBJECT
 public:
-    explicit LabelBlock(int spacing = 4, QWidget *parent = nullptr);
+    LabelBlock(int spacing, QWidget *row);
 
     void setTexts(const QString &title, const QString &subtitle);
     QLabel *title() const { return m_title; }
@@ -60,7 +62,8 @@ private:
     QLabel *m_subtitle;
 };
 
-// A row: a horizontal line of widgets, centred vertically.
-QWidget *settingsRow(QWidget *parent, const QList<QWidget *> &leading, const QList<QWidget *> &trailing);
+// Lays out a row: the label block (if any) at the left, taking the room the
+// controls leave, and the controls at the right, centred vertically.
+QWidget *settingsRow(QWidget *row, LabelBlock *labels, const QList<QWidget *> &trailing);
 
 } // namespace tovella

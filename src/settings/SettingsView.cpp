@@ -134,12 +134,13 @@ QWidget *SettingsView::tabContent(SettingsTab tab) const
 QWidget *SettingsView::toggleRow(
     LabelBlock **block, ToggleSwitch **toggle, const QString &objectName, std::function<void(bool)> write)
 {
-    *block = new LabelBlock(4, this);
-    *toggle = new ToggleSwitch(this);
+    auto *row = new QWidget(this);
+    *block = new LabelBlock(4, row);
+    *toggle = new ToggleSwitch(row);
     (*toggle)->setObjectName(objectName);
     // clicked comes from the user only; showing a stored value sends nothing.
     connect(*toggle, &ToggleSwitch::clicked, this, std::move(write));
-    return settingsRow(this, {*block}, {*toggle});
+    return settingsRow(row, *block, {*toggle});
 }
 
 SettingsList *SettingsView::generalTab()
@@ -147,29 +148,31 @@ SettingsList *SettingsView::generalTab()
     auto *list = new SettingsList(this);
     list->setObjectName(QStringLiteral("GeneralTab"));
 
-    m_nameBlock = new LabelBlock(4, this);
+    auto *nameRow = new QWidget(this);
+    m_nameBlock = new LabelBlock(4, nameRow);
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("UserName"));
     m_name->setFixedWidth(menuWidth);
     // Stored as typed: neither trimmed nor checked.
     connect(m_name, &QLineEdit::textEdited, m_s.settings, &ShortcutSettings::setUserName);
-    list->addSection()->addRow(settingsRow(this, {m_nameBlock}, {m_name}));
+    m_nameBlock->title()->setBuddy(m_name);
+    list->addSection()->addRow(settingsRow(nameRow, m_nameBlock, {m_name}));
 
     m_memorySection = list->addSection();
     m_memorySection->addRow(toggleRow(&m_memoryBlock, &m_memory, QStringLiteral("AutoReleaseMemory"),
         [this](bool on) { m_s.settings->setMemoryManagementEnabled(on); }));
-    m_timeoutBlock = new LabelBlock(2, this);
+    auto *timeoutRow = new QWidget(this);
+    m_timeoutBlock = new LabelBlock(2, timeoutRow);
     m_idleAfter = ScreenStyle::label(TextStyle::body, this, true);
     m_idleAfter->setWordWrap(false);
     m_timeout = new MinuteStepper(this);
     m_timeout->setObjectName(QStringLiteral("SpeechModelTimeout"));
     connect(m_timeout, &MinuteStepper::stepped, m_s.settings, &ShortcutSettings::setSpeechModelTimeout);
-    m_timeoutRow = m_memorySection->addRow(settingsRow(this, {m_timeoutBlock}, {m_idleAfter, m_timeout}));
+    m_timeoutRow = m_memorySection->addRow(settingsRow(timeoutRow, m_timeoutBlock, {m_idleAfter, m_timeout}));
 
     m_languageSection = list->addSection();
-    m_languageTitle = ScreenStyle::label(TextStyle::body, this);
-    m_languageTitle->setWordWrap(false);
-    m_languageTitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto *languageRow = new QWidget(this);
+    m_languageTitle = new LabelBlock(4, languageRow);
     m_language = menu(QStringLiteral("AppLanguage"), this);
     m_language->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
     m_language->setFixedWidth(menuWidth);
@@ -179,7 +182,8 @@ SettingsList *SettingsView::generalTab()
         if (const auto language = fromRawValue<AppLanguage>(m_language->itemData(index).toString()))
             m_s.languages->setSelectedLanguage(*language);
     });
-    m_languageSection->addRow(settingsRow(this, {m_languageTitle}, {m_language}));
+    m_languageTitle->title()->setBuddy(m_language);
+    m_languageSection->addRow(settingsRow(languageRow, m_languageTitle, {m_language}));
 
     m_dockSection = list->addSection();
     m_dockSection->addRow(toggleRow(&m_dockBlock, &m_dock, QStringLiteral("ShowInTaskBar"),
@@ -192,7 +196,7 @@ SettingsList *SettingsView::generalTab()
     secondary.setColor(QPalette::ButtonText, ScreenStyle::secondaryColor());
     m_reset->setPalette(secondary);
     connect(m_reset, &QPushButton::clicked, this, &SettingsView::resetToDefaults);
-    list->addSection()->addRow(settingsRow(this, {}, {m_reset}));
+    list->addSection()->addRow(settingsRow(new QWidget(this), nullptr, {m_reset}));
     return list;
 }
 
@@ -212,7 +216,8 @@ SettingsList *SettingsView::voiceTab()
     auto *list = new SettingsList(this);
     list->setObjectName(QStringLiteral("VoiceTab"));
 
-    m_microphoneBlock = new LabelBlock(4, this);
+    auto *microphoneRow = new QWidget(this);
+    m_microphoneBlock = new LabelBlock(4, microphoneRow);
     m_microphone = menu(QStringLiteral("Microphone"), this);
     m_microphone->setMinimumWidth(menuWidth);
     m_microphone->setMaximumWidth(240);
@@ -221,9 +226,12 @@ SettingsList *SettingsView::voiceTab()
     connect(m_microphone, &QComboBox::activated, this, [this](int index) {
         m_s.settings->setSelectedMicrophoneId(m_microphone->itemData(index).toString());
     });
-    list->addSection()->addRow(settingsRow(this, {m_microphoneBlock}, {m_microphone}));
+    // Menus are named on the accessibility bus by the label they belong to.
+    m_microphoneBlock->title()->setBuddy(m_microphone);
+    list->addSection()->addRow(settingsRow(microphoneRow, m_microphoneBlock, {m_microphone}));
 
-    m_hotkeyBlock = new LabelBlock(4, this);
+    auto *hotkeyRow = new QWidget(this);
+    m_hotkeyBlock = new LabelBlock(4, hotkeyRow);
     m_hotkey = menu(QStringLiteral("VoiceHotkey"), this);
     m_hotkey->setMinimumWidth(menuWidth);
     // The keys' names are the same in every language.
@@ -233,7 +241,8 @@ SettingsList *SettingsView::voiceTab()
         if (const auto key = fromRawValue<VoiceHotkey>(m_hotkey->itemData(index).toString()))
             m_s.settings->setVoiceHotkey(*key);
     });
-    list->addSection()->addRow(settingsRow(this, {m_hotkeyBlock}, {m_hotkey}));
+    m_hotkeyBlock->title()->setBuddy(m_hotkey);
+    list->addSection()->addRow(settingsRow(hotkeyRow, m_hotkeyBlock, {m_hotkey}));
     return list;
 }
 
@@ -249,8 +258,9 @@ SettingsList *SettingsView::grammarTab()
     auto *line = new QHBoxLayout(m_protectedWords);
     line->setContentsMargins(0, 6, 0, 6);
     m_protectedBlock = new LabelBlock(2, m_protectedWords);
-    m_protectedBlock->setAttribute(Qt::WA_TransparentForMouseEvents);
-    line->addWidget(m_protectedBlock, 1);
+    m_protectedBlock->title()->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_protectedBlock->subtitle()->setAttribute(Qt::WA_TransparentForMouseEvents);
+    line->addLayout(m_protectedBlock, 1);
     auto *chevron = new QLabel(m_protectedWords);
     chevron->setPixmap(symbolPixmap(
         QStringLiteral("chevron.right"), 12, ScreenStyle::secondaryColor(), devicePixelRatioF()));
@@ -345,7 +355,7 @@ void SettingsView::retranslate()
     m_idleAfter->setText(tr("idle after"));
     m_timeout->setAccessibleName(tr("Speech-to-Text Model"));
     m_languageSection->setHeader(tr("Language"));
-    m_languageTitle->setText(tr("App Language"));
+    m_languageTitle->setTexts(tr("App Language"), QString());
     m_language->setAccessibleName(tr("App Language"));
     // Linux has no dock: the switch shows or hides Tovella in the task bar
     // and the window switcher.

@@ -118,7 +118,7 @@ private:
     QLabel *m_idleAfter = nullptr;
     MinuteStepper *m_timeout = nullptr;
     SettingsSection *m_languageSection = nullptr;
-    QLabel *m_languageTitle = nullptr;
+    LabelBlock *m_languageTitle = nullptr;
     QComboBox *m_language = nullptr;
     SettingsSection *m_dockSection = nullptr;
     LabelBlock *m_dockBlock = nullptr;

@@ -10,8 +10,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -101,10 +101,21 @@ WhitelistEditorView::WhitelistEditorView(WhitelistManager *manager, QWidget *par
     column->addWidget(divider(this, Divider::sunken));
 
     m_listPlace = new QStackedWidget(this);
-    m_list = new QListWidget(m_listPlace);
+    // Rows of real widgets rather than list items, so that each trash button
+    // is a control of its own on the accessibility bus.
+    m_list = new QScrollArea(m_listPlace);
     m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setFocusPolicy(Qt::NoFocus);
+    m_list->setWidgetResizable(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *rows = new QWidget(m_list);
+    rows->setObjectName(QStringLiteral("WordRows"));
+    rows->setBackgroundRole(QPalette::Base);
+    rows->setAutoFillBackground(true);
+    m_rows = new QVBoxLayout(rows);
+    m_rows->setContentsMargins(0, 4, 0, 4);
+    m_rows->setSpacing(0);
+    m_rows->addStretch(1);
+    m_list->setWidget(rows);
     m_listPlace->addWidget(m_list);
     auto *empty = new QWidget(m_listPlace);
     auto *emptyColumn = new QVBoxLayout(empty);
@@ -185,10 +196,15 @@ void WhitelistEditorView::refreshAddButton()
 void WhitelistEditorView::refreshList()
 {
     const QStringList words = filteredWords();
-    m_list->clear();
+    while (m_rows->count() > 1) {
+        QLayoutItem *item = m_rows->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
     for (const QString &word : words) {
-        auto *item = new QListWidgetItem(m_list);
-        auto *row = new QWidget(m_list);
+        auto *row = new QWidget(m_list->widget());
+        row->setProperty("word", word);
+        row->setFixedHeight(30);
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(padding, 2, padding, 2);
         auto *text = new QLabel(row);
@@ -197,17 +213,35 @@ void WhitelistEditorView::refreshList()
         line->addWidget(text, 1);
         auto *trash = symbolButton(QStringLiteral("trash"), QColor(255, 59, 48), 14, row);
         trash->setAccessibleName(tr("Remove %1").arg(word));
-        trash->setObjectName(QStringLiteral("RemoveWord"));
+        // Queued: the row and its button are rebuilt by the removal.
         connect(
             trash, &QToolButton::clicked, this, [this, word] { removeWord(word); }, Qt::QueuedConnection);
         line->addWidget(trash);
-        item->setSizeHint(QSize(0, 30));
-        item->setData(Qt::UserRole, word);
-        m_list->setItemWidget(item, row);
+        m_rows->insertWidget(m_rows->count() - 1, row);
     }
     m_listPlace->setCurrentIndex(words.isEmpty() ? 1 : 0);
     m_emptyText->setText(m_search->text().isEmpty() ? tr("No words in list") : tr("No matching words"));
     m_count->setText(tr("%n words", nullptr, int(m_manager->whitelistWords().size())));
+}
+
+QStringList WhitelistEditorView::shownWords() const
+{
+    QStringList words;
+    if (m_listPlace->currentWidget() != m_list)
+        return words;
+    for (int i = 0; i < m_rows->count() - 1; ++i)
+        words << m_rows->itemAt(i)->widget()->property("word").toString();
+    return words;
+}
+
+QToolButton *WhitelistEditorView::removeButton(const QString &word) const
+{
+    for (int i = 0; i < m_rows->count() - 1; ++i) {
+        QWidget *row = m_rows->itemAt(i)->widget();
+        if (row->property("word").toString() == word)
+            return row->findChild<QToolButton *>();
+    }
+    return nullptr;
 }
 
 void WhitelistEditorView::retranslate()

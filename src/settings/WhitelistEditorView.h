@@ -5,7 +5,8 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QScrollArea;
+class QVBoxLayout;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
@@ -38,7 +39,9 @@ public:
     QToolButton *addButton() const { return m_add; }
     QLineEdit *searchField() const { return m_search; }
     QToolButton *clearSearchButton() const { return m_clearSearch; }
-    QListWidget *wordList() const { return m_list; }
+    // The words the rows show, top to bottom, and the trash button of a row.
+    QStringList shownWords() const;
+    QToolButton *removeButton(const QString &word) const;
     // The text in the list's place while it is empty.
     QLabel *emptyText() const { return m_emptyText; }
     QLabel *countText() const { return m_count; }
@@ -65,7 +68,8 @@ private:
     QLineEdit *m_search;
     QToolButton *m_clearSearch;
     QStackedWidget *m_listPlace;
-    QListWidget *m_list;
+    QScrollArea *m_list;
+    QVBoxLayout *m_rows;
     QLabel *m_emptyText;
     QLabel *m_count;
     QPushButton *m_reset;

@@ -16,6 +16,7 @@
 #include "Screenshots.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -501,23 +502,50 @@ private Q_SLOTS:
         QCOMPARE(editor->filteredWords().size(), 4);
     }
 
-    // Every control carries its name for the accessibility bus.
+    // Every control of every tab and of the sheet carries a name in the
+    // accessible tree that the accessibility bus reads.
     void controlsHaveAccessibleNames()
     {
-        Fixture f;
-        SettingsView view(f.services());
-        const QList<QWidget *> controls = view.findChildren<QWidget *>();
-        int named = 0;
-        for (QWidget *w : controls) {
-            const bool control = qobject_cast<QAbstractButton *>(w) || qobject_cast<QComboBox *>(w)
-                || qobject_cast<QLineEdit *>(w);
-            if (!control || qobject_cast<QComboBox *>(w->parent()))
-                continue;
-            QVERIFY2(!w->accessibleName().isEmpty() || !static_cast<QAbstractButton *>(w)->text().isEmpty(),
-                qPrintable(w->objectName() + QLatin1Char(' ') + QLatin1String(w->metaObject()->className())));
-            ++named;
+        Fixture f([](DefaultsStore &s) { s.setBool(QStringLiteral("memoryManagementEnabled"), true); });
+        QWidget *window = openSettingsWindow(f.services(), {});
+        auto *view = window->findChild<SettingsView *>();
+        view->showWhitelistEditor();
+        auto *editor = view->whitelistSheet()->findChild<WhitelistEditorView *>();
+        QTest::keyClicks(editor->searchField(), QStringLiteral("o"));
+        QTRY_VERIFY(editor->removeButton(QStringLiteral("iOS"))->isVisible());
+        const QSet<QAccessible::Role> controls = {QAccessible::CheckBox, QAccessible::ComboBox,
+            QAccessible::EditableText, QAccessible::PushButton, QAccessible::SpinBox};
+        QStringList unnamed;
+        QSet<QString> named;
+        std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *node) {
+            if (!node)
+                return;
+            if (controls.contains(node->role()) && !node->state().invisible) {
+                QString name = node->text(QAccessible::Name);
+                // A menu's name on Linux is its value; its label comes as a relation.
+                if (node->role() == QAccessible::ComboBox) {
+                    const auto labels = node->relations(QAccessible::Label);
+                    name = labels.isEmpty() ? QString() : labels.first().first->text(QAccessible::Name);
+                }
+                if (name.isEmpty())
+                    unnamed << QString::fromLatin1(node->object()->metaObject()->className())
+                            + QLatin1Char(' ') + node->object()->objectName();
+                named << name;
+            }
+            for (int i = 0; i < node->childCount(); ++i)
+                walk(node->child(i));
+        };
+        for (SettingsTab tab : allCases<SettingsTab>()) {
+            view->setSelectedTab(tab);
+            walk(QAccessible::queryAccessibleInterface(window));
         }
-        QVERIFY(named >= 12);
+        walk(QAccessible::queryAccessibleInterface(view->whitelistSheet()));
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u',')));
+        for (const char *expected : {"Your Name", "Auto-Release Memory", "More minutes", "App Language",
+                 "Show in Task Bar", "Reset to Defaults", "Sound Feedback", "Speech-to-Text Sound",
+                 "Microphone", "Voice Hotkey", "Protected Words", "Done", "General", "Team", "Add word...",
+                 "Search...", "Clear Search", "Remove iOS"})
+            QVERIFY2(named.contains(QLatin1String(expected)), expected);
     }
 
     // Every tab and the sheet in each language, for a person to look at

@@ -4,7 +4,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,22 +33,10 @@ class WhitelistEditorTest : public QObject
         DefaultsStore(path()).setStringList(key, words);
     }
 
-    // The rows as the list shows them.
-    static QStringList shown(WhitelistEditorView &view)
-    {
-        QStringList words;
-        if (!view.wordList()->isVisible())
-            return words;
-        for (int i = 0; i < view.wordList()->count(); ++i)
-            words << view.wordList()->item(i)->data(Qt::UserRole).toString();
-        return words;
-    }
+    static QStringList shown(WhitelistEditorView &view) { return view.shownWords(); }
     static QToolButton *trashOf(WhitelistEditorView &view, const QString &word)
     {
-        for (int i = 0; i < view.wordList()->count(); ++i)
-            if (view.wordList()->item(i)->data(Qt::UserRole).toString() == word)
-                return view.wordList()->itemWidget(view.wordList()->item(i))->findChild<QToolButton *>();
-        return nullptr;
+        return view.removeButton(word);
     }
 
 private Q_SLOTS:
