@@ -6,6 +6,7 @@
 #include "model/WhitelistManager.h"
 #include "settings/MinuteStepper.h"
 #include "settings/SettingsList.h"
+#include "settings/SettingsSheet.h"
 #include "settings/SettingsTabBar.h"
 #include "settings/WhitelistEditorView.h"
 #include "ui/Divider.h"
@@ -286,21 +287,11 @@ void SettingsView::showWhitelistEditor()
         m_whitelistSheet->activateWindow();
         return;
     }
-    auto *sheet = new QDialog(this, Qt::Sheet | Qt::Dialog);
+    auto *editor = new WhitelistEditorView(m_s.whitelist);
+    QDialog *sheet = presentSheet(this, editor, m_s.languages);
     sheet->setObjectName(QStringLiteral("WhitelistSheet"));
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
-    auto *layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *editor = new WhitelistEditorView(m_s.whitelist, sheet);
-    layout->addWidget(editor);
-    sheet->setFixedSize(editor->size());
     connect(editor, &WhitelistEditorView::doneClicked, sheet, &QDialog::accept);
-    new LanguageEnvironmentModifier(m_s.languages, sheet, [sheet](const std::optional<QLocale> &locale) {
-        sheet->setLocale(locale.value_or(QLocale::system()));
-    });
     m_whitelistSheet = sheet;
-    sheet->open();
 }
 
 void SettingsView::refreshSettings()
