@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -569,6 +570,12 @@ private Q_SLOTS:
                 QApplication::processEvents();
                 saveShot(window, QStringLiteral("settings-%1-%2").arg(rawValue(tab).toLower(), code));
             }
+            // The General tab scrolled to its end, where the reset button is.
+            view->setSelectedTab(SettingsTab::general);
+            auto *general = qobject_cast<QAbstractScrollArea *>(view->tabContent(SettingsTab::general));
+            general->verticalScrollBar()->setValue(general->verticalScrollBar()->maximum());
+            saveShot(window, QStringLiteral("settings-general-end-%1").arg(code));
+            general->verticalScrollBar()->setValue(0);
             view->showWhitelistEditor();
             QWidget *sheet = view->whitelistSheet();
             QApplication::processEvents();
