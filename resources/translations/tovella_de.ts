@@ -274,6 +274,41 @@
     </message>
 </context>
 <context>
+    <name>tovella::AppPicker</name>
+    <message>
+        <source>No apps available</source>
+        <translation>Keine Apps verfügbar</translation>
+    </message>
+    <message>
+        <source>No apps match &apos;%1&apos;</source>
+        <translation>Keine App passt zu &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Choose an App</source>
+        <translation>App auswählen</translation>
+    </message>
+    <message>
+        <source>Select an app to create custom rewrite settings</source>
+        <translation>Wähle eine App, um eigene Umschreib-Einstellungen anzulegen</translation>
+    </message>
+    <message>
+        <source>Search apps...</source>
+        <translation>Apps suchen...</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Clear search</source>
+        <translation>Suche löschen</translation>
+    </message>
+    <message>
+        <source>Loading apps...</source>
+        <translation>Apps werden geladen...</translation>
+    </message>
+</context>
+<context>
     <name>tovella::BusyIndicator</name>
     <message>
         <source>Loading...</source>
@@ -705,6 +740,72 @@
     <message>
         <source>On-device transcription is not available on this system</source>
         <translation>Die Transkription auf dem Gerät ist auf diesem System nicht verfügbar</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::PresetEditor</name>
+    <message>
+        <source>Use Default</source>
+        <translation>Standard verwenden</translation>
+    </message>
+    <message>
+        <source>⚡ Fast Models</source>
+        <translation>⚡ Schnelle Modelle</translation>
+    </message>
+    <message>
+        <source>🧠 Advanced Models</source>
+        <translation>🧠 Fortgeschrittene Modelle</translation>
+    </message>
+    <message>
+        <source>Custom settings for this app</source>
+        <translation>Eigene Einstellungen für diese App</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>Aktion</translation>
+    </message>
+    <message>
+        <source>Tone</source>
+        <translation>Ton</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Modell</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Save Preset</source>
+        <translation>Voreinstellung speichern</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::PresetsTab</name>
+    <message>
+        <source>Default settings</source>
+        <translation>Standardeinstellungen</translation>
+    </message>
+    <message>
+        <source>Edit preset</source>
+        <translation>Voreinstellung bearbeiten</translation>
+    </message>
+    <message>
+        <source>Remove preset</source>
+        <translation>Voreinstellung entfernen</translation>
+    </message>
+    <message>
+        <source>No app presets</source>
+        <translation>Keine App-Voreinstellungen</translation>
+    </message>
+    <message>
+        <source>Customize rewrite settings for specific apps</source>
+        <translation>Passe die Umschreib-Einstellungen für einzelne Apps an</translation>
+    </message>
+    <message>
+        <source>Add App Preset</source>
+        <translation>App-Voreinstellung hinzufügen</translation>
     </message>
 </context>
 <context>

@@ -274,6 +274,41 @@
     </message>
 </context>
 <context>
+    <name>tovella::AppPicker</name>
+    <message>
+        <source>No apps available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No apps match &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose an App</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select an app to create custom rewrite settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search apps...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Loading apps...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>tovella::BusyIndicator</name>
     <message>
         <source>Loading...</source>
@@ -697,6 +732,72 @@
     <name>tovella::ParakeetService</name>
     <message>
         <source>On-device transcription is not available on this system</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tovella::PresetEditor</name>
+    <message>
+        <source>Use Default</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>⚡ Fast Models</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>🧠 Advanced Models</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom settings for this app</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save Preset</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tovella::PresetsTab</name>
+    <message>
+        <source>Default settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit preset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove preset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No app presets</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Customize rewrite settings for specific apps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add App Preset</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -33,6 +33,9 @@
 #include "platform/desktop/ScreenGeometry.h"
 #include "popover/ContentView.h"
 #include "popover/RootView.h"
+#include "settings/AppPicker.h"
+#include "settings/PresetEditor.h"
+#include "settings/PresetsTab.h"
 #include "settings/SettingsWindow.h"
 #include "ui/Symbols.h"
 #include "voice/ParakeetService.h"
@@ -138,6 +141,7 @@ AppDelegate::AppDelegate(Platform platform, QObject *parent)
 {
     if (!m_platform.clock)
         m_platform.clock = Clock::system();
+    m_settingsHooks.presetsTab = [](QWidget *parent) { return new PresetsTab(parent); };
     m_textInsertion = std::make_unique<TextInsertion>(*m_platform.accessibility);
     m_selectionMonitor = std::make_unique<SelectionMonitor>(*m_platform.accessibility);
     // Every road in and out of other applications' text goes through one output.

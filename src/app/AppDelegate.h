@@ -75,7 +75,8 @@ public:
     void handleReopen();
     bool isPopoverShown() const;
     // The settings window, as the popover's settings button opens it; the
-    // hooks give it the Presets and Team tabs' content and the team check.
+    // hooks give it the Presets and Team tabs' content and the team check
+    // (the Presets tab is there from the start).
     void setSettingsHooks(SettingsView::Hooks hooks);
     QWidget *openSettings();
     // The sign-in state as the subscription sees it: a sign-in brings the
