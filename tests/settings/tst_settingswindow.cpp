@@ -1,11 +1,17 @@
+#include "model/AppPresetManager.h"
 #include "model/AudioDeviceManager.h"
 #include "model/LanguageManager.h"
+#include "model/ModelService.h"
 #include "model/ShortcutSettings.h"
 #include "model/WhitelistManager.h"
 #include "platform/ActivationPolicy.h"
 #include "platform/DefaultsStore.h"
 #include "platform/NotificationCenter.h"
+#include "platform/XdgWorkspace.h"
+#include "settings/AppPicker.h"
 #include "settings/MinuteStepper.h"
+#include "settings/PresetEditor.h"
+#include "settings/PresetsTab.h"
 #include "settings/SettingsTabBar.h"
 #include "settings/SettingsView.h"
 #include "settings/SettingsWindow.h"
@@ -13,7 +19,9 @@
 #include "ui/ToggleSwitch.h"
 
 #include "FakeAudioDevices.h"
+#include "ManualClock.h"
 #include "Screenshots.h"
+#include "XdgFolders.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -557,7 +565,22 @@ private Q_SLOTS:
             s.setBool(QStringLiteral("memoryManagementEnabled"), true);
             s.setString(QStringLiteral("userName"), QStringLiteral("Jane Doe"));
         });
-        QWidget *window = openSettingsWindow(f.services(), {});
+        // The Presets tab with one stored preset, as the application shows it.
+        XdgFolders xdg;
+        xdg.reset();
+        XdgWorkspace workspace;
+        AppPresetManager presets(f.defaults.get(), &workspace);
+        AppPreset preset;
+        preset.id = QUuid::createUuid();
+        preset.bundleIdentifier = QStringLiteral("org.example.Writer");
+        preset.appName = QStringLiteral("Writer");
+        preset.action = QStringLiteral("grammar");
+        presets.addOrUpdatePreset(preset);
+        ManualClock clock;
+        ModelService models(nullptr, f.defaults.get(), &clock);
+        SettingsView::Hooks hooks;
+        hooks.presetsTab = [&](QWidget *parent) { return new PresetsTab(&presets, &models, parent); };
+        QWidget *window = openSettingsWindow(f.services(), hooks);
         auto *view = window->findChild<SettingsView *>();
         for (const AppLanguage language : allCases<AppLanguage>()) {
             if (language == AppLanguage::system)
@@ -586,6 +609,8 @@ private Q_SLOTS:
             sheet->close();
             QTRY_VERIFY(!view->whitelistSheet());
         }
+        // Before the presets and the catalogue it shows go.
+        delete window;
     }
 };
 
