@@ -716,6 +716,21 @@
     </message>
 </context>
 <context>
+    <name>tovella::MinuteStepper</name>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 Min.</translation>
+    </message>
+    <message>
+        <source>Fewer minutes</source>
+        <translation>Weniger Minuten</translation>
+    </message>
+    <message>
+        <source>More minutes</source>
+        <translation>Mehr Minuten</translation>
+    </message>
+</context>
+<context>
     <name>tovella::ModelDownloadPrompt</name>
     <message>
         <source>). This model runs entirely on your device for privacy and is ~30x faster than alternatives.</source>
@@ -897,7 +912,114 @@
     <name>tovella::SettingsView</name>
     <message>
         <source>Settings</source>
-        <translation>Einstellungen</translation>
+        <translation type="vanished">Einstellungen</translation>
+    </message>
+    <message>
+        <source>Protected Words</source>
+        <translation>Geschützte Wörter</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n words won&apos;t be modified</source>
+        <translation>
+            <numerusform>%n Wort wird nicht verändert</numerusform>
+            <numerusform>%n Wörter werden nicht verändert</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>Your Name</source>
+        <translation>Dein Name</translation>
+    </message>
+    <message>
+        <source>Auto-replace [Your Name] in AI outputs</source>
+        <translation>Ersetzt [Your Name] in KI-Ergebnissen</translation>
+    </message>
+    <message>
+        <source>Enter your name</source>
+        <translation>Namen eingeben</translation>
+    </message>
+    <message>
+        <source>Memory Management</source>
+        <translation>Speicherverwaltung</translation>
+    </message>
+    <message>
+        <source>Auto-Release Memory</source>
+        <translation>Speicher automatisch freigeben</translation>
+    </message>
+    <message>
+        <source>Unload idle models to free memory</source>
+        <translation>Entlädt ungenutzte Modelle, um Speicher freizugeben</translation>
+    </message>
+    <message>
+        <source>Speech-to-Text Model</source>
+        <translation>Sprache-zu-Text-Modell</translation>
+    </message>
+    <message>
+        <source>~3-5 sec to restart</source>
+        <translation>~3-5 Sek. zum Neustart</translation>
+    </message>
+    <message>
+        <source>idle after</source>
+        <translation>inaktiv nach</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>App Language</source>
+        <translation>App-Sprache</translation>
+    </message>
+    <message>
+        <source>Task Bar</source>
+        <translation>Taskleiste</translation>
+    </message>
+    <message>
+        <source>Show in Task Bar</source>
+        <translation>In der Taskleiste zeigen</translation>
+    </message>
+    <message>
+        <source>Show Tovella in the task bar and window switcher</source>
+        <translation>Zeigt Tovella in der Taskleiste und im Fensterwechsler</translation>
+    </message>
+    <message>
+        <source>Reset to Defaults</source>
+        <translation>Auf Standard zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Sound Feedback</source>
+        <translation>Tonsignal</translation>
+    </message>
+    <message>
+        <source>Play a sound when rewriting starts</source>
+        <translation>Spielt einen Ton, wenn das Umschreiben beginnt</translation>
+    </message>
+    <message>
+        <source>Speech-to-Text Sound</source>
+        <translation>Sprache-zu-Text-Ton</translation>
+    </message>
+    <message>
+        <source>Play a sound when voice recording starts</source>
+        <translation>Spielt einen Ton, wenn die Sprachaufnahme beginnt</translation>
+    </message>
+    <message>
+        <source>Microphone</source>
+        <translation>Mikrofon</translation>
+    </message>
+    <message>
+        <source>Select audio input for voice-to-text</source>
+        <translation>Audioeingang für Sprache-zu-Text wählen</translation>
+    </message>
+    <message>
+        <source>Voice Hotkey</source>
+        <translation>Sprachtaste</translation>
+    </message>
+    <message>
+        <source>Key to start speech-to-text</source>
+        <translation>Taste zum Starten von Sprache-zu-Text</translation>
     </message>
 </context>
 <context>
@@ -1068,6 +1190,60 @@
     <message>
         <source>What&apos;s New</source>
         <translation>Neuigkeiten</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::WhitelistEditorView</name>
+    <message>
+        <source>Remove %1</source>
+        <translation>%1 entfernen</translation>
+    </message>
+    <message>
+        <source>No words in list</source>
+        <translation>Keine Wörter in der Liste</translation>
+    </message>
+    <message>
+        <source>No matching words</source>
+        <translation>Keine passenden Wörter</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n words</source>
+        <translation>
+            <numerusform>%n Wort</numerusform>
+            <numerusform>%n Wörter</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Protected Words</source>
+        <translation>Geschützte Wörter</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>Words in this list will not be modified by grammar correction. Use this for brand names, technical terms, or proper nouns.</source>
+        <translation>Wörter in dieser Liste werden von der Grammatikkorrektur nicht verändert. Nutze sie für Markennamen, Fachbegriffe oder Eigennamen.</translation>
+    </message>
+    <message>
+        <source>Add word...</source>
+        <translation>Wort hinzufügen...</translation>
+    </message>
+    <message>
+        <source>Add Word</source>
+        <translation>Wort hinzufügen</translation>
+    </message>
+    <message>
+        <source>Search...</source>
+        <translation>Suchen...</translation>
+    </message>
+    <message>
+        <source>Clear Search</source>
+        <translation>Suche löschen</translation>
+    </message>
+    <message>
+        <source>Reset to Defaults</source>
+        <translation>Auf Standard zurücksetzen</translation>
     </message>
 </context>
 </TS>

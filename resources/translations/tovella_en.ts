@@ -709,6 +709,21 @@
     </message>
 </context>
 <context>
+    <name>tovella::MinuteStepper</name>
+    <message>
+        <source>%1 min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fewer minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>More minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>tovella::ModelDownloadPrompt</name>
     <message>
         <source>). This model runs entirely on your device for privacy and is ~30x faster than alternatives.</source>
@@ -881,7 +896,110 @@
 <context>
     <name>tovella::SettingsView</name>
     <message>
-        <source>Settings</source>
+        <source>Protected Words</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n words won&apos;t be modified</source>
+        <translation>
+            <numerusform>%n word won&apos;t be modified</numerusform>
+            <numerusform>%n words won&apos;t be modified</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto-replace [Your Name] in AI outputs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter your name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Memory Management</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto-Release Memory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unload idle models to free memory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Speech-to-Text Model</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>~3-5 sec to restart</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>idle after</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>App Language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Task Bar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show in Task Bar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Tovella in the task bar and window switcher</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset to Defaults</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sound Feedback</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play a sound when rewriting starts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Speech-to-Text Sound</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play a sound when voice recording starts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Microphone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select audio input for voice-to-text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voice Hotkey</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Key to start speech-to-text</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1052,6 +1170,60 @@
     </message>
     <message>
         <source>What&apos;s New</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tovella::WhitelistEditorView</name>
+    <message>
+        <source>Remove %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No words in list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No matching words</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n words</source>
+        <translation>
+            <numerusform>%n word</numerusform>
+            <numerusform>%n words</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Protected Words</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Words in this list will not be modified by grammar correction. Use this for brand names, technical terms, or proper nouns.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add word...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Word</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset to Defaults</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

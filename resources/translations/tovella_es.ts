@@ -716,6 +716,21 @@
     </message>
 </context>
 <context>
+    <name>tovella::MinuteStepper</name>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>Fewer minutes</source>
+        <translation>Menos minutos</translation>
+    </message>
+    <message>
+        <source>More minutes</source>
+        <translation>Más minutos</translation>
+    </message>
+</context>
+<context>
     <name>tovella::ModelDownloadPrompt</name>
     <message>
         <source>). This model runs entirely on your device for privacy and is ~30x faster than alternatives.</source>
@@ -897,7 +912,114 @@
     <name>tovella::SettingsView</name>
     <message>
         <source>Settings</source>
-        <translation>Ajustes</translation>
+        <translation type="vanished">Ajustes</translation>
+    </message>
+    <message>
+        <source>Protected Words</source>
+        <translation>Palabras protegidas</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n words won&apos;t be modified</source>
+        <translation>
+            <numerusform>%n palabra no se modificará</numerusform>
+            <numerusform>%n palabras no se modificarán</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Listo</translation>
+    </message>
+    <message>
+        <source>Your Name</source>
+        <translation>Tu nombre</translation>
+    </message>
+    <message>
+        <source>Auto-replace [Your Name] in AI outputs</source>
+        <translation>Sustituye [Your Name] en los resultados de la IA</translation>
+    </message>
+    <message>
+        <source>Enter your name</source>
+        <translation>Escribe tu nombre</translation>
+    </message>
+    <message>
+        <source>Memory Management</source>
+        <translation>Gestión de memoria</translation>
+    </message>
+    <message>
+        <source>Auto-Release Memory</source>
+        <translation>Liberar memoria automáticamente</translation>
+    </message>
+    <message>
+        <source>Unload idle models to free memory</source>
+        <translation>Descarga los modelos inactivos para liberar memoria</translation>
+    </message>
+    <message>
+        <source>Speech-to-Text Model</source>
+        <translation>Modelo de voz a texto</translation>
+    </message>
+    <message>
+        <source>~3-5 sec to restart</source>
+        <translation>~3-5 s para reiniciar</translation>
+    </message>
+    <message>
+        <source>idle after</source>
+        <translation>inactivo tras</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>App Language</source>
+        <translation>Idioma de la app</translation>
+    </message>
+    <message>
+        <source>Task Bar</source>
+        <translation>Barra de tareas</translation>
+    </message>
+    <message>
+        <source>Show in Task Bar</source>
+        <translation>Mostrar en la barra de tareas</translation>
+    </message>
+    <message>
+        <source>Show Tovella in the task bar and window switcher</source>
+        <translation>Muestra Tovella en la barra de tareas y en el selector de ventanas</translation>
+    </message>
+    <message>
+        <source>Reset to Defaults</source>
+        <translation>Restablecer valores predeterminados</translation>
+    </message>
+    <message>
+        <source>Sound Feedback</source>
+        <translation>Sonido de respuesta</translation>
+    </message>
+    <message>
+        <source>Play a sound when rewriting starts</source>
+        <translation>Reproduce un sonido al empezar a reescribir</translation>
+    </message>
+    <message>
+        <source>Speech-to-Text Sound</source>
+        <translation>Sonido de voz a texto</translation>
+    </message>
+    <message>
+        <source>Play a sound when voice recording starts</source>
+        <translation>Reproduce un sonido al empezar a grabar la voz</translation>
+    </message>
+    <message>
+        <source>Microphone</source>
+        <translation>Micrófono</translation>
+    </message>
+    <message>
+        <source>Select audio input for voice-to-text</source>
+        <translation>Elige la entrada de audio para la voz a texto</translation>
+    </message>
+    <message>
+        <source>Voice Hotkey</source>
+        <translation>Tecla de voz</translation>
+    </message>
+    <message>
+        <source>Key to start speech-to-text</source>
+        <translation>Tecla para iniciar la voz a texto</translation>
     </message>
 </context>
 <context>
@@ -1068,6 +1190,60 @@
     <message>
         <source>What&apos;s New</source>
         <translation>Novedades</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::WhitelistEditorView</name>
+    <message>
+        <source>Remove %1</source>
+        <translation>Quitar %1</translation>
+    </message>
+    <message>
+        <source>No words in list</source>
+        <translation>No hay palabras en la lista</translation>
+    </message>
+    <message>
+        <source>No matching words</source>
+        <translation>Ninguna palabra coincide</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n words</source>
+        <translation>
+            <numerusform>%n palabra</numerusform>
+            <numerusform>%n palabras</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Protected Words</source>
+        <translation>Palabras protegidas</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Listo</translation>
+    </message>
+    <message>
+        <source>Words in this list will not be modified by grammar correction. Use this for brand names, technical terms, or proper nouns.</source>
+        <translation>La corrección gramatical no modificará las palabras de esta lista. Úsala para marcas, términos técnicos o nombres propios.</translation>
+    </message>
+    <message>
+        <source>Add word...</source>
+        <translation>Añadir palabra...</translation>
+    </message>
+    <message>
+        <source>Add Word</source>
+        <translation>Añadir palabra</translation>
+    </message>
+    <message>
+        <source>Search...</source>
+        <translation>Buscar...</translation>
+    </message>
+    <message>
+        <source>Clear Search</source>
+        <translation>Borrar búsqueda</translation>
+    </message>
+    <message>
+        <source>Reset to Defaults</source>
+        <translation>Restablecer valores predeterminados</translation>
     </message>
 </context>
 </TS>

@@ -716,6 +716,21 @@
     </message>
 </context>
 <context>
+    <name>tovella::MinuteStepper</name>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>Fewer minutes</source>
+        <translation>Moins de minutes</translation>
+    </message>
+    <message>
+        <source>More minutes</source>
+        <translation>Plus de minutes</translation>
+    </message>
+</context>
+<context>
     <name>tovella::ModelDownloadPrompt</name>
     <message>
         <source>). This model runs entirely on your device for privacy and is ~30x faster than alternatives.</source>
@@ -897,7 +912,114 @@
     <name>tovella::SettingsView</name>
     <message>
         <source>Settings</source>
-        <translation>Réglages</translation>
+        <translation type="vanished">Réglages</translation>
+    </message>
+    <message>
+        <source>Protected Words</source>
+        <translation>Mots protégés</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n words won&apos;t be modified</source>
+        <translation>
+            <numerusform>%n mot ne sera pas modifié</numerusform>
+            <numerusform>%n mots ne seront pas modifiés</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Terminé</translation>
+    </message>
+    <message>
+        <source>Your Name</source>
+        <translation>Votre nom</translation>
+    </message>
+    <message>
+        <source>Auto-replace [Your Name] in AI outputs</source>
+        <translation>Remplace [Your Name] dans les résultats de l’IA</translation>
+    </message>
+    <message>
+        <source>Enter your name</source>
+        <translation>Saisissez votre nom</translation>
+    </message>
+    <message>
+        <source>Memory Management</source>
+        <translation>Gestion de la mémoire</translation>
+    </message>
+    <message>
+        <source>Auto-Release Memory</source>
+        <translation>Libérer la mémoire automatiquement</translation>
+    </message>
+    <message>
+        <source>Unload idle models to free memory</source>
+        <translation>Décharge les modèles inactifs pour libérer de la mémoire</translation>
+    </message>
+    <message>
+        <source>Speech-to-Text Model</source>
+        <translation>Modèle de dictée</translation>
+    </message>
+    <message>
+        <source>~3-5 sec to restart</source>
+        <translation>~3-5 s pour redémarrer</translation>
+    </message>
+    <message>
+        <source>idle after</source>
+        <translation>inactif après</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <source>App Language</source>
+        <translation>Langue de l’app</translation>
+    </message>
+    <message>
+        <source>Task Bar</source>
+        <translation>Barre des tâches</translation>
+    </message>
+    <message>
+        <source>Show in Task Bar</source>
+        <translation>Afficher dans la barre des tâches</translation>
+    </message>
+    <message>
+        <source>Show Tovella in the task bar and window switcher</source>
+        <translation>Affiche Tovella dans la barre des tâches et le sélecteur de fenêtres</translation>
+    </message>
+    <message>
+        <source>Reset to Defaults</source>
+        <translation>Rétablir les valeurs par défaut</translation>
+    </message>
+    <message>
+        <source>Sound Feedback</source>
+        <translation>Retour sonore</translation>
+    </message>
+    <message>
+        <source>Play a sound when rewriting starts</source>
+        <translation>Joue un son au début de la réécriture</translation>
+    </message>
+    <message>
+        <source>Speech-to-Text Sound</source>
+        <translation>Son de dictée</translation>
+    </message>
+    <message>
+        <source>Play a sound when voice recording starts</source>
+        <translation>Joue un son au début de l’enregistrement vocal</translation>
+    </message>
+    <message>
+        <source>Microphone</source>
+        <translation>Microphone</translation>
+    </message>
+    <message>
+        <source>Select audio input for voice-to-text</source>
+        <translation>Choisissez l’entrée audio pour la dictée</translation>
+    </message>
+    <message>
+        <source>Voice Hotkey</source>
+        <translation>Touche vocale</translation>
+    </message>
+    <message>
+        <source>Key to start speech-to-text</source>
+        <translation>Touche pour lancer la dictée</translation>
     </message>
 </context>
 <context>
@@ -1068,6 +1190,60 @@
     <message>
         <source>What&apos;s New</source>
         <translation>Nouveautés</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::WhitelistEditorView</name>
+    <message>
+        <source>Remove %1</source>
+        <translation>Supprimer %1</translation>
+    </message>
+    <message>
+        <source>No words in list</source>
+        <translation>Aucun mot dans la liste</translation>
+    </message>
+    <message>
+        <source>No matching words</source>
+        <translation>Aucun mot correspondant</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n words</source>
+        <translation>
+            <numerusform>%n mot</numerusform>
+            <numerusform>%n mots</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Protected Words</source>
+        <translation>Mots protégés</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Terminé</translation>
+    </message>
+    <message>
+        <source>Words in this list will not be modified by grammar correction. Use this for brand names, technical terms, or proper nouns.</source>
+        <translation>La correction grammaticale ne modifiera pas les mots de cette liste. Utilisez-la pour les noms de marque, les termes techniques ou les noms propres.</translation>
+    </message>
+    <message>
+        <source>Add word...</source>
+        <translation>Ajouter un mot...</translation>
+    </message>
+    <message>
+        <source>Add Word</source>
+        <translation>Ajouter le mot</translation>
+    </message>
+    <message>
+        <source>Search...</source>
+        <translation>Rechercher...</translation>
+    </message>
+    <message>
+        <source>Clear Search</source>
+        <translation>Effacer la recherche</translation>
+    </message>
+    <message>
+        <source>Reset to Defaults</source>
+        <translation>Rétablir les valeurs par défaut</translation>
     </message>
 </context>
 </TS>

@@ -33,6 +33,10 @@
 #include "platform/desktop/ScreenGeometry.h"
 #include "popover/ContentView.h"
 #include "popover/RootView.h"
+#include "settings/AppPicker.h"
+#include "settings/PresetEditor.h"
+#include "settings/PresetsTab.h"
+#include "settings/SettingsWindow.h"
 #include "ui/Symbols.h"
 #include "voice/ParakeetService.h"
 #include "voice/VoiceOverlayWindowController.h"
@@ -137,6 +141,7 @@ AppDelegate::AppDelegate(Platform platform, QObject *parent)
 {
     if (!m_platform.clock)
         m_platform.clock = Clock::system();
+    m_settingsHooks.presetsTab = [](QWidget *parent) { return new PresetsTab(parent); };
     m_textInsertion = std::make_unique<TextInsertion>(*m_platform.accessibility);
     m_selectionMonitor = std::make_unique<SelectionMonitor>(*m_platform.accessibility);
     // Every road in and out of other applications' text goes through one output.
@@ -366,6 +371,16 @@ QCoro::Task<> AppDelegate::prefetchModels()
         co_await ParakeetService::shared()->loadModel();
 }
 
+void AppDelegate::setSettingsHooks(SettingsView::Hooks hooks)
+{
+    m_settingsHooks = std::move(hooks);
+}
+
+QWidget *AppDelegate::openSettings()
+{
+    return openSettingsWindow(SettingsView::Services::shared(), m_settingsHooks);
+}
+
 bool AppDelegate::isPopoverShown() const
 {
     return m_popover && m_popover->isVisible();
@@ -394,8 +409,10 @@ void AppDelegate::showPopoverWith(const QString &initialText, bool autoReplace)
     if (!initialText.isEmpty() && m_platform.running)
         if (const auto front = m_platform.running->frontmostApplication(); front && !front->id.isEmpty())
             sourceApp = front->id;
+    ContentView::Services services = ContentView::Services::shared(m_output.get());
+    services.openSettings = [this] { openSettings(); };
     auto *root = new RootView(initialText, autoReplace, false, sourceApp, AccountScreens::shared(),
-        LanguageManager::shared(), nullptr, ContentView::Services::shared(m_output.get()));
+        LanguageManager::shared(), nullptr, services);
     // Closed before a result is pasted back, so the keys reach the application underneath.
     connect(root, &RootView::closeRequested, m_popover.data(), &QWidget::close);
     static_cast<Popover *>(m_popover.data())->setContent(root);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/InputMonitor.h"
+#include "settings/SettingsView.h"
 
 #include <QIcon>
 #include <QObject>
@@ -73,6 +74,11 @@ public:
     void togglePopover();
     void handleReopen();
     bool isPopoverShown() const;
+    // The settings window, as the popover's settings button opens it; the
+    // hooks give it the Presets and Team tabs' content and the team check
+    // (the Presets tab is there from the start).
+    void setSettingsHooks(SettingsView::Hooks hooks);
+    QWidget *openSettings();
     // The sign-in state as the subscription sees it: a sign-in brings the
     // popover back shortly after, unless the user signed in from it.
     void handleSignInChange(bool authenticated);
@@ -136,6 +142,7 @@ private:
     std::unique_ptr<ControlTapMachine> m_tapMachine;
     std::unique_ptr<QuickRewrite> m_quickRewrite;
     std::unique_ptr<DeepLinkHandler> m_deepLinks;
+    SettingsView::Hooks m_settingsHooks;
 };
 
 } // namespace tovella

@@ -79,14 +79,29 @@ void WhitelistManager::saveWords()
     m_defaults->setStringList(QLatin1String(storageKey), m_words);
 }
 
+bool WhitelistManager::sameWord(const QString &a, const QString &b)
+{
+    return a == b || a.normalized(QString::NormalizationForm_D) == b.normalized(QString::NormalizationForm_D);
+}
+
 void WhitelistManager::addWord(const QString &word)
 {
     const QString trimmed = unicode::trimmedHorizontalWhitespace(word);
-    if (trimmed.isEmpty() || m_words.contains(trimmed))
+    if (trimmed.isEmpty() || std::any_of(m_words.cbegin(), m_words.cend(), [&](const QString &w) {
+            return sameWord(w, trimmed);
+        }))
         return;
     QStringList words = m_words;
     words << trimmed;
     sortWords(words);
+    assign(std::move(words));
+    saveWords();
+}
+
+void WhitelistManager::removeWord(const QString &word)
+{
+    QStringList words = m_words;
+    words.removeIf([&](const QString &w) { return sameWord(w, word); });
     assign(std::move(words));
     saveWords();
 }

@@ -33,6 +33,9 @@ public:
     // Adds the word without horizontal white space at its ends, unless nothing
     // is left or the list already holds it in the same case; then sorts and stores.
     void addWord(const QString &word);
+    // Removes every entry equal to the word, keeping the order of the rest, in
+    // one change; then stores the list.
+    void removeWord(const QString &word);
     // The built-in words alone, sorted and stored.
     void resetToDefaults();
 
@@ -41,6 +44,9 @@ public:
 
     // Sorts by lower-case form, code point by code point; equal forms keep their order.
     static void sortWords(QStringList &words);
+    // Whether two entries are the same word: case-sensitive, but two spellings
+    // of one text that differ only in Unicode normalisation are equal.
+    static bool sameWord(const QString &a, const QString &b);
 
 Q_SIGNALS:
     void whitelistWordsChanged();

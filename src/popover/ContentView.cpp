@@ -401,6 +401,12 @@ void ContentView::closeLanguageBrowser()
 
 // Behaviour
 
+void ContentView::openSettingsWindow()
+{
+    if (m_s.openSettings)
+        m_s.openSettings();
+}
+
 void ContentView::handleAppear()
 {
     if (!m_inputText.isEmpty() && (m_autoReplace || m_autoAppend) && !m_hasStartedAutoRewrite) {

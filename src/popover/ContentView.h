@@ -6,6 +6,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -47,6 +48,8 @@ public:
         DefaultsStore *defaults = nullptr;
         TextOutput *output = nullptr;
         Clock *clock = nullptr;
+        // Opens the settings window, which lives outside the popover.
+        std::function<void()> openSettings;
 
         // The shared services; without an output nothing is pasted back.
         static Services shared(TextOutput *output = nullptr);
@@ -66,6 +69,9 @@ public:
     void setSelectedModelId(const QString &model);
     void setSelectedTone(WritingTone tone);
     void setSelectedLanguage(TargetLanguage language);
+
+    // The settings button's action: the settings window in front.
+    void openSettingsWindow();
 
     void handleAppear();
     QCoro::Task<> startUp();

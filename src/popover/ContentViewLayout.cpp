@@ -3,7 +3,6 @@
 #include "model/AppPresetManager.h"
 #include "model/TovellaViewModel.h"
 #include "popover/PopoverButtons.h"
-#include "popover/SettingsView.h"
 #include "ui/ScreenStyle.h"
 
 #include <QApplication>
@@ -235,7 +234,7 @@ void ContentView::buildFooter(QVBoxLayout *column)
 {
     auto *footer = new QHBoxLayout;
     footer->setContentsMargins(sideMargin, 0, sideMargin, 0);
-    footer->addWidget(new SettingsButton([] { openSettingsWindow(); }, m_main));
+    footer->addWidget(new SettingsButton([this] { openSettingsWindow(); }, m_main));
     footer->addStretch();
     QPointer<TovellaViewModel> model(m_s.viewModel);
     footer->addWidget(new SignOutButton(

@@ -109,6 +109,21 @@ QString plainToolTip(const QString &text)
     return text.isEmpty() ? text : Qt::convertFromPlainText(text, Qt::WhiteSpacePre);
 }
 
+QPushButton *prominentButton(QWidget *parent)
+{
+    auto *b = new QPushButton(parent);
+    b->setAutoDefault(false);
+    b->setCursor(Qt::PointingHandCursor);
+    const QColor accent = accentColor();
+    b->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 5px; "
+                       "padding: 4px 14px; }"
+                       "QPushButton:pressed { background: %2; }"
+                       "QPushButton:focus { border: 1px solid %2; }")
+            .arg(accent.name(), accent.darker(120).name()));
+    return b;
+}
+
 QPushButton *linkButton(QWidget *parent, TextStyle style, bool medium, bool secondary)
 {
     auto *b = new QPushButton(parent);

@@ -37,6 +37,10 @@ QString plainToolTip(const QString &text);
 QPushButton *linkButton(
     QWidget *parent, TextStyle style = TextStyle::caption, bool medium = true, bool secondary = false);
 
+// A small button in the accent colour with light text: the one button a
+// window or sheet offers to finish with ("Done").
+QPushButton *prominentButton(QWidget *parent);
+
 } // namespace ScreenStyle
 
 // The large full-width button: 50 points high, rounded, white text on the

@@ -233,6 +233,35 @@ void cpu(QPainter &p, qreal s, const QColor &tint)
     }
 }
 
+void chevronRight(QPainter &p, qreal s, const QColor &tint)
+{
+    p.setPen(roundPen(tint, s * 0.12));
+    p.drawPolyline(
+        QPolygonF({QPointF(s * 0.38, s * 0.2), QPointF(s * 0.66, s * 0.5), QPointF(s * 0.38, s * 0.8)}));
+}
+
+void trash(QPainter &p, qreal s, const QColor &tint)
+{
+    p.setPen(roundPen(tint, s * 0.08));
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(QPointF(s * 0.14, s * 0.24), QPointF(s * 0.86, s * 0.24));
+    p.drawLine(QPointF(s * 0.4, s * 0.12), QPointF(s * 0.6, s * 0.12));
+    p.drawPolyline(QPolygonF({QPointF(s * 0.24, s * 0.3), QPointF(s * 0.3, s * 0.9),
+        QPointF(s * 0.7, s * 0.9), QPointF(s * 0.76, s * 0.3)}));
+    p.drawLine(QPointF(s * 0.43, s * 0.4), QPointF(s * 0.43, s * 0.78));
+    p.drawLine(QPointF(s * 0.57, s * 0.4), QPointF(s * 0.57, s * 0.78));
+}
+
+void textBadgePlus(QPainter &p, qreal s, const QColor &tint)
+{
+    p.setPen(roundPen(tint, s * 0.08));
+    p.drawLine(QPointF(s * 0.08, s * 0.25), QPointF(s * 0.7, s * 0.25));
+    p.drawLine(QPointF(s * 0.08, s * 0.45), QPointF(s * 0.7, s * 0.45));
+    p.drawLine(QPointF(s * 0.08, s * 0.65), QPointF(s * 0.45, s * 0.65));
+    p.drawLine(QPointF(s * 0.75, s * 0.55), QPointF(s * 0.75, s * 0.91));
+    p.drawLine(QPointF(s * 0.57, s * 0.73), QPointF(s * 0.93, s * 0.73));
+}
+
 const QHash<QString, Draw> &symbols()
 {
     static const QHash<QString, Draw> table = {
@@ -253,6 +282,9 @@ const QHash<QString, Draw> &symbols()
         {QStringLiteral("text.badge.checkmark"), textBadgeCheck},
         {QStringLiteral("face.smiling"), smilingFace},
         {QStringLiteral("cpu"), cpu},
+        {QStringLiteral("chevron.right"), chevronRight},
+        {QStringLiteral("trash"), trash},
+        {QStringLiteral("text.badge.plus"), textBadgePlus},
     };
     return table;
 }

@@ -20,8 +20,10 @@
 
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -176,6 +178,28 @@ private Q_SLOTS:
         d.clock.advance(AppDelegate::signInPopoverDelayMs);
         QVERIFY(delegate.isPopoverShown());
         delegate.tearDown();
+    }
+
+    // The settings window the popover's button opens carries the tabs the
+    // application hands the delegate, and stays one window while open.
+    void settingsOpenWithTheHandedTabs()
+    {
+        FakeDesktop d;
+        AppDelegate delegate(d.platform());
+        int checks = 0;
+        SettingsView::Hooks hooks;
+        hooks.presetsTab = [](QWidget *parent) {
+            auto *content = new QLabel(parent);
+            content->setObjectName(QStringLiteral("PresetsContent"));
+            return content;
+        };
+        hooks.checkTeamStatus = [&](QWidget *) { ++checks; };
+        delegate.setSettingsHooks(hooks);
+        QPointer<QWidget> window = delegate.openSettings();
+        QVERIFY(window->findChild<QLabel *>(QStringLiteral("PresetsContent")));
+        QTRY_COMPARE(checks, 1);
+        QCOMPARE(delegate.openSettings(), window.data());
+        delete window.data();
     }
 
     void launchOpensThePopoverAndWiresTheKeyboard()

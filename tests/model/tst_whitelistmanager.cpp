@@ -162,6 +162,26 @@ private Q_SLOTS:
         }
     }
 
+    // A word typed with a combining accent is the word stored precomposed:
+    // adding it again changes nothing, removing it removes every spelling.
+    void normalisationFormsAreOneWord()
+    {
+        const QString composed = QStringLiteral("Ao\u00FBt");
+        const QString decomposed = QStringLiteral("Aou\u0302t");
+        freshStore()->setStringList(key, {composed, QStringLiteral("JSON"), composed, QStringLiteral("aoû")});
+        auto store = freshStore();
+        WhitelistManager manager(store.get());
+        manager.addWord(decomposed);
+        QCOMPARE(manager.whitelistWords().size(), 4);
+
+        QSignalSpy published(&manager, &WhitelistManager::whitelistWordsChanged);
+        manager.removeWord(decomposed);
+        QCOMPARE(published.count(), 1);
+        const QStringList rest = {QStringLiteral("aoû"), QStringLiteral("JSON")};
+        QCOMPARE(manager.whitelistWords(), rest);
+        QCOMPARE(freshStore()->stringListValue(key), std::optional<QStringList>(rest));
+    }
+
     void removalAndResetAreStored()
     {
         {

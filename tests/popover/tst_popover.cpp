@@ -11,8 +11,8 @@
 #include "model/SavedChoices.h"
 #include "popover/LanguageBrowserView.h"
 #include "popover/LanguageInfo.h"
+#include "popover/PopoverButtons.h"
 #include "popover/RootView.h"
-#include "popover/SettingsView.h"
 #include "ui/ScreenStyle.h"
 
 #include "AwaitTask.h"
@@ -743,22 +743,19 @@ private Q_SLOTS:
         QCOMPARE(dismissed, 1);
     }
 
-    void settingsWindowTitleFollowsTheLanguage()
+    // The popover reaches the settings window only through the opener the
+    // shell hands it.
+    void settingsButtonRunsTheOpener()
     {
         PopoverFixture f;
-        LanguageManager languages(&f.defaults);
-        QPointer<QWidget> window = openSettingsWindow();
-        QCOMPARE(window->windowTitle(), QStringLiteral("Settings"));
-        const QList<std::pair<AppLanguage, QString>> titles
-            = {{AppLanguage::german, QStringLiteral("Einstellungen")},
-                {AppLanguage::french, QStringLiteral("Réglages")},
-                {AppLanguage::spanish, QStringLiteral("Ajustes")},
-                {AppLanguage::english, QStringLiteral("Settings")}};
-        for (const auto &[language, title] : titles) {
-            languages.setSelectedLanguage(language);
-            QTRY_COMPARE(window->windowTitle(), title);
-        }
-        delete window.data();
+        int opened = 0;
+        ContentView::Services services = f.services();
+        services.openSettings = [&] { ++opened; };
+        ContentView view(QString(), false, false, std::nullopt, services);
+        auto *button = view.findChild<SettingsButton *>();
+        QVERIFY(button);
+        button->click();
+        QCOMPARE(opened, 1);
     }
 
     // A normal start shows nothing on stderr: the popover's traces are off

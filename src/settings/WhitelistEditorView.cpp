@@ -1,0 +1,270 @@
+#include "WhitelistEditorView.h"
+
+#include "model/UnicodeText.h"
+#include "model/WhitelistManager.h"
+#include "ui/Divider.h"
+#include "ui/ScreenStyle.h"
+#include "ui/Symbols.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tovella {
+
+using ScreenStyle::TextStyle;
+
+namespace {
+constexpr int padding = 12;
+
+QToolButton *symbolButton(const QString &symbol, const QColor &tint, int size, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIcon(QIcon(symbolPixmap(symbol, size, tint, parent->devicePixelRatioF())));
+    button->setIconSize(QSize(size, size));
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    return button;
+}
+
+QLabel *symbolLabel(const QString &symbol, const QColor &tint, int size, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setPixmap(symbolPixmap(symbol, size, tint, parent->devicePixelRatioF()));
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+} // namespace
+
+WhitelistEditorView::WhitelistEditorView(WhitelistManager *manager, QWidget *parent)
+    : QWidget(parent)
+    , m_manager(manager)
+{
+    setObjectName(QStringLiteral("WhitelistEditorView"));
+    setFixedSize(sheetWidth, sheetHeight);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(padding, padding, padding, padding);
+    m_title = ScreenStyle::label(TextStyle::headline, this);
+    m_title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->addWidget(m_title, 1);
+    m_done = ScreenStyle::prominentButton(this);
+    header->addWidget(m_done);
+    column->addLayout(header);
+    column->addWidget(divider(this, Divider::sunken));
+
+    m_explanation = ScreenStyle::label(TextStyle::caption, this, true);
+    m_explanation->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_explanation->setContentsMargins(padding, 8, padding, 8);
+    column->addWidget(m_explanation);
+
+    auto *addRow = new QHBoxLayout;
+    addRow->setContentsMargins(padding, 0, padding, 8);
+    m_newWord = new QLineEdit(this);
+    m_newWord->setClearButtonEnabled(false);
+    addRow->addWidget(m_newWord, 1);
+    m_add = symbolButton(QStringLiteral("plus.circle.fill"), ScreenStyle::accentColor(), 20, this);
+    addRow->addWidget(m_add);
+    column->addLayout(addRow);
+
+    auto *searchBox = new QWidget(this);
+    searchBox->setObjectName(QStringLiteral("SearchBox"));
+    searchBox->setAttribute(Qt::WA_StyledBackground);
+    searchBox->setStyleSheet(
+        QStringLiteral("#SearchBox { background: rgba(128,128,128,26); border-radius: 8px; }"));
+    auto *searchRow = new QHBoxLayout(searchBox);
+    searchRow->setContentsMargins(8, 8, 8, 8);
+    searchRow->addWidget(
+        symbolLabel(QStringLiteral("magnifyingglass"), ScreenStyle::secondaryColor(), 14, this));
+    m_search = new QLineEdit(searchBox);
+    m_search->setFrame(false);
+    m_search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    searchRow->addWidget(m_search, 1);
+    m_clearSearch
+        = symbolButton(QStringLiteral("xmark.circle.fill"), ScreenStyle::secondaryColor(), 14, this);
+    m_clearSearch->hide();
+    searchRow->addWidget(m_clearSearch);
+    auto *searchOuter = new QHBoxLayout;
+    searchOuter->setContentsMargins(padding, 0, padding, 8);
+    searchOuter->addWidget(searchBox);
+    column->addLayout(searchOuter);
+    column->addWidget(divider(this, Divider::sunken));
+
+    m_listPlace = new QStackedWidget(this);
+    // Rows of real widgets rather than list items, so that each trash button
+    // is a control of its own on the accessibility bus.
+    m_list = new QScrollArea(m_listPlace);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setWidgetResizable(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *rows = new QWidget(m_list);
+    rows->setObjectName(QStringLiteral("WordRows"));
+    rows->setBackgroundRole(QPalette::Base);
+    rows->setAutoFillBackground(true);
+    m_rows = new QVBoxLayout(rows);
+    m_rows->setContentsMargins(0, 4, 0, 4);
+    m_rows->setSpacing(0);
+    m_rows->addStretch(1);
+    m_list->setWidget(rows);
+    m_listPlace->addWidget(m_list);
+    auto *empty = new QWidget(m_listPlace);
+    auto *emptyColumn = new QVBoxLayout(empty);
+    emptyColumn->setSpacing(8);
+    emptyColumn->addStretch();
+    emptyColumn->addWidget(
+        symbolLabel(QStringLiteral("text.badge.plus"), ScreenStyle::secondaryColor(), 34, empty));
+    m_emptyText = ScreenStyle::label(TextStyle::body, empty, true);
+    emptyColumn->addWidget(m_emptyText);
+    emptyColumn->addStretch();
+    m_listPlace->addWidget(empty);
+    column->addWidget(m_listPlace, 1);
+    column->addWidget(divider(this, Divider::sunken));
+
+    auto *footer = new QHBoxLayout;
+    footer->setContentsMargins(padding, padding, padding, padding);
+    m_count = ScreenStyle::label(TextStyle::caption, this, true);
+    m_count->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    footer->addWidget(m_count, 1);
+    m_reset = new QPushButton(this);
+    m_reset->setAutoDefault(false);
+    m_reset->setFont(ScreenStyle::font(TextStyle::caption, font()));
+    QPalette secondary = m_reset->palette();
+    secondary.setColor(QPalette::ButtonText, ScreenStyle::secondaryColor());
+    m_reset->setPalette(secondary);
+    footer->addWidget(m_reset);
+    column->addLayout(footer);
+
+    connect(m_done, &QPushButton::clicked, this, &WhitelistEditorView::doneClicked);
+    connect(m_newWord, &QLineEdit::returnPressed, this, &WhitelistEditorView::submitWord);
+    connect(m_newWord, &QLineEdit::textChanged, this, &WhitelistEditorView::refreshAddButton);
+    connect(m_add, &QToolButton::clicked, this, &WhitelistEditorView::submitWord);
+    connect(m_search, &QLineEdit::textChanged, this, [this] {
+        m_clearSearch->setVisible(!m_search->text().isEmpty());
+        refreshList();
+    });
+    connect(m_clearSearch, &QToolButton::clicked, m_search, &QLineEdit::clear);
+    connect(m_reset, &QPushButton::clicked, m_manager, &WhitelistManager::resetToDefaults);
+    connect(m_manager, &WhitelistManager::whitelistWordsChanged, this, &WhitelistEditorView::refreshList);
+
+    retranslate();
+    refreshAddButton();
+    m_newWord->setFocus();
+}
+
+QStringList WhitelistEditorView::filteredWords() const
+{
+    const QStringList words = m_manager->whitelistWords();
+    const QString search = m_search->text();
+    if (search.isEmpty())
+        return words;
+    QStringList shown;
+    for (const QString &word : words)
+        if (word.contains(search, Qt::CaseInsensitive))
+            shown << word;
+    return shown;
+}
+
+void WhitelistEditorView::submitWord()
+{
+    const QString word = unicode::trimmedHorizontalWhitespace(m_newWord->text());
+    if (word.isEmpty())
+        return;
+    m_manager->addWord(word);
+    m_newWord->clear();
+}
+
+void WhitelistEditorView::removeWord(const QString &word)
+{
+    m_manager->removeWord(word);
+}
+
+void WhitelistEditorView::refreshAddButton()
+{
+    m_add->setEnabled(!unicode::trimmedHorizontalWhitespace(m_newWord->text()).isEmpty());
+}
+
+void WhitelistEditorView::refreshList()
+{
+    const QStringList words = filteredWords();
+    while (m_rows->count() > 1) {
+        QLayoutItem *item = m_rows->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    for (const QString &word : words) {
+        auto *row = new QWidget(m_list->widget());
+        row->setProperty("word", word);
+        row->setFixedHeight(30);
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(padding, 2, padding, 2);
+        auto *text = new QLabel(row);
+        text->setTextFormat(Qt::PlainText);
+        text->setText(word);
+        line->addWidget(text, 1);
+        auto *trash = symbolButton(QStringLiteral("trash"), QColor(255, 59, 48), 14, row);
+        trash->setAccessibleName(tr("Remove %1").arg(word));
+        // Queued: the row and its button are rebuilt by the removal.
+        connect(
+            trash, &QToolButton::clicked, this, [this, word] { removeWord(word); }, Qt::QueuedConnection);
+        line->addWidget(trash);
+        m_rows->insertWidget(m_rows->count() - 1, row);
+    }
+    m_listPlace->setCurrentIndex(words.isEmpty() ? 1 : 0);
+    m_emptyText->setText(m_search->text().isEmpty() ? tr("No words in list") : tr("No matching words"));
+    m_count->setText(tr("%n words", nullptr, int(m_manager->whitelistWords().size())));
+}
+
+QStringList WhitelistEditorView::shownWords() const
+{
+    QStringList words;
+    if (m_listPlace->currentWidget() != m_list)
+        return words;
+    for (int i = 0; i < m_rows->count() - 1; ++i)
+        words << m_rows->itemAt(i)->widget()->property("word").toString();
+    return words;
+}
+
+QToolButton *WhitelistEditorView::removeButton(const QString &word) const
+{
+    for (int i = 0; i < m_rows->count() - 1; ++i) {
+        QWidget *row = m_rows->itemAt(i)->widget();
+        if (row->property("word").toString() == word)
+            return row->findChild<QToolButton *>();
+    }
+    return nullptr;
+}
+
+void WhitelistEditorView::retranslate()
+{
+    m_title->setText(tr("Protected Words"));
+    m_done->setText(tr("Done"));
+    m_explanation->setText(tr("Words in this list will not be modified by grammar correction. Use this for "
+                              "brand names, technical terms, or proper nouns."));
+    m_newWord->setPlaceholderText(tr("Add word..."));
+    m_newWord->setAccessibleName(tr("Add word..."));
+    m_add->setAccessibleName(tr("Add Word"));
+    m_search->setPlaceholderText(tr("Search..."));
+    m_search->setAccessibleName(tr("Search..."));
+    m_clearSearch->setAccessibleName(tr("Clear Search"));
+    m_reset->setText(tr("Reset to Defaults"));
+    refreshList();
+}
+
+void WhitelistEditorView::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
+}
+
+} // namespace tovella
