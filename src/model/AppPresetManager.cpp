@@ -228,7 +228,7 @@ QCoro::Task<QList<InstalledApp>> AppPresetManager::loadInstalledApps()
     QFuture<QList<InstalledApp>> future = promise->future();
     promise->start();
     QThreadPool::globalInstance()->start([promise, workspace, excluded] {
-        promise->addResult(scanInstalledApps(*workspace, excluded));
+        promise->addResult(workspace ? scanInstalledApps(*workspace, excluded) : QList<InstalledApp>());
         promise->finish();
     });
     co_return co_await future;
@@ -236,6 +236,8 @@ QCoro::Task<QList<InstalledApp>> AppPresetManager::loadInstalledApps()
 
 std::optional<QString> AppPresetManager::appIcon(const QString &bundleId) const
 {
+    if (!m_workspace)
+        return std::nullopt;
     const auto app = m_workspace->applicationForId(bundleId);
     if (!app || app->icon.isEmpty())
         return std::nullopt;

@@ -28,6 +28,7 @@ public:
     static constexpr const char *unreadableBackupKey = "appPresets.unreadable";
 
     // Reads the switch and the list from the defaults.
+    // workspace may be null: no installed application is then known.
     AppPresetManager(DefaultsStore *defaults, Workspace *workspace, QObject *parent = nullptr);
 
     static AppPresetManager *shared();
