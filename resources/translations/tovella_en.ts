@@ -216,21 +216,31 @@
     </message>
 </context>
 <context>
+    <name>tovella::AgentInputBar</name>
+    <message>
+        <source>Type a message...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>tovella::AgentOverlayView</name>
     <message>
         <source>Close</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Running action...</source>
+        <source>Tovella Agent</source>
         <translation type="unfinished"></translation>
     </message>
+</context>
+<context>
+    <name>tovella::AgentStatusRow</name>
     <message>
         <source>Thinking...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Tovella Agent</source>
+        <source>Running action...</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -682,6 +692,25 @@
     <name>tovella::ParakeetService</name>
     <message>
         <source>On-device transcription is not available on this system</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tovella::ProposalCardView</name>
+    <message>
+        <source>Body</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Content</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

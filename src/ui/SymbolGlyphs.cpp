@@ -36,6 +36,18 @@ QChar glyphFor(const QString &name)
         {QStringLiteral("gauge.high"), QChar(0x25D4)},
         {QStringLiteral("star.fill"), QChar(0x2605)},
         {QStringLiteral("arrow.left"), QChar(0x2190)},
+        {QStringLiteral("arrow.up"), QChar(0x2191)},
+        {QStringLiteral("envelope.open.fill"), QChar(0x2709)},
+        {QStringLiteral("message.fill"), QChar(0x275D)},
+        {QStringLiteral("note.text"), QChar(0x2630)},
+        {QStringLiteral("calendar"), QChar(0x25A6)},
+        {QStringLiteral("safari"), QChar(0x25CE)},
+        {QStringLiteral("folder.fill"), QChar(0x25AC)},
+        {QStringLiteral("text.cursor"), QChar(0x2336)},
+        {QStringLiteral("hand.raised.fill"), QChar(0x261D)},
+        {QStringLiteral("checkmark"), QChar(0x2713)},
+        {QStringLiteral("pencil"), QChar(0x270E)},
+        {QStringLiteral("xmark"), QChar(0x2715)},
     };
     return glyphs.value(name, QChar(0x2022));
 }
