@@ -17,6 +17,10 @@ namespace {
 
 using Kind = AgentState::Kind;
 
+// The widest an error message gets before it wraps: the list less the pill's
+// padding and symbol.
+constexpr int maximumMessageWidth = 480 - 2 * 14 - 2 * 14 - 12 - 6 - 16;
+
 class Pill : public QWidget
 {
 public:
@@ -99,7 +103,11 @@ AgentStatusRow::AgentStatusRow(AgentState::Kind kind, const QString &message, QW
         // The message comes from outside: plain text, wrapped, never larger than the list.
         m_text->setText(message);
         m_text->setWordWrap(true);
-        m_text->setMaximumWidth(360);
+        const QFontMetrics metrics(m_text->font());
+        int natural = 0;
+        for (const QString &line : message.split(QLatin1Char('\n')))
+            natural = qMax(natural, metrics.horizontalAdvance(line) + 2);
+        m_text->setFixedWidth(qMin(natural, maximumMessageWidth));
         palette.setColor(QPalette::WindowText, GlassStyle::alpha(GlassStyle::red(), 0.9));
         inside->addWidget(m_text);
         row->addStretch();
