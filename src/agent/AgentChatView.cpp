@@ -5,12 +5,81 @@
 #include "AgentTurnRow.h"
 #include "platform/Clock.h"
 
-#include <QCoreApplication>
+#include <QEvent>
 #include <QScrollBar>
-#include <QVBoxLayout>
 #include <QVariantAnimation>
 
 namespace tovella {
+
+// The rows of the chat, stacked top to bottom. Each row's height is measured
+// once for the width; a row added below the others places only itself, so a
+// long chat grows without being laid out again.
+class ChatColumn : public QWidget
+{
+public:
+    static constexpr int marginLeft = 14;
+    static constexpr int marginY = 12;
+
+    using QWidget::QWidget;
+
+    void insertRow(qsizetype index, QWidget *row)
+    {
+        m_rows.insert(index, row);
+        m_heights.insert(index, measure(row));
+        row->show();
+        place(index);
+    }
+    void removeRows(const QList<QWidget *> &rows)
+    {
+        qsizetype first = m_rows.size();
+        for (QWidget *row : rows) {
+            const qsizetype index = m_rows.indexOf(row);
+            if (index < 0)
+                continue;
+            m_rows.remove(index);
+            m_heights.remove(index);
+            first = qMin(first, index);
+        }
+        place(qMin(first, m_rows.size()));
+    }
+    // A new width measures every row again.
+    void setColumnWidth(int width)
+    {
+        if (width == m_width)
+            return;
+        m_width = width;
+        for (qsizetype i = 0; i < m_rows.size(); ++i)
+            m_heights[i] = measure(m_rows[i]);
+        place(0);
+    }
+
+private:
+    int rowWidth() const { return qMax(0, m_width - marginLeft); }
+    int measure(QWidget *row) const
+    {
+        const int width = rowWidth();
+        return row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height();
+    }
+    // Places the rows from index on, and sizes the column to hold them all.
+    void place(qsizetype index)
+    {
+        int y = marginY;
+        if (index > 0) {
+            const QRect above = m_rows[index - 1]->geometry();
+            y = above.y() + above.height() + AgentChatView::rowSpacing;
+        }
+        for (qsizetype i = index; i < m_rows.size(); ++i) {
+            m_rows[i]->setGeometry(marginLeft, y, rowWidth(), m_heights[i]);
+            y += m_heights[i] + AgentChatView::rowSpacing;
+        }
+        const int bottom = m_rows.isEmpty() ? 2 * marginY : y - AgentChatView::rowSpacing + marginY;
+        resize(m_width, bottom);
+    }
+
+    QList<QWidget *> m_rows;
+    QList<int> m_heights;
+    int m_width = 0;
+};
 
 namespace {
 
@@ -29,7 +98,9 @@ AgentChatView::AgentChatView(AgentConversation *service, Clock *clock, QWidget *
 {
     setObjectName(QStringLiteral("agentChat"));
     setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(true);
+    // The column takes the width of the list less room kept for the scroll
+    // bar, which then never changes the width when it comes or goes.
+    setWidgetResizable(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setFocusPolicy(Qt::NoFocus);
@@ -38,12 +109,8 @@ AgentChatView::AgentChatView(AgentConversation *service, Clock *clock, QWidget *
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
 
-    m_content = new QWidget;
+    m_content = new ChatColumn;
     m_content->setAutoFillBackground(false);
-    m_rows = new QVBoxLayout(m_content);
-    m_rows->setContentsMargins(14, 12, 14, 12);
-    m_rows->setSpacing(12);
-    m_rows->addStretch();
     setWidget(m_content);
 
     m_scroll->setDuration(scrollDurationMs);
@@ -89,7 +156,7 @@ QWidget *AgentChatView::row(const QString &identity) const
 void AgentChatView::addTurn(const ConversationTurn &turn)
 {
     auto *row = new AgentTurnRow(turn, m_content);
-    m_rows->insertWidget(int(m_turnRows.size()), row);
+    m_content->insertRow(m_turnRows.size(), row);
     m_turnRows.append(row);
 }
 
@@ -102,6 +169,7 @@ void AgentChatView::syncTurns()
         extends = log[i].id == m_turnRows[i]->turnId();
     if (!extends) {
         ++m_rebuilds;
+        m_content->removeRows({m_turnRows.cbegin(), m_turnRows.cend()});
         qDeleteAll(m_turnRows);
         m_turnRows.clear();
     }
@@ -119,13 +187,22 @@ void AgentChatView::syncStatus(const AgentState &state)
     // The error row shows the message of this error, so it is always made anew.
     if (m_statusRow && m_statusRow->identity() == identity && identity != u"error")
         return;
+    if (m_statusRow)
+        m_content->removeRows({m_statusRow});
     delete m_statusRow;
     m_statusRow = nullptr;
     wanted = AgentStatusRow::forState(state, m_content);
     if (wanted) {
-        m_rows->insertWidget(int(m_turnRows.size()), wanted);
+        m_content->insertRow(m_turnRows.size(), wanted);
         m_statusRow = wanted;
     }
+}
+
+bool AgentChatView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Resize)
+        m_content->setColumnWidth(width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width());
+    return QScrollArea::viewportEvent(event);
 }
 
 void AgentChatView::scheduleScroll()
@@ -147,10 +224,7 @@ void AgentChatView::scrollToBottom()
         return;
     m_scrollTarget
         = target == m_statusRow ? m_statusRow->identity() : identityOf(m_turnRows.last()->turnId());
-    // Rows added just now get their place before it is measured.
-    m_content->layout()->activate();
-    QCoreApplication::sendPostedEvents(m_content, QEvent::LayoutRequest);
-    const int bottom = target->geometry().bottom() + m_rows->spacing();
+    const int bottom = target->geometry().bottom() + 1 + ChatColumn::marginY;
     QScrollBar *bar = verticalScrollBar();
     const int value = qBound(bar->minimum(), bottom - viewport()->height(), bar->maximum());
     m_scroll->stop();

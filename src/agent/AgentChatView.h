@@ -5,7 +5,6 @@
 #include <QList>
 #include <QScrollArea>
 
-class QVBoxLayout;
 class QVariantAnimation;
 
 namespace tovella {
@@ -13,6 +12,7 @@ namespace tovella {
 class AgentConversation;
 class AgentStatusRow;
 class AgentTurnRow;
+class ChatColumn;
 class Clock;
 
 // The scrolling conversation of the agent's panel: one row a turn, then the
@@ -39,10 +39,15 @@ public:
     // How often the turn rows were built from scratch.
     int rebuildCount() const { return m_rebuilds; }
 
+    static constexpr int rowSpacing = 12;
+
     // Brings the row that matters now to the bottom edge: the status row
     // while thinking or running an action, otherwise the last turn. An error
     // row is never scrolled to.
     void scrollToBottom();
+
+protected:
+    bool viewportEvent(QEvent *event) override;
 
 private:
     void syncTurns();
@@ -52,8 +57,7 @@ private:
 
     AgentConversation *m_service;
     Clock *m_clock;
-    QWidget *m_content;
-    QVBoxLayout *m_rows;
+    ChatColumn *m_content;
     QList<AgentTurnRow *> m_turnRows;
     AgentStatusRow *m_statusRow = nullptr;
     QVariantAnimation *m_scroll;

@@ -146,7 +146,13 @@ void AgentTurnRow::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
 }
 
-void AgentTurnRow::fitText(int rowWidth)
+int AgentTurnRow::heightForWidth(int width) const
+{
+    fitText(width);
+    return layout()->totalHeightForWidth(width);
+}
+
+void AgentTurnRow::fitText(int rowWidth) const
 {
     // A bubble is as wide as its text up to the room it has; longer text
     // wraps inside it.

@@ -29,11 +29,14 @@ public:
     // A system turn telling of an action that failed.
     static bool reportsFailure(const QString &text);
 
+    // The row's height at the width, its text wrapped to fit.
+    int heightForWidth(int width) const override;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void fitText(int rowWidth);
+    void fitText(int rowWidth) const;
 
     QUuid m_id;
     ConversationTurn::Role m_role;
