@@ -110,8 +110,9 @@ AgentChatView::AgentChatView(AgentConversation *service, Clock *clock, QWidget *
     setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
 
     m_content = new ChatColumn;
-    m_content->setAutoFillBackground(false);
     setWidget(m_content);
+    // The panel shows through the list.
+    m_content->setAutoFillBackground(false);
 
     m_scroll->setDuration(scrollDurationMs);
     m_scroll->setEasingCurve(QEasingCurve::OutCubic);

@@ -148,17 +148,23 @@ void AgentTurnRow::resizeEvent(QResizeEvent *event)
 
 int AgentTurnRow::heightForWidth(int width) const
 {
-    fitText(width);
-    return layout()->totalHeightForWidth(width);
+    // Measured from the text itself: the layouts' own measures lag behind
+    // until they next run.
+    const int text = m_text->heightForWidth(fitText(width));
+    const QMargins row = layout()->contentsMargins();
+    const QMargins inside = m_bubble->layout()->contentsMargins();
+    return row.top() + inside.top() + qMax(text, 10) + inside.bottom() + row.bottom();
 }
 
-void AgentTurnRow::fitText(int rowWidth) const
+int AgentTurnRow::fitText(int rowWidth) const
 {
     // A bubble is as wide as its text up to the room it has; longer text
     // wraps inside it.
     const int gap = m_role == Role::system ? 0 : farEdgeGap + layout()->spacing();
     const int room = qMax(40, rowWidth - gap - m_textExtras);
-    m_text->setFixedWidth(qMin(naturalWidth(m_text), room));
+    const int width = qMin(naturalWidth(m_text), room);
+    m_text->setFixedWidth(width);
+    return width;
 }
 
 } // namespace tovella

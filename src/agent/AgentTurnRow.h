@@ -36,7 +36,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void fitText(int rowWidth) const;
+    // Sets and gives the text's width in a row of the width.
+    int fitText(int rowWidth) const;
 
     QUuid m_id;
     ConversationTurn::Role m_role;
