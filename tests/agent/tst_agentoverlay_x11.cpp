@@ -10,6 +10,8 @@
 #include "platform/desktop/X11RunningApplications.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QScreen>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTest>
@@ -84,6 +86,14 @@ private Q_SLOTS:
         QTRY_VERIFY(panel->isActiveWindow());
         QTRY_COMPARE(QApplication::focusWidget(), panel->inputBar()->field());
         QTRY_COMPARE(desktopOf(panel), std::optional<quint32>(0xFFFFFFFF));
+        // As the display shows it: without a compositor, cut to its rounded shape.
+        if (const QString folder = qEnvironmentVariable("TOVELLA_SCREENSHOTS"); !folder.isEmpty()) {
+            QTest::qWait(300);
+            const QRect area = panel->frameGeometry().adjusted(-20, -20, 20, 20);
+            QDir().mkpath(folder);
+            panel->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                .save(folder + QStringLiteral("/panel-on-display.png"));
+        }
 
         // Keys typed on the display reach the field; Return hands them over.
         QCOMPARE(QProcess::execute(QStringLiteral("xdotool"),
