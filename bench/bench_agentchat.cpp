@@ -7,6 +7,7 @@
 #include "agent/AgentOverlayView.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -48,6 +49,15 @@ private:
     QList<ConversationTurn> m_log;
 };
 
+// Lets the rows that came in finish their transitions.
+void settle()
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 2 * AgentChatView::rowTransitionMs)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 void BM_AppendTurnTo500(benchmark::State &state)
 {
     LongConversation conversation;
@@ -57,7 +67,7 @@ void BM_AppendTurnTo500(benchmark::State &state)
     int index = 0;
     for (; index < 500; ++index)
         conversation.addTurn(index);
-    QApplication::processEvents();
+    settle();
     for (auto _ : state) {
         conversation.addTurn(index++);
         // Painting the panel is measured apart, below.
@@ -77,7 +87,7 @@ void BM_PaintPanel(benchmark::State &state)
     view.show();
     for (int i = 0; i < 500; ++i)
         conversation.addTurn(i);
-    QApplication::processEvents();
+    settle();
     for (auto _ : state)
         view.repaint();
 }
@@ -91,7 +101,7 @@ void BM_StateChangeRepaint200(benchmark::State &state)
     view.show();
     for (int i = 0; i < 200; ++i)
         conversation.addTurn(i);
-    QApplication::processEvents();
+    settle();
     bool thinking = false;
     for (auto _ : state) {
         thinking = !thinking;

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QScrollBar>
 #include <QVariantAnimation>
 
@@ -22,12 +23,22 @@ public:
 
     using QWidget::QWidget;
 
-    void insertRow(qsizetype index, QWidget *row)
+    // rise: how far below its place a row that comes in on screen starts;
+    // it fades in on its way up.
+    void insertRow(qsizetype index, QWidget *row, int rise)
     {
         m_rows.insert(index, row);
         m_heights.insert(index, measure(row));
+        m_tops.insert(index, 0);
         row->show();
         place(index);
+        if (isVisible())
+            comeIn(row, rise);
+    }
+    int rowBottom(QWidget *row) const
+    {
+        const qsizetype index = m_rows.indexOf(row);
+        return index < 0 ? 0 : m_tops[index] + m_heights[index];
     }
     void removeRows(const QList<QWidget *> &rows)
     {
@@ -38,6 +49,7 @@ public:
                 continue;
             m_rows.remove(index);
             m_heights.remove(index);
+            m_tops.remove(index);
             first = qMin(first, index);
         }
         place(qMin(first, m_rows.size()));
@@ -63,12 +75,9 @@ private:
     // Places the rows from index on, and sizes the column to hold them all.
     void place(qsizetype index)
     {
-        int y = marginY;
-        if (index > 0) {
-            const QRect above = m_rows[index - 1]->geometry();
-            y = above.y() + above.height() + AgentChatView::rowSpacing;
-        }
+        int y = index > 0 ? m_tops[index - 1] + m_heights[index - 1] + AgentChatView::rowSpacing : marginY;
         for (qsizetype i = index; i < m_rows.size(); ++i) {
+            m_tops[i] = y;
             m_rows[i]->setGeometry(marginLeft, y, rowWidth(), m_heights[i]);
             y += m_heights[i] + AgentChatView::rowSpacing;
         }
@@ -76,12 +85,39 @@ private:
         resize(m_width, bottom);
     }
 
+    void comeIn(QWidget *row, int rise)
+    {
+        auto *fade = new QGraphicsOpacityEffect(row);
+        fade->setOpacity(0);
+        row->setGraphicsEffect(fade);
+        auto *motion = new QVariantAnimation(row);
+        motion->setStartValue(0.0);
+        motion->setEndValue(1.0);
+        motion->setDuration(AgentChatView::rowTransitionMs);
+        motion->setEasingCurve(QEasingCurve::OutCubic);
+        connect(
+            motion, &QVariantAnimation::valueChanged, row, [this, row, fade, rise](const QVariant &value) {
+                const qreal t = value.toReal();
+                fade->setOpacity(t);
+                const qsizetype index = m_rows.indexOf(row);
+                if (index >= 0)
+                    row->move(marginLeft, m_tops[index] + qRound((1 - t) * rise));
+            });
+        connect(motion, &QVariantAnimation::finished, row, [row] { row->setGraphicsEffect(nullptr); });
+        motion->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+
     QList<QWidget *> m_rows;
     QList<int> m_heights;
+    // Where each row sits when it is not on its way in.
+    QList<int> m_tops;
     int m_width = 0;
 };
 
 namespace {
+
+// A new turn moves up this far as it fades in.
+constexpr int turnRise = 14;
 
 QString identityOf(const QUuid &id)
 {
@@ -157,7 +193,7 @@ QWidget *AgentChatView::row(const QString &identity) const
 void AgentChatView::addTurn(const ConversationTurn &turn)
 {
     auto *row = new AgentTurnRow(turn, m_content);
-    m_content->insertRow(m_turnRows.size(), row);
+    m_content->insertRow(m_turnRows.size(), row, turnRise);
     m_turnRows.append(row);
 }
 
@@ -194,7 +230,7 @@ void AgentChatView::syncStatus(const AgentState &state)
     m_statusRow = nullptr;
     wanted = AgentStatusRow::forState(state, m_content);
     if (wanted) {
-        m_content->insertRow(m_turnRows.size(), wanted);
+        m_content->insertRow(m_turnRows.size(), wanted, 0);
         m_statusRow = wanted;
     }
 }
@@ -225,7 +261,7 @@ void AgentChatView::scrollToBottom()
         return;
     m_scrollTarget
         = target == m_statusRow ? m_statusRow->identity() : identityOf(m_turnRows.last()->turnId());
-    const int bottom = target->geometry().bottom() + 1 + ChatColumn::marginY;
+    const int bottom = m_content->rowBottom(target) + ChatColumn::marginY;
     QScrollBar *bar = verticalScrollBar();
     const int value = qBound(bar->minimum(), bottom - viewport()->height(), bar->maximum());
     m_scroll->stop();

@@ -40,6 +40,8 @@ public:
     int rebuildCount() const { return m_rebuilds; }
 
     static constexpr int rowSpacing = 12;
+    // How long a new row takes to come in.
+    static constexpr int rowTransitionMs = 250;
 
     // Brings the row that matters now to the bottom edge: the status row
     // while thinking or running an action, otherwise the last turn. An error
