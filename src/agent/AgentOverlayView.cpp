@@ -89,6 +89,16 @@ AgentOverlayView::AgentOverlayView(AgentConversation *service, Clock *clock)
     headerRow->addWidget(icon);
     m_title = PanelStyle::label(QString(), 14, QFont::DemiBold, PanelStyle::primaryText(), header);
     m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    {
+        // The title fades a little towards its end.
+        QLinearGradient fade(0, 0, 1, 0);
+        fade.setCoordinateMode(QGradient::ObjectBoundingMode);
+        fade.setColorAt(0, PanelStyle::primaryText());
+        fade.setColorAt(1, GlassStyle::alpha(PanelStyle::primaryText(), 0.7));
+        QPalette palette = m_title->palette();
+        palette.setBrush(QPalette::WindowText, fade);
+        m_title->setPalette(palette);
+    }
     headerRow->addWidget(m_title);
     headerRow->addStretch();
     m_closeButton = new QToolButton(header);

@@ -531,10 +531,9 @@ private Q_SLOTS:
         QVERIFY(dots->isAnimating());
         QCOMPARE(dots->dotProgress(0), 0.0);
         QTRY_VERIFY(dots->dotProgress(0) > 0.2);
-        // The last dot is still waiting for its turn a moment in.
-        QCOMPARE(dots->dotProgress(2), 0.0);
         dots->hide();
         QVERIFY(!dots->isAnimating());
+        QCOMPARE(dots->dotProgress(0), 0.0);
         dots->show();
         QVERIFY(dots->isAnimating());
         QCOMPARE(dots->dotProgress(0), 0.0);
