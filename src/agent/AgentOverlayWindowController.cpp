@@ -6,8 +6,6 @@
 #include "platform/desktop/ScreenGeometry.h"
 #include "platform/desktop/X11WindowHints.h"
 
-#include <QApplication>
-
 namespace tovella {
 
 AgentOverlayWindowController::AgentOverlayWindowController(
@@ -46,15 +44,6 @@ QPointF AgentOverlayWindowController::overlayOrigin(const QRectF &visibleFrame, 
         visibleFrame.y() + visibleFrame.height() - size.height() - topGap};
 }
 
-bool AgentOverlayWindowController::ownsWindow(quint64 window) const
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->internalWinId() && quint64(widget->internalWinId()) == window)
-            return true;
-    }
-    return false;
-}
-
 void AgentOverlayWindowController::position()
 {
     // Without a screen the panel stays where it was.
@@ -71,11 +60,8 @@ void AgentOverlayWindowController::makeKeyAndOrderFront()
 {
     AgentOverlayView *window = m_overlayWindow;
     if (!window->isVisible()) {
-        if (m_running) {
+        if (m_running)
             m_previous = m_running->frontmostApplication();
-            if (m_previous && ownsWindow(m_previous->window))
-                m_previous.reset();
-        }
         X11WindowHints::showOnAllDesktops(window);
         window->show();
         X11WindowHints::showOnAllDesktops(window);

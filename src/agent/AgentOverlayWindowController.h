@@ -49,7 +49,6 @@ private:
     void updateVisibility(const AgentState &state);
     void position();
     void makeKeyAndOrderFront();
-    bool ownsWindow(quint64 window) const;
 
     AgentConversation *m_service;
     RunningApplications *m_running;
