@@ -11,9 +11,9 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QScreen>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScreen>
 #include <QTest>
 
 #include <xcb/xcb.h>
@@ -91,9 +91,31 @@ private Q_SLOTS:
             QTest::qWait(300);
             const QRect area = panel->frameGeometry().adjusted(-20, -20, 20, 20);
             QDir().mkpath(folder);
-            panel->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+            panel->screen()
+                ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
                 .save(folder + QStringLiteral("/panel-on-display.png"));
         }
+
+        // Dragged by its background, it follows the pointer.
+        const QPoint before = panel->pos();
+        const QPoint grab = panel->mapToGlobal(QPoint(240, 26));
+        const auto xdotool = [](const QStringList &arguments) {
+            return QProcess::execute(QStringLiteral("xdotool"), arguments);
+        };
+        QCOMPARE(
+            xdotool({QStringLiteral("mousemove"), QString::number(grab.x()), QString::number(grab.y())}), 0);
+        QCOMPARE(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}), 0);
+        for (int step = 1; step <= 4; ++step) {
+            QTest::qWait(50);
+            QCOMPARE(xdotool({QStringLiteral("mousemove"), QString::number(grab.x() + 15 * step),
+                         QString::number(grab.y() + 10 * step)}),
+                0);
+        }
+        QTest::qWait(50);
+        QCOMPARE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}), 0);
+        QTRY_COMPARE(panel->pos(), before + QPoint(60, 40));
+        panel->activateWindow();
+        QTRY_VERIFY(panel->isActiveWindow());
 
         // Keys typed on the display reach the field; Return hands them over.
         QCOMPARE(QProcess::execute(QStringLiteral("xdotool"),
