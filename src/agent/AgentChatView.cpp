@@ -4,6 +4,7 @@
 #include "AgentStatusRow.h"
 #include "AgentTurnRow.h"
 #include "platform/Clock.h"
+#include "ui/GlassStyle.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -139,6 +140,7 @@ AgentChatView::AgentChatView(AgentConversation *service, Clock *clock, QWidget *
     setWidgetResizable(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    GlassStyle::styleScrollBar(verticalScrollBar());
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMinimumHeight(60);
@@ -238,7 +240,8 @@ void AgentChatView::syncStatus(const AgentState &state)
 bool AgentChatView::viewportEvent(QEvent *event)
 {
     if (event->type() == QEvent::Resize)
-        m_content->setColumnWidth(width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width());
+        m_content->setColumnWidth(width() - 2 * frameWidth()
+            - qMax(ChatColumn::marginLeft, verticalScrollBar()->sizeHint().width()));
     return QScrollArea::viewportEvent(event);
 }
 

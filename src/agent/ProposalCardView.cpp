@@ -185,6 +185,7 @@ public:
         setFocusPolicy(Qt::ClickFocus);
         setFrameShape(QFrame::NoFrame);
         setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        GlassStyle::styleScrollBar(verticalScrollBar());
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setFont(PanelStyle::font(11));
         document()->setDocumentMargin(2);

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QScrollBar>
 
 namespace tovella {
 
@@ -133,6 +134,16 @@ QPixmap gradientSymbol(const QString &name, int size, QPointF from, QPointF to, 
     QPixmap pixmap = QPixmap::fromImage(out);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
+}
+
+void styleScrollBar(QScrollBar *bar)
+{
+    bar->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical { background: transparent; width: 8px; margin: 2px 1px; }"
+        "QScrollBar::handle:vertical { background: rgba(128, 128, 128, 115); border-radius: 3px; min-height: "
+        "24px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
 }
 
 void cutToRoundedShape(QWidget *window, const QRectF &shape, qreal radius)

@@ -10,6 +10,7 @@
 
 class QPainter;
 class QPainterPath;
+class QScrollBar;
 
 namespace tovella {
 
@@ -44,6 +45,10 @@ QLinearGradient gradient(const QRectF &rect, QPointF from, QPointF to, const QLi
 // The named symbol filled with the gradient (fractions of the square, as above).
 QPixmap gradientSymbol(const QString &name, int size, QPointF from, QPointF to, const QList<QColor> &colors,
     qreal devicePixelRatio);
+
+// Gives a scroll bar the panel's look: a thin, rounded, translucent handle
+// without arrows on a clear track.
+void styleScrollBar(QScrollBar *bar);
 
 // Cuts a top-level window to its rounded panel: without a compositor the
 // transparent corners would be drawn black over the windows below.

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -582,17 +583,33 @@ private Q_SLOTS:
     void rendersEveryState_data()
     {
         QTest::addColumn<QString>("language");
-        QTest::newRow("en") << QStringLiteral("en");
-        QTest::newRow("fr") << QStringLiteral("fr");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("en") << QStringLiteral("en") << false;
+        QTest::newRow("fr") << QStringLiteral("fr") << false;
+        QTest::newRow("en-dark") << QStringLiteral("en") << true;
     }
 
     void rendersEveryState()
     {
         QFETCH(QString, language);
+        QFETCH(bool, dark);
+        const QPalette light = QApplication::palette();
+        if (dark) {
+            QPalette palette = light;
+            palette.setColor(QPalette::Window, QColor(40, 40, 44));
+            palette.setColor(QPalette::WindowText, QColor(235, 235, 240));
+            palette.setColor(QPalette::Base, QColor(30, 30, 34));
+            palette.setColor(QPalette::Text, QColor(235, 235, 240));
+            QApplication::setPalette(palette);
+        }
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(light); });
+        if (dark)
+            language += QStringLiteral("-dark");
         QTemporaryDir dir;
         DefaultsStore defaults(dir.filePath(QStringLiteral("defaults.json")));
         LanguageManager languages(&defaults);
-        languages.setSelectedLanguage(language == u"fr" ? AppLanguage::french : AppLanguage::english);
+        languages.setSelectedLanguage(
+            language.startsWith(u"fr") ? AppLanguage::french : AppLanguage::english);
         Panel panel;
         panel.conversation.startConversation();
         panel.conversation.addTurn(
