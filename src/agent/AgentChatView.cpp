@@ -5,9 +5,9 @@
 #include "AgentTurnRow.h"
 #include "platform/Clock.h"
 #include "ui/GlassStyle.h"
+#include "ui/Transitions.h"
 
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QScrollBar>
 #include <QVariantAnimation>
 
@@ -88,24 +88,11 @@ private:
 
     void comeIn(QWidget *row, int rise)
     {
-        auto *fade = new QGraphicsOpacityEffect(row);
-        fade->setOpacity(0);
-        row->setGraphicsEffect(fade);
-        auto *motion = new QVariantAnimation(row);
-        motion->setStartValue(0.0);
-        motion->setEndValue(1.0);
-        motion->setDuration(AgentChatView::rowTransitionMs);
-        motion->setEasingCurve(QEasingCurve::OutCubic);
-        connect(
-            motion, &QVariantAnimation::valueChanged, row, [this, row, fade, rise](const QVariant &value) {
-                const qreal t = value.toReal();
-                fade->setOpacity(t);
-                const qsizetype index = m_rows.indexOf(row);
-                if (index >= 0)
-                    row->move(marginLeft, m_tops[index] + qRound((1 - t) * rise));
-            });
-        connect(motion, &QVariantAnimation::finished, row, [row] { row->setGraphicsEffect(nullptr); });
-        motion->start(QAbstractAnimation::DeleteWhenStopped);
+        fadeIn(row, AgentChatView::rowTransitionMs, [this, row, rise](qreal t) {
+            const qsizetype index = m_rows.indexOf(row);
+            if (index >= 0)
+                row->move(marginLeft, m_tops[index] + qRound((1 - t) * rise));
+        });
     }
 
     QList<QWidget *> m_rows;

@@ -8,6 +8,7 @@
 #include "ui/GlassStyle.h"
 #include "ui/PanelStyle.h"
 #include "ui/SymbolGlyphs.h"
+#include "ui/Transitions.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -24,6 +25,8 @@
 namespace tovella {
 
 namespace {
+
+constexpr int cardTransitionMs = 250;
 
 // The band behind the header.
 class HeaderBand : public QWidget
@@ -153,6 +156,8 @@ void AgentOverlayView::applyState(const AgentState &state)
     if (state.kind() == AgentState::Kind::proposing) {
         m_card = new ProposalCardView(state.proposal(), m_service, m_panel);
         m_cardSlot->addWidget(m_card);
+        if (isVisible())
+            fadeIn(m_card, cardTransitionMs);
     }
     const bool ready = state.kind() == AgentState::Kind::ready;
     m_input->setAccepting(ready);
