@@ -45,9 +45,11 @@ QChar glyphFor(const QString &name)
         {QStringLiteral("folder.fill"), QChar(0x25AC)},
         {QStringLiteral("text.cursor"), QChar(0x2336)},
         {QStringLiteral("hand.raised.fill"), QChar(0x261D)},
-        {QStringLiteral("checkmark"), QChar(0x2713)},
         {QStringLiteral("pencil"), QChar(0x270E)},
         {QStringLiteral("xmark"), QChar(0x2715)},
+        {QStringLiteral("person.badge.plus"), QChar(0x265F)},
+        {QStringLiteral("person.3.fill"), QChar(0x265F)},
+        {QStringLiteral("xmark.circle.fill"), QChar(0x2716)},
     };
     return glyphs.value(name, QChar(0x2022));
 }

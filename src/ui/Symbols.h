@@ -6,10 +6,9 @@
 
 namespace tovella {
 
-// The few named symbols drawn as pictures rather than font glyphs
-// ("checkmark.circle.fill", "xmark.circle.fill", "wand.and.sparkles", ...);
-// white parts stay white whatever the tint. An unknown name gives a null
-// pixmap.
+// The named symbols the views draw ("checkmark.circle.fill", "sparkles",
+// "trash.circle.fill", ...), painted in the tint; marks cut into a filled
+// shape stay white. An unknown name gives a null pixmap.
 QPixmap symbolPixmap(const QString &name, int size, const QColor &tint, qreal devicePixelRatio = 1.0);
 
 } // namespace tovella
