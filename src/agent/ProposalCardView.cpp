@@ -47,7 +47,8 @@ const ToolLook &lookOf(const QString &action)
         {QStringLiteral("create_reminder"), {"Create Reminder", "bell.fill", "Set"}},
         {QStringLiteral("create_calendar_event"), {"Create Event", "calendar", "Create"}},
         {QStringLiteral("open_url"), {"Open URL", "safari", "Open"}},
-        {QStringLiteral("reveal_in_finder"), {"Reveal in Finder", "folder.fill", "Show"}},
+        // The desktop's file manager shows the file.
+        {QStringLiteral("reveal_in_finder"), {"Show in File Manager", "folder.fill", "Show"}},
         {QStringLiteral("insert_text"), {"Insert Text", "text.cursor", "Insert"}},
     };
     static const ToolLook other {"Action", "hand.raised.fill", "Yes"};

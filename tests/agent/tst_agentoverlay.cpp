@@ -414,7 +414,7 @@ private Q_SLOTS:
                                      << s("Open") << QStringList {};
         QTest::newRow("reveal") << proposal(
             s("reveal_in_finder"), {{s("path"), s("/tmp/a")}}, s("Show /tmp/a"))
-                                << QString() << s("Reveal in Finder") << s("folder.fill") << s("Show")
+                                << QString() << s("Show in File Manager") << s("folder.fill") << s("Show")
                                 << QStringList {s("summary =Show /tmp/a")};
         QTest::newRow("insert into an application")
             << proposal(s("insert_text"), {{s("text"), s("Dear Anna,")}}) << s("Mail") << s("Insert Text")
