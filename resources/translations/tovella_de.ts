@@ -209,22 +209,32 @@
     </message>
 </context>
 <context>
+    <name>tovella::AgentInputBar</name>
+    <message>
+        <source>Type a message...</source>
+        <translation>Nachricht eingeben...</translation>
+    </message>
+</context>
+<context>
     <name>tovella::AgentOverlayView</name>
     <message>
         <source>Close</source>
         <translation>Schließen</translation>
     </message>
     <message>
-        <source>Running action...</source>
-        <translation>Aktion wird ausgeführt...</translation>
+        <source>Tovella Agent</source>
+        <translation>Tovella-Agent</translation>
     </message>
+</context>
+<context>
+    <name>tovella::AgentStatusRow</name>
     <message>
         <source>Thinking...</source>
         <translation>Denkt nach...</translation>
     </message>
     <message>
-        <source>Tovella Agent</source>
-        <translation>Tovella-Agent</translation>
+        <source>Running action...</source>
+        <translation>Aktion wird ausgeführt...</translation>
     </message>
 </context>
 <context>
@@ -842,6 +852,25 @@
     <message>
         <source>Add App Preset</source>
         <translation>App-Voreinstellung hinzufügen</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::ProposalCardView</name>
+    <message>
+        <source>Body</source>
+        <translation>Inhalt</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Nachricht</translation>
+    </message>
+    <message>
+        <source>Content</source>
+        <translation>Inhalt</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
     </message>
 </context>
 <context>

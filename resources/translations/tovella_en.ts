@@ -209,21 +209,31 @@
     </message>
 </context>
 <context>
+    <name>tovella::AgentInputBar</name>
+    <message>
+        <source>Type a message...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>tovella::AgentOverlayView</name>
     <message>
         <source>Close</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Running action...</source>
+        <source>Tovella Agent</source>
         <translation type="unfinished"></translation>
     </message>
+</context>
+<context>
+    <name>tovella::AgentStatusRow</name>
     <message>
         <source>Thinking...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Tovella Agent</source>
+        <source>Running action...</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -834,6 +844,25 @@
     </message>
     <message>
         <source>Add App Preset</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tovella::ProposalCardView</name>
+    <message>
+        <source>Body</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Content</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

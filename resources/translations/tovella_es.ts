@@ -209,22 +209,32 @@
     </message>
 </context>
 <context>
+    <name>tovella::AgentInputBar</name>
+    <message>
+        <source>Type a message...</source>
+        <translation>Escribe un mensaje...</translation>
+    </message>
+</context>
+<context>
     <name>tovella::AgentOverlayView</name>
     <message>
         <source>Close</source>
         <translation>Cerrar</translation>
     </message>
     <message>
-        <source>Running action...</source>
-        <translation>Ejecutando acción...</translation>
+        <source>Tovella Agent</source>
+        <translation>Agente de Tovella</translation>
     </message>
+</context>
+<context>
+    <name>tovella::AgentStatusRow</name>
     <message>
         <source>Thinking...</source>
         <translation>Pensando...</translation>
     </message>
     <message>
-        <source>Tovella Agent</source>
-        <translation>Agente de Tovella</translation>
+        <source>Running action...</source>
+        <translation>Ejecutando acción...</translation>
     </message>
 </context>
 <context>
@@ -842,6 +852,25 @@
     <message>
         <source>Add App Preset</source>
         <translation>Añadir ajuste de app</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::ProposalCardView</name>
+    <message>
+        <source>Body</source>
+        <translation>Cuerpo</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Mensaje</translation>
+    </message>
+    <message>
+        <source>Content</source>
+        <translation>Contenido</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Texto</translation>
     </message>
 </context>
 <context>

@@ -209,22 +209,32 @@
     </message>
 </context>
 <context>
+    <name>tovella::AgentInputBar</name>
+    <message>
+        <source>Type a message...</source>
+        <translation>Saisissez un message...</translation>
+    </message>
+</context>
+<context>
     <name>tovella::AgentOverlayView</name>
     <message>
         <source>Close</source>
         <translation>Fermer</translation>
     </message>
     <message>
-        <source>Running action...</source>
-        <translation>Exécution de l&apos;action...</translation>
+        <source>Tovella Agent</source>
+        <translation>Agent Tovella</translation>
     </message>
+</context>
+<context>
+    <name>tovella::AgentStatusRow</name>
     <message>
         <source>Thinking...</source>
         <translation>Réflexion...</translation>
     </message>
     <message>
-        <source>Tovella Agent</source>
-        <translation>Agent Tovella</translation>
+        <source>Running action...</source>
+        <translation>Exécution de l&apos;action...</translation>
     </message>
 </context>
 <context>
@@ -842,6 +852,25 @@
     <message>
         <source>Add App Preset</source>
         <translation>Ajouter un préréglage d&apos;app</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::ProposalCardView</name>
+    <message>
+        <source>Body</source>
+        <translation>Corps</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>Content</source>
+        <translation>Contenu</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Texte</translation>
     </message>
 </context>
 <context>

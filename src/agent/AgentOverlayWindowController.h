@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AgentState.h"
+#include "platform/Workspace.h"
 
 #include <QObject>
 #include <QPointF>
@@ -8,13 +9,20 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <optional>
+
 namespace tovella {
 
 class AgentOverlayView;
 class AgentConversation;
+class Clock;
+class RunningApplications;
 
-// Owns the agent panel and shows or hides it by itself as the agent's state
-// changes: hidden while idle, near the top of the screen otherwise.
+// Owns the agent panel and shows, focuses or hides it by itself as the
+// agent's state changes: hidden while idle, otherwise near the top of the
+// screen under the pointer, on every desktop. The panel is made once and
+// never closed. When it hides, the window that was active before it
+// appeared gets the keyboard back.
 class AgentOverlayWindowController : public QObject
 {
     Q_OBJECT
@@ -22,7 +30,10 @@ public:
     // The panel's top edge sits this far below the top of the visible area.
     static constexpr qreal topGap = 40;
 
-    explicit AgentOverlayWindowController(AgentConversation *service, QObject *parent = nullptr);
+    // running: the desktop's windows, to give the keyboard back when the
+    // panel hides; none leaves that to the window manager.
+    explicit AgentOverlayWindowController(AgentConversation *service, RunningApplications *running = nullptr,
+        Clock *clock = nullptr, QObject *parent = nullptr);
     ~AgentOverlayWindowController() override;
 
     static AgentOverlayWindowController *shared();
@@ -32,12 +43,18 @@ public:
     static QPointF overlayOrigin(const QRectF &visibleFrame, QSizeF size);
 
     AgentOverlayView *overlayWindow() const;
+    void setRunningApplications(RunningApplications *running) { m_running = running; }
 
 private:
     void updateVisibility(const AgentState &state);
+    void position();
+    void makeKeyAndOrderFront();
 
     AgentConversation *m_service;
+    RunningApplications *m_running;
     QPointer<AgentOverlayView> m_overlayWindow;
+    // The window that was active when the panel appeared.
+    std::optional<FrontmostApplication> m_previous;
 };
 
 } // namespace tovella

@@ -6,8 +6,8 @@
 
 namespace tovella {
 
-// A stand-in picture for a named symbol of the release notes and the setup
-// window: a glyph of the system font that comes close to the symbol's meaning
+// A stand-in picture for a named symbol of the release notes, the setup
+// window and the agent's panel: a glyph of the system font that comes close to the symbol's meaning
 // (a generic mark for names without one), drawn in the tint.
 QPixmap glyphSymbol(const QString &name, int size, const QColor &tint, qreal devicePixelRatio = 1.0);
 

@@ -262,6 +262,34 @@ void textBadgePlus(QPainter &p, qreal s, const QColor &tint)
     p.drawLine(QPointF(s * 0.57, s * 0.73), QPointF(s * 0.93, s * 0.73));
 }
 
+void warningTriangle(QPainter &p, qreal s, const QColor &tint)
+{
+    QPainterPath triangle;
+    triangle.moveTo(s * 0.5, s * 0.08);
+    triangle.lineTo(s * 0.96, s * 0.88);
+    triangle.lineTo(s * 0.04, s * 0.88);
+    triangle.closeSubpath();
+    p.setPen(roundPen(tint, s * 0.06));
+    p.setBrush(tint);
+    p.drawPath(triangle);
+    p.setPen(roundPen(Qt::white, s * 0.1));
+    p.drawLine(QPointF(s * 0.5, s * 0.36), QPointF(s * 0.5, s * 0.58));
+    p.drawPoint(QPointF(s * 0.5, s * 0.74));
+}
+
+void bell(QPainter &p, qreal s, const QColor &tint)
+{
+    QPainterPath body;
+    body.moveTo(s * 0.18, s * 0.74);
+    body.cubicTo(s * 0.3, s * 0.6, s * 0.22, s * 0.16, s * 0.5, s * 0.14);
+    body.cubicTo(s * 0.78, s * 0.16, s * 0.7, s * 0.6, s * 0.82, s * 0.74);
+    body.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(tint);
+    p.drawPath(body);
+    p.drawEllipse(QPointF(s * 0.5, s * 0.82), s * 0.1, s * 0.08);
+}
+
 const QHash<QString, Draw> &symbols()
 {
     static const QHash<QString, Draw> table = {
@@ -285,6 +313,8 @@ const QHash<QString, Draw> &symbols()
         {QStringLiteral("chevron.right"), chevronRight},
         {QStringLiteral("trash"), trash},
         {QStringLiteral("text.badge.plus"), textBadgePlus},
+        {QStringLiteral("exclamationmark.triangle.fill"), warningTriangle},
+        {QStringLiteral("bell.fill"), bell},
     };
     return table;
 }

@@ -7,8 +7,8 @@
 namespace tovella {
 
 // The named symbols the views draw ("checkmark.circle.fill", "sparkles",
-// "trash.circle.fill", ...), painted in the tint. An unknown name gives a
-// null pixmap.
+// "trash.circle.fill", ...), painted in the tint; marks cut into a filled
+// shape stay white. An unknown name gives a null pixmap.
 QPixmap symbolPixmap(const QString &name, int size, const QColor &tint, qreal devicePixelRatio = 1.0);
 
 } // namespace tovella

@@ -1,6 +1,7 @@
 #include "VoiceOverlayView.h"
 
 #include "ActionPickerView.h"
+#include "ui/GlassStyle.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -385,10 +386,7 @@ void VoiceOverlayView::refresh()
     m_pill->move((width() - pillWidth) / 2, (height() - m_pill->height()) / 2);
     // Without a compositor the transparent rest of the panel would be drawn
     // black over the windows below: the window is cut to the pill's shape.
-    QPainterPath shape;
-    const qreal radius = m_pill->height() / 2.0;
-    shape.addRoundedRect(QRectF(m_pill->geometry()), radius, radius);
-    setMask(QRegion(shape.toFillPolygon().toPolygon()));
+    GlassStyle::cutToRoundedShape(this, QRectF(m_pill->geometry()), m_pill->height() / 2.0);
     static_cast<StatusIcon *>(m_icon)->setKind(kind);
 
     const QString text = statusText(m_overlayState);

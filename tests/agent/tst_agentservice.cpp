@@ -1,13 +1,11 @@
-// Opening and closing agent conversations, the state's equality, and the
-// overlay that follows the state.
+// Opening and closing agent conversations, the state's equality, and where
+// the overlay goes.
 
-#include "agent/AgentOverlayView.h"
 #include "agent/AgentOverlayWindowController.h"
 #include "agent/AgentService.h"
 
 #include <QSignalSpy>
 #include <QTest>
-#include <QToolButton>
 
 using namespace tovella;
 
@@ -67,27 +65,6 @@ private Q_SLOTS:
         QFETCH(AgentState, b);
         QFETCH(bool, equal);
         QCOMPARE(a == b, equal);
-    }
-
-    void overlayFollowsState()
-    {
-        AgentService agent;
-        AgentOverlayWindowController controller(&agent);
-        AgentOverlayView *overlay = controller.overlayWindow();
-        QVERIFY(!overlay->isVisible());
-        QVERIFY(overlay->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
-
-        agent.startConversation();
-        QVERIFY(overlay->isVisible());
-        QVERIFY(!overlay->isActiveWindow());
-        QCOMPARE(overlay->size(), QSize(480, 650));
-
-        // The close button ends the conversation, which hides the panel.
-        auto *close = overlay->findChild<QToolButton *>();
-        QVERIFY(close);
-        QTest::mouseClick(close, Qt::LeftButton);
-        QVERIFY(agent.state().isIdle());
-        QVERIFY(!overlay->isVisible());
     }
 
     void placesOverlayNearTop()

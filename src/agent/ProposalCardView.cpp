@@ -1,0 +1,420 @@
+#include "ProposalCardView.h"
+
+#include "AgentConversation.h"
+#include "ui/GlassActionButton.h"
+#include "ui/GlassStyle.h"
+#include "ui/PanelStyle.h"
+
+#include <QHBoxLayout>
+#include <QHash>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+namespace tovella {
+
+namespace {
+
+// Around the card: the margin that parts it from the chat and the input bar,
+// then its own padding.
+constexpr int marginX = 14;
+constexpr int marginY = 8;
+constexpr int padX = 14;
+constexpr int padY = 12;
+constexpr qreal radius = 16;
+constexpr int rowLabelWidth = 50;
+
+struct ToolLook
+{
+    const char *title;
+    const char *icon;
+    const char *confirm;
+};
+
+const ToolLook &lookOf(const QString &action)
+{
+    static const QHash<QString, ToolLook> looks = {
+        {QStringLiteral("send_email"), {"Send Email", "envelope.fill", "Send"}},
+        {QStringLiteral("draft_email"), {"Draft Email", "envelope.open.fill", "Create"}},
+        {QStringLiteral("send_message"), {"Send Message", "message.fill", "Send"}},
+        {QStringLiteral("create_note"), {"Create Note", "note.text", "Create"}},
+        {QStringLiteral("create_reminder"), {"Create Reminder", "bell.fill", "Set"}},
+        {QStringLiteral("create_calendar_event"), {"Create Event", "calendar", "Create"}},
+        {QStringLiteral("open_url"), {"Open URL", "safari", "Open"}},
+        // The desktop's file manager shows the file.
+        {QStringLiteral("reveal_in_finder"), {"Show in File Manager", "folder.fill", "Show"}},
+        {QStringLiteral("insert_text"), {"Insert Text", "text.cursor", "Insert"}},
+    };
+    static const ToolLook other {"Action", "hand.raised.fill", "Yes"};
+    const auto it = looks.constFind(action);
+    return it == looks.cend() ? other : *it;
+}
+
+std::optional<QString> stringOf(const QJsonObject &parameters, const QString &key)
+{
+    const QJsonValue value = parameters.value(key);
+    if (!value.isString())
+        return std::nullopt;
+    return value.toString();
+}
+
+// Addresses come as a list; the mail actions also take a single text.
+std::optional<QString> addressesOf(const QJsonObject &parameters, const QString &key)
+{
+    const QJsonValue value = parameters.value(key);
+    if (value.isString())
+        return value.toString();
+    if (!value.isArray())
+        return std::nullopt;
+    QStringList addresses;
+    for (const QJsonValue &item : value.toArray()) {
+        if (item.isString())
+            addresses.append(item.toString());
+    }
+    if (addresses.isEmpty())
+        return std::nullopt;
+    return addresses.join(QStringLiteral(", "));
+}
+
+QColor primary()
+{
+    return PanelStyle::primaryText();
+}
+
+QColor secondary()
+{
+    return PanelStyle::secondaryText();
+}
+
+QLabel *fieldLabel(const QString &text, QWidget *parent)
+{
+    return PanelStyle::label(text, 10, QFont::DemiBold, secondary(), parent);
+}
+
+// A value cut after a number of lines, with an ellipsis where it was cut.
+class ClampedLabel : public QLabel
+{
+public:
+    ClampedLabel(const QString &text, int lineLimit, QWidget *parent)
+        : QLabel(parent)
+        , m_full(text)
+        , m_lineLimit(lineLimit)
+    {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        setText(text);
+    }
+
+    // The text as shown at the width.
+    QString clampedAt(int width) const
+    {
+        if (width <= 0)
+            return m_full;
+        QTextLayout layout(m_full, font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        int lines = 0;
+        int end = int(m_full.size());
+        bool cut = false;
+        while (true) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(width);
+            if (++lines > m_lineLimit) {
+                cut = true;
+                break;
+            }
+            end = line.textStart() + line.textLength();
+        }
+        layout.endLayout();
+        if (!cut)
+            return m_full;
+        const QString ellipsis(QChar(0x2026));
+        QString kept = m_full.left(end);
+        // Make room for the ellipsis on the last line.
+        const QFontMetrics metrics(font());
+        while (!kept.isEmpty()
+            && metrics.horizontalAdvance(kept.section(QLatin1Char('\n'), -1) + ellipsis) > width
+            && !kept.endsWith(QLatin1Char('\n')))
+            kept.chop(1);
+        while (kept.endsWith(QLatin1Char('\n')) || kept.endsWith(QLatin1Char(' ')))
+            kept.chop(1);
+        return kept + ellipsis;
+    }
+
+    int heightForWidth(int width) const override
+    {
+        return qMin(QLabel::heightForWidth(width), m_lineLimit * fontMetrics().lineSpacing() + 1);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        const QString shown = clampedAt(event->size().width());
+        if (shown != text())
+            setText(shown);
+        QLabel::resizeEvent(event);
+    }
+
+private:
+    QString m_full;
+    int m_lineLimit;
+};
+
+// A text that scrolls inside an area of bounded height.
+class ScrollingText : public QPlainTextEdit
+{
+public:
+    ScrollingText(const QString &text, int idealHeight, QWidget *parent)
+        : QPlainTextEdit(parent)
+        , m_idealHeight(idealHeight)
+    {
+        setPlainText(text);
+        setReadOnly(true);
+        setTextInteractionFlags(Qt::TextSelectableByMouse);
+        setFocusPolicy(Qt::ClickFocus);
+        setFrameShape(QFrame::NoFrame);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        GlassStyle::styleScrollBar(verticalScrollBar());
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setFont(PanelStyle::font(11));
+        document()->setDocumentMargin(2);
+        viewport()->setAutoFillBackground(false);
+        setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    }
+    QSize sizeHint() const override { return {QPlainTextEdit::sizeHint().width(), m_idealHeight}; }
+
+private:
+    int m_idealHeight;
+};
+
+} // namespace
+
+QString ProposalCardView::proposalTitle(const QString &action)
+{
+    return QString::fromLatin1(lookOf(action).title);
+}
+
+QString ProposalCardView::proposalIcon(const QString &action)
+{
+    return QString::fromLatin1(lookOf(action).icon);
+}
+
+QString ProposalCardView::confirmLabel(const QString &action)
+{
+    return QString::fromLatin1(lookOf(action).confirm);
+}
+
+ProposalCardView::ProposalCardView(
+    const ActionProposal &proposal, AgentConversation *service, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("proposalCard"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(marginX + padX, marginY + padY, marginX + padX, marginY + padY);
+    layout->setSpacing(8);
+
+    // Header: the badge, the title, and room to the trailing edge.
+    auto *header = new QHBoxLayout;
+    header->setSpacing(8);
+    auto *badge = new QLabel(this);
+    badge->setFixedSize(26, 26);
+    {
+        const qreal ratio = devicePixelRatioF();
+        QPixmap picture(QSize(26, 26) * ratio);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        QRadialGradient glow(QPointF(13, 13), 14);
+        glow.setColorAt(0, GlassStyle::alpha(GlassStyle::orange(), 0.25));
+        glow.setColorAt(1, Qt::transparent);
+        p.setPen(Qt::NoPen);
+        p.setBrush(glow);
+        p.drawEllipse(QRectF(0, 0, 26, 26));
+        const QPixmap symbol = GlassStyle::gradientSymbol(proposalIcon(proposal.action), 12, {0, 0}, {1, 1},
+            {GlassStyle::orange(), GlassStyle::yellow()}, ratio);
+        p.drawPixmap(QPointF(7, 7), symbol);
+        p.end();
+        badge->setPixmap(picture);
+    }
+    header->addWidget(badge);
+    auto *title = PanelStyle::label(proposalTitle(proposal.action), 13, QFont::DemiBold, primary(), this);
+    title->setObjectName(QStringLiteral("proposalTitle"));
+    header->addWidget(title);
+    header->addStretch();
+    layout->addLayout(header);
+    layout->addWidget(new GlassHairline(this));
+
+    auto *details = new QVBoxLayout;
+    details->setSpacing(6);
+    proposalDetails(proposal, service->insertTargetName(), details);
+    layout->addLayout(details);
+    layout->addWidget(new GlassHairline(this));
+    // The row labels form one right-aligned column, wide enough for the widest.
+    int labelWidth = rowLabelWidth;
+    for (QLabel *name : std::as_const(m_rowLabels))
+        labelWidth = qMax(labelWidth, name->sizeHint().width());
+    for (QLabel *name : std::as_const(m_rowLabels))
+        name->setFixedWidth(labelWidth);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    // The service acts on a press only while the proposal waits, so a
+    // second press before the card goes does nothing.
+    m_buttons = {
+        new GlassActionButton(
+            confirmLabel(proposal.action), QStringLiteral("checkmark"), GlassStyle::green(),
+            [service] { service->confirmAction(); }, this),
+        new GlassActionButton(
+            QStringLiteral("Edit"), QStringLiteral("pencil"), GlassStyle::orange(),
+            [service] { service->requestChange(); }, this),
+        new GlassActionButton(
+            QStringLiteral("Cancel"), QStringLiteral("xmark"), GlassStyle::red(),
+            [service] { service->cancelAction(); }, this),
+    };
+    for (GlassActionButton *button : std::as_const(m_buttons))
+        buttons->addWidget(button);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+}
+
+void ProposalCardView::proposalDetails(
+    const ActionProposal &proposal, const QString &insertTarget, QVBoxLayout *layout)
+{
+    const QString &action = proposal.action;
+    const QJsonObject &p = proposal.parameters;
+    const auto row = [&](const QString &label, const QString &key) {
+        if (const auto value = stringOf(p, key))
+            detailRow(layout, label, *value);
+    };
+    if (action == u"send_email" || action == u"draft_email") {
+        row(QStringLiteral("From"), QStringLiteral("from"));
+        for (const auto &[label, key] :
+            {std::pair {"To", "to"}, std::pair {"Cc", "cc"}, std::pair {"Bcc", "bcc"}}) {
+            if (const auto value = addressesOf(p, QString::fromLatin1(key)))
+                detailRow(layout, QString::fromLatin1(label), *value);
+        }
+        row(QStringLiteral("Subject"), QStringLiteral("subject"));
+        if (const auto body = stringOf(p, QStringLiteral("body")); body && !body->isEmpty())
+            scrollingBlock(layout, tr("Body"), *body, 60, 160, 300);
+    } else if (action == u"send_message") {
+        row(QStringLiteral("To"), QStringLiteral("to"));
+        row(QStringLiteral("Service"), QStringLiteral("service"));
+        if (const auto body = stringOf(p, QStringLiteral("body")))
+            scrollingBlock(layout, tr("Message"), *body, 40, 80, 200);
+    } else if (action == u"create_note") {
+        row(QStringLiteral("Title"), QStringLiteral("title"));
+        row(QStringLiteral("Folder"), QStringLiteral("folder"));
+        if (const auto body = stringOf(p, QStringLiteral("body")))
+            scrollingBlock(layout, tr("Content"), *body, 60, 120, 300);
+    } else if (action == u"create_reminder") {
+        row(QStringLiteral("Title"), QStringLiteral("title"));
+        row(QStringLiteral("Due"), QStringLiteral("due_date"));
+        row(QStringLiteral("List"), QStringLiteral("list"));
+        row(QStringLiteral("Notes"), QStringLiteral("notes"));
+    } else if (action == u"create_calendar_event") {
+        row(QStringLiteral("Event"), QStringLiteral("title"));
+        row(QStringLiteral("Start"), QStringLiteral("start_date"));
+        row(QStringLiteral("End"), QStringLiteral("end_date"));
+        row(QStringLiteral("Location"), QStringLiteral("location"));
+        row(QStringLiteral("Calendar"), QStringLiteral("calendar"));
+        row(QStringLiteral("Notes"), QStringLiteral("notes"));
+    } else if (action == u"open_url") {
+        row(QStringLiteral("URL"), QStringLiteral("url"));
+    } else if (action == u"insert_text") {
+        if (const auto text = stringOf(p, QStringLiteral("text"))) {
+            detailRow(layout, QStringLiteral("Into"),
+                insertTarget.isEmpty() ? QStringLiteral("Clipboard") : insertTarget);
+            scrollingBlock(layout, tr("Text"), *text, 40, 120, 200);
+        }
+    } else {
+        summary(layout, proposal.summary);
+        if (action == u"edit_calendar_event") {
+            // What the change will set, field by field.
+            row(QStringLiteral("Title"), QStringLiteral("title"));
+            row(QStringLiteral("Start"), QStringLiteral("start_date"));
+            row(QStringLiteral("End"), QStringLiteral("end_date"));
+            row(QStringLiteral("Location"), QStringLiteral("location"));
+            row(QStringLiteral("Notes"), QStringLiteral("notes"));
+        }
+    }
+}
+
+void ProposalCardView::detailRow(QVBoxLayout *layout, const QString &label, const QString &value)
+{
+    auto *row = new QHBoxLayout;
+    row->setSpacing(6);
+    auto *name = fieldLabel(label, this);
+    m_rowLabels.append(name);
+    name->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    auto *shown = new ClampedLabel(value, 3, this);
+    shown->setFont(PanelStyle::font(11, QFont::Medium));
+    shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    shown->setObjectName(QStringLiteral("fieldValue"));
+    QPalette palette = shown->palette();
+    palette.setColor(QPalette::WindowText, primary());
+    shown->setPalette(palette);
+    row->addWidget(name, 0, Qt::AlignTop);
+    row->addWidget(shown, 1);
+    layout->addLayout(row);
+    m_fields.append({Field::Kind::row, label, value});
+}
+
+void ProposalCardView::scrollingBlock(QVBoxLayout *layout, const QString &label, const QString &value,
+    int minimumHeight, int idealHeight, int maximumHeight)
+{
+    auto *block = new QVBoxLayout;
+    block->setSpacing(2);
+    block->addWidget(fieldLabel(label, this));
+    auto *shown = new ScrollingText(value, idealHeight, this);
+    shown->setObjectName(QStringLiteral("fieldScroll"));
+    shown->setMinimumHeight(minimumHeight);
+    shown->setMaximumHeight(maximumHeight);
+    block->addWidget(shown);
+    layout->addLayout(block);
+    m_fields.append({Field::Kind::scrollingBlock, label, value});
+}
+
+void ProposalCardView::summary(QVBoxLayout *layout, const QString &text)
+{
+    auto *shown = PanelStyle::label(text, 12, QFont::Medium, primary(), this);
+    shown->setWordWrap(true);
+    shown->setObjectName(QStringLiteral("fieldValue"));
+    layout->addWidget(shown);
+    m_fields.append({Field::Kind::summary, QString(), text});
+}
+
+void ProposalCardView::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF card = QRectF(rect()).adjusted(marginX, marginY, -marginX, -marginY);
+    QPainterPath path;
+    path.addRoundedRect(card, radius, radius);
+    QPainterPath shadow;
+    shadow.addRoundedRect(card.translated(0, 3).adjusted(-1, -1, 1, 1), radius, radius);
+    p.fillPath(shadow, GlassStyle::alpha(GlassStyle::orange(), 0.08));
+    GlassStyle::fillMaterial(p, path, GlassStyle::Material::thin);
+    p.fillPath(path, GlassStyle::alpha(GlassStyle::orange(), 0.03));
+    GlassStyle::strokeInnerBorder(p, card, radius,
+        GlassStyle::gradient(card, {0, 0}, {1, 1},
+            {GlassStyle::alpha(GlassStyle::orange(), 0.3), GlassStyle::alpha(GlassStyle::sheen(), 0.1),
+                GlassStyle::alpha(GlassStyle::orange(), 0.15)}),
+        0.5);
+}
+
+} // namespace tovella
