@@ -114,8 +114,9 @@ QWidget *centredPage(const QList<QWidget *> &items, int spacing)
     column->setContentsMargins(24, 24, 24, 60);
     column->setSpacing(spacing);
     column->addStretch(1);
+    // Texts take the full width and wrap inside it; buttons keep their own width.
     for (QWidget *item : items)
-        column->addWidget(item, 0, Qt::AlignHCenter);
+        column->addWidget(item, 0, qobject_cast<QLabel *>(item) ? Qt::Alignment() : Qt::AlignHCenter);
     column->addStretch(1);
     return page;
 }
@@ -183,13 +184,13 @@ public:
             m_field->setText(m_state->inviteEmail());
         ScreenStyle::showError(m_error, m_state->inviteError());
         m_send->setEnabled(m_state->canSendInvite());
-        m_send->setText(m_state->isInviting() ? QString() : tr("Send Invite"));
+        m_send->setText(m_state->isInviting() ? QString() : TeamView::tr("Send Invite"));
         m_busy->setVisible(m_state->isInviting());
         m_busy->move((m_send->width() - m_busy->width()) / 2, (m_send->height() - m_busy->height()) / 2);
-        m_title->setText(tr("Invite Team Member"));
-        m_label->setText(tr("Email address"));
-        m_field->setPlaceholderText(tr("colleague@company.com"));
-        m_cancel->setText(tr("Cancel"));
+        m_title->setText(TeamView::tr("Invite Team Member"));
+        m_label->setText(TeamView::tr("Email address"));
+        m_field->setPlaceholderText(TeamView::tr("colleague@company.com"));
+        m_cancel->setText(TeamView::tr("Cancel"));
         adjustSize();
     }
 
@@ -235,7 +236,6 @@ TeamView::TeamView(std::function<void()> onDismiss, LanguageManager *languageMan
         {symbolLabel(QStringLiteral("exclamationmark.triangle"), 32, PanelStyle::secondaryText()),
             m_errorText, m_retry},
         12);
-    m_errorText->setMinimumWidth(320);
     m_pages->addWidget(m_errorPage);
 
     m_teamPage = new QScrollArea;
@@ -246,7 +246,6 @@ TeamView::TeamView(std::function<void()> onDismiss, LanguageManager *languageMan
 
     m_noTeamTitle = centredText(TextStyle::headline, false);
     m_noTeamText = centredText(TextStyle::body, true);
-    m_noTeamText->setMinimumWidth(320);
     m_noTeamPage = centredPage({symbolLabel(QStringLiteral("person.3"), 48, PanelStyle::secondaryText()),
                                    m_noTeamTitle, m_noTeamText},
         16);
@@ -531,16 +530,19 @@ QWidget *TeamView::memberRow(const TeamMember &member)
     nameLine->setSpacing(6);
     QLabel *name = text(TextStyle::body, TeamViewState::shownName(member));
     name->setObjectName(QStringLiteral("memberName"));
+    name->setWordWrap(false);
     nameLine->addWidget(name);
     if (member.role != QLatin1String(TeamRole::member)) {
         QLabel *badge = text(TextStyle::caption2, TeamViewState::capitalized(member.role), true);
         badge->setObjectName(QStringLiteral("roleBadge"));
+        badge->setWordWrap(false);
+        badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         QColor background = PanelStyle::secondaryText();
         background.setAlphaF(0.2);
         badge->setStyleSheet(
             QStringLiteral("QLabel { background: %1; border-radius: 4px; padding: 2px 6px; }")
                 .arg(PanelStyle::rgba(background)));
-        nameLine->addWidget(badge);
+        nameLine->addWidget(badge, 0, Qt::AlignVCenter);
     }
     const QString viewer = m_state->teamInfo()->role;
     const bool ownerHiddenFromAdmin
@@ -769,6 +771,9 @@ void TeamView::syncRemoveAlert()
     alert->setText(tr("Remove Member?"));
     alert->setInformativeText(
         tr("%1 will be removed from the team.").arg(TeamViewState::shownName(*m_state->memberToRemove())));
+    // The box takes its informative text for markup when it looks like some.
+    if (auto *message = alert->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+        message->setTextFormat(Qt::PlainText);
     QPushButton *cancel = alert->addButton(tr("Cancel"), QMessageBox::RejectRole);
     QPushButton *remove = alert->addButton(tr("Remove"), QMessageBox::DestructiveRole);
     remove->setObjectName(QStringLiteral("confirmRemove"));

@@ -582,6 +582,7 @@ private Q_SLOTS:
         QCOMPARE(
             alert->informativeText(), QStringLiteral("Max <i>Member</i> will be removed from the team."));
         QCOMPARE(alert->textFormat(), Qt::PlainText);
+        QCOMPARE(child<QLabel>(alert, "qt_msgbox_informativelabel")->textFormat(), Qt::PlainText);
         child<QPushButton>(alert, "confirmRemove")->click();
         // Another removal asked for while this one runs does not change whom it is about.
         menuAction(view.get(), "u2", "remove")->trigger();
