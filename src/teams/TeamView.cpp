@@ -400,7 +400,7 @@ void TeamView::rebuildTeamContent()
     }
     m_teamPage->setWidget(content);
     m_teamPage->verticalScrollBar()->setValue(scroll);
-    if (m_nameField && m_state->isEditingName() && !m_state->isSavingName())
+    if (m_nameField && m_state->isEditingName())
         m_nameField->setFocus();
 }
 
@@ -426,7 +426,6 @@ QWidget *TeamView::teamHeaderCard()
         m_nameField->setMaximumWidth(200);
         editor->addWidget(m_nameField);
         if (m_state->isSavingName()) {
-            m_nameField->setEnabled(false);
             editor->addWidget(new BusyIndicator(nullptr, 14));
         } else {
             m_saveName = symbolButton(QStringLiteral("checkmark.circle.fill"), 16, green);

@@ -178,7 +178,7 @@ void TeamViewState::setEditedName(const QString &name)
 
 void TeamViewState::saveTeamName()
 {
-    if (m_editedName.isEmpty() || m_isSavingName)
+    if (m_editedName.isEmpty())
         return;
     m_isSavingName = true;
     Q_EMIT changed();
