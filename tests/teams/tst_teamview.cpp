@@ -326,7 +326,7 @@ private Q_SLOTS:
 
     void loadsTeamMembersThenInvitesInTurn()
     {
-        m_server->script("GET", "/team", {slow(ok(team("owner")), 300)});
+        m_server->script("GET", "/team", {slow(ok(team("owner")), 1000)});
         m_server->script("GET", "/team/members", {slow(ok(members), 100)});
         m_server->script("GET", "/team/invites", {slow(ok(invites), 400)});
         auto view = makeView();
@@ -641,14 +641,15 @@ private Q_SLOTS:
 
         // Removed while the change ran: no reload.
         m_server->script("PUT", "/team/member/u2/role",
-            {slow(ok(R"({"success":true,"role":"member","message":""})"), 300)});
+            {slow(ok(R"({"success":true,"role":"member","message":""})"), 1000)});
         m_server->script("DELETE", "/team/member/u2", {ok()});
         menuAction(view.get(), "u2", "member")->trigger();
         view->state()->requestRemoveMember(view->state()->members().at(1));
         view->state()->confirmRemoveMember();
         QTRY_COMPARE(view->state()->members().size(), 2);
-        QTRY_COMPARE(sent("/team/member/u2/role").size(), size_t(1));
-        QTest::qWait(400);
+        // Team, members, invitations twice, the first change, the removal and this change.
+        QTRY_COMPARE(m_server->completedAnswers(), 9);
+        QTest::qWait(100);
         QCOMPARE(loads(), size_t(2));
         QCOMPARE(view->state()->content(), Content::team);
 
