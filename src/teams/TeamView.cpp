@@ -279,6 +279,8 @@ TeamView::TeamView(std::function<void()> onDismiss, LanguageManager *languageMan
     new LanguageEnvironmentModifier(languageManager, this, [this](const std::optional<QLocale> &locale) {
         setLocale(locale.value_or(QLocale::system()));
         refresh();
+        if (m_inviteSheet)
+            m_inviteSheet->sync();
     });
     refresh();
     placeOverlays();
