@@ -16,13 +16,6 @@
     </message>
 </context>
 <context>
-    <name>TeamInviteView</name>
-    <message>
-        <source>Joining a team is not available in this version.</source>
-        <translation>Einem Team beizutreten ist in dieser Version nicht möglich.</translation>
-    </message>
-</context>
-<context>
     <name>WhatsNewManager</name>
     <message>
         <source>300x faster voice dictation with improved accuracy.</source>
@@ -588,6 +581,49 @@
     <message>
         <source>Keep original</source>
         <translation>Original behalten</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::JoinTeamView</name>
+    <message>
+        <source>Failed to join team. Please try again.</source>
+        <translation>Beitritt zum Team fehlgeschlagen. Bitte versuche es erneut.</translation>
+    </message>
+    <message>
+        <source>Failed to join team: %1</source>
+        <translation>Beitritt zum Team fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>Join a Team</source>
+        <translation>Einem Team beitreten</translation>
+    </message>
+    <message>
+        <source>Enter the invite token from your team invitation.</source>
+        <translation>Gib den Einladungscode aus deiner Teameinladung ein.</translation>
+    </message>
+    <message>
+        <source>Invite Token</source>
+        <translation>Einladungscode</translation>
+    </message>
+    <message>
+        <source>Paste your invite token here</source>
+        <translation>Einladungscode hier einfügen</translation>
+    </message>
+    <message>
+        <source>Team: %1</source>
+        <translation>Team: %1</translation>
+    </message>
+    <message>
+        <source>Invited by: %1</source>
+        <translation>Eingeladen von: %1</translation>
+    </message>
+    <message>
+        <source>Join Team</source>
+        <translation>Team beitreten</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>

@@ -16,13 +16,6 @@
     </message>
 </context>
 <context>
-    <name>TeamInviteView</name>
-    <message>
-        <source>Joining a team is not available in this version.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>WhatsNewManager</name>
     <message>
         <source>300x faster voice dictation with improved accuracy.</source>
@@ -580,6 +573,49 @@
     </message>
     <message>
         <source>Keep original</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tovella::JoinTeamView</name>
+    <message>
+        <source>Failed to join team. Please try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to join team: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Join a Team</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter the invite token from your team invitation.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invite Token</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paste your invite token here</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Team: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invited by: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Join Team</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

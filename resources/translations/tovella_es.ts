@@ -16,13 +16,6 @@
     </message>
 </context>
 <context>
-    <name>TeamInviteView</name>
-    <message>
-        <source>Joining a team is not available in this version.</source>
-        <translation>Unirse a un equipo no está disponible en esta versión.</translation>
-    </message>
-</context>
-<context>
     <name>WhatsNewManager</name>
     <message>
         <source>300x faster voice dictation with improved accuracy.</source>
@@ -588,6 +581,49 @@
     <message>
         <source>Keep original</source>
         <translation>Mantener el original</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::JoinTeamView</name>
+    <message>
+        <source>Failed to join team. Please try again.</source>
+        <translation>No se pudo unir al equipo. Inténtalo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Failed to join team: %1</source>
+        <translation>No se pudo unir al equipo: %1</translation>
+    </message>
+    <message>
+        <source>Join a Team</source>
+        <translation>Unirse a un equipo</translation>
+    </message>
+    <message>
+        <source>Enter the invite token from your team invitation.</source>
+        <translation>Introduce el código de la invitación de tu equipo.</translation>
+    </message>
+    <message>
+        <source>Invite Token</source>
+        <translation>Código de invitación</translation>
+    </message>
+    <message>
+        <source>Paste your invite token here</source>
+        <translation>Pega aquí tu código de invitación</translation>
+    </message>
+    <message>
+        <source>Team: %1</source>
+        <translation>Equipo: %1</translation>
+    </message>
+    <message>
+        <source>Invited by: %1</source>
+        <translation>Invitado por: %1</translation>
+    </message>
+    <message>
+        <source>Join Team</source>
+        <translation>Unirse al equipo</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
     </message>
 </context>
 <context>

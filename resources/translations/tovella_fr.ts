@@ -16,13 +16,6 @@
     </message>
 </context>
 <context>
-    <name>TeamInviteView</name>
-    <message>
-        <source>Joining a team is not available in this version.</source>
-        <translation>Rejoindre une équipe n&apos;est pas disponible dans cette version.</translation>
-    </message>
-</context>
-<context>
     <name>WhatsNewManager</name>
     <message>
         <source>300x faster voice dictation with improved accuracy.</source>
@@ -588,6 +581,49 @@
     <message>
         <source>Keep original</source>
         <translation>Garder l&apos;original</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::JoinTeamView</name>
+    <message>
+        <source>Failed to join team. Please try again.</source>
+        <translation>Impossible de rejoindre l’équipe. Veuillez réessayer.</translation>
+    </message>
+    <message>
+        <source>Failed to join team: %1</source>
+        <translation>Impossible de rejoindre l’équipe : %1</translation>
+    </message>
+    <message>
+        <source>Join a Team</source>
+        <translation>Rejoindre une équipe</translation>
+    </message>
+    <message>
+        <source>Enter the invite token from your team invitation.</source>
+        <translation>Saisissez le jeton de l’invitation de votre équipe.</translation>
+    </message>
+    <message>
+        <source>Invite Token</source>
+        <translation>Jeton d’invitation</translation>
+    </message>
+    <message>
+        <source>Paste your invite token here</source>
+        <translation>Collez votre jeton d’invitation ici</translation>
+    </message>
+    <message>
+        <source>Team: %1</source>
+        <translation>Équipe : %1</translation>
+    </message>
+    <message>
+        <source>Invited by: %1</source>
+        <translation>Invité par : %1</translation>
+    </message>
+    <message>
+        <source>Join Team</source>
+        <translation>Rejoindre l’équipe</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
     </message>
 </context>
 <context>

@@ -69,7 +69,7 @@ QLabel *centred(TextStyle style, bool secondary, QFont::Weight weight = QFont::N
 void fitHeight(QLabel *label, int width)
 {
     label->setWordWrap(true);
-    label->setMinimumHeight(label->heightForWidth(width));
+    label->setMinimumHeight(qMax(0, label->heightForWidth(width)));
 }
 
 // Flexible space, badge, texts 8 apart, [extra], flexible space, buttons 12
@@ -270,6 +270,9 @@ TeamInviteView::State TeamInviteView::state() const
 
 bool TeamInviteView::emailMismatch() const
 {
+    // Nobody is asked who is signed in before there is an invitation to compare.
+    if (!m_inviteInfo)
+        return false;
     return TeamJoining::emailMismatch(m_inviteInfo, m_currentUser());
 }
 

@@ -11,7 +11,6 @@
 
 #include <qcoro/qcoronetworkreply.h>
 
-#include <algorithm>
 #include <memory>
 
 namespace tovella {
@@ -71,20 +70,6 @@ QString TeamService::pathSegment(const QString &id)
 QString TeamService::queryValue(const QString &value)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
-}
-
-APIError TeamService::failureOf(
-    int status, const QByteArray &body, const std::optional<QString> &fallbackText)
-{
-    const QJsonDocument doc = QJsonDocument::fromJson(body);
-    if (doc.isObject()) {
-        const QJsonObject object = doc.object();
-        const bool allStrings
-            = std::all_of(object.begin(), object.end(), [](const QJsonValue &v) { return v.isString(); });
-        if (allStrings && object.contains(QStringLiteral("error")))
-            return APIError::serverError(object.value(QStringLiteral("error")).toString());
-    }
-    return APIError::serverError(fallbackText.value_or(QStringLiteral("Server error: %1").arg(status)));
 }
 
 QString TeamService::token() const
@@ -151,7 +136,7 @@ QCoro::Task<QByteArray> TeamService::request(Method method, QString path, std::o
         bearer = token();
     const Answer answer = co_await send(method, std::move(path), std::move(body), std::move(bearer));
     if (answer.status != 200)
-        throw failureOf(answer.status, answer.body, fallbackText);
+        throw APIError::failedAnswer(answer.status, answer.body, fallbackText);
     co_return answer.body;
 }
 
@@ -175,7 +160,7 @@ QCoro::Task<TeamInfo> TeamService::getTeamInfo()
     if (answer.status == 404)
         throw APIError::serverError(QStringLiteral("Not a team member"));
     if (answer.status != 200)
-        throw failureOf(answer.status, answer.body);
+        throw APIError::failedAnswer(answer.status, answer.body);
     co_return decodeRecord<TeamInfo>(answer.body);
 }
 

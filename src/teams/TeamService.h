@@ -78,14 +78,10 @@ public:
     // A query value, percent-encoded so that "&", "#", "=" and "+" stay part of it.
     static QString queryValue(const QString &value);
 
-    // The failure of a non-200 answer: the body's "error" text when the body
-    // is a JSON object whose values are all strings, else fallbackText, else
-    // "Server error: <status>".
-    static APIError failureOf(
-        int status, const QByteArray &body, const std::optional<QString> &fallbackText = std::nullopt);
-
     // One request to baseURL + path under the rules above; returns the body of
-    // a 200 answer. GET and DELETE carry neither a body nor a Content-Type.
+    // a 200 answer, and fails for any other status with
+    // APIError::failedAnswer(status, body, fallbackText). GET and DELETE carry
+    // neither a body nor a Content-Type.
     QCoro::Task<QByteArray> request(Method method, QString path,
         std::optional<QJsonObject> body = std::nullopt, Auth auth = Auth::bearer,
         std::optional<QString> fallbackText = std::nullopt);
