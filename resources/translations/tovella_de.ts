@@ -1145,6 +1145,132 @@
     </message>
 </context>
 <context>
+    <name>tovella::TeamView</name>
+    <message>
+        <source>Send Invite</source>
+        <translation>Einladung senden</translation>
+    </message>
+    <message>
+        <source>Invite Team Member</source>
+        <translation>Teammitglied einladen</translation>
+    </message>
+    <message>
+        <source>Email address</source>
+        <translation>E-Mail-Adresse</translation>
+    </message>
+    <message>
+        <source>colleague@company.com</source>
+        <translation>kollege@firma.de</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>You&apos;re not part of a team</source>
+        <translation>Sie gehören keinem Team an</translation>
+    </message>
+    <message>
+        <source>Join a team via invite link or create your own team.</source>
+        <translation>Treten Sie einem Team über einen Einladungslink bei oder gründen Sie Ihr eigenes Team.</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>Team name</source>
+        <translation>Teamname</translation>
+    </message>
+    <message>
+        <source>Edit team name</source>
+        <translation>Teamnamen bearbeiten</translation>
+    </message>
+    <message>
+        <source>%1 of %2 seats used</source>
+        <translation>%1 von %2 Plätzen belegt</translation>
+    </message>
+    <message>
+        <source>Your role</source>
+        <translation>Ihre Rolle</translation>
+    </message>
+    <message>
+        <source>%1 pending</source>
+        <translation>%1 ausstehend</translation>
+    </message>
+    <message>
+        <source>Members</source>
+        <translation>Mitglieder</translation>
+    </message>
+    <message>
+        <source>(%1 requests this month)</source>
+        <translation>(%1 Anfragen diesen Monat)</translation>
+    </message>
+    <message>
+        <source>Make Admin</source>
+        <translation>Zum Admin machen</translation>
+    </message>
+    <message>
+        <source>Make Member</source>
+        <translation>Zum Mitglied machen</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Invites</source>
+        <translation>Einladungen</translation>
+    </message>
+    <message>
+        <source>Invite</source>
+        <translation>Einladen</translation>
+    </message>
+    <message>
+        <source>No pending invites</source>
+        <translation>Keine ausstehenden Einladungen</translation>
+    </message>
+    <message>
+        <source>Expires %1</source>
+        <translation>Läuft ab %1</translation>
+    </message>
+    <message>
+        <source>Copy invite link</source>
+        <translation>Einladungslink kopieren</translation>
+    </message>
+    <message>
+        <source>Revoke invite</source>
+        <translation>Einladung widerrufen</translation>
+    </message>
+    <message>
+        <source>You&apos;re a member of this team</source>
+        <translation>Sie sind Mitglied dieses Teams</translation>
+    </message>
+    <message>
+        <source>Team Owner</source>
+        <translation>Teaminhaber</translation>
+    </message>
+    <message>
+        <source>Remove Member?</source>
+        <translation>Mitglied entfernen?</translation>
+    </message>
+    <message>
+        <source>%1 will be removed from the team.</source>
+        <translation>%1 wird aus dem Team entfernt.</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::TeamViewState</name>
+    <message>
+        <source>The invitation was not sent.</source>
+        <translation>Die Einladung wurde nicht gesendet.</translation>
+    </message>
+</context>
+<context>
     <name>tovella::VerificationView</name>
     <message>
         <source>Click the button below to receive a verification code</source>

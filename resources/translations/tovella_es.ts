@@ -1145,6 +1145,132 @@
     </message>
 </context>
 <context>
+    <name>tovella::TeamView</name>
+    <message>
+        <source>Send Invite</source>
+        <translation>Enviar invitación</translation>
+    </message>
+    <message>
+        <source>Invite Team Member</source>
+        <translation>Invitar a un miembro</translation>
+    </message>
+    <message>
+        <source>Email address</source>
+        <translation>Correo electrónico</translation>
+    </message>
+    <message>
+        <source>colleague@company.com</source>
+        <translation>colega@empresa.com</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Reintentar</translation>
+    </message>
+    <message>
+        <source>You&apos;re not part of a team</source>
+        <translation>No formas parte de ningún equipo</translation>
+    </message>
+    <message>
+        <source>Join a team via invite link or create your own team.</source>
+        <translation>Únete a un equipo con un enlace de invitación o crea tu propio equipo.</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Listo</translation>
+    </message>
+    <message>
+        <source>Team name</source>
+        <translation>Nombre del equipo</translation>
+    </message>
+    <message>
+        <source>Edit team name</source>
+        <translation>Editar el nombre del equipo</translation>
+    </message>
+    <message>
+        <source>%1 of %2 seats used</source>
+        <translation>%1 de %2 plazas ocupadas</translation>
+    </message>
+    <message>
+        <source>Your role</source>
+        <translation>Tu rol</translation>
+    </message>
+    <message>
+        <source>%1 pending</source>
+        <translation>%1 pendientes</translation>
+    </message>
+    <message>
+        <source>Members</source>
+        <translation>Miembros</translation>
+    </message>
+    <message>
+        <source>(%1 requests this month)</source>
+        <translation>(%1 solicitudes este mes)</translation>
+    </message>
+    <message>
+        <source>Make Admin</source>
+        <translation>Hacer administrador</translation>
+    </message>
+    <message>
+        <source>Make Member</source>
+        <translation>Hacer miembro</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Invites</source>
+        <translation>Invitaciones</translation>
+    </message>
+    <message>
+        <source>Invite</source>
+        <translation>Invitar</translation>
+    </message>
+    <message>
+        <source>No pending invites</source>
+        <translation>No hay invitaciones pendientes</translation>
+    </message>
+    <message>
+        <source>Expires %1</source>
+        <translation>Caduca %1</translation>
+    </message>
+    <message>
+        <source>Copy invite link</source>
+        <translation>Copiar enlace de invitación</translation>
+    </message>
+    <message>
+        <source>Revoke invite</source>
+        <translation>Revocar invitación</translation>
+    </message>
+    <message>
+        <source>You&apos;re a member of this team</source>
+        <translation>Eres miembro de este equipo</translation>
+    </message>
+    <message>
+        <source>Team Owner</source>
+        <translation>Propietario del equipo</translation>
+    </message>
+    <message>
+        <source>Remove Member?</source>
+        <translation>¿Eliminar miembro?</translation>
+    </message>
+    <message>
+        <source>%1 will be removed from the team.</source>
+        <translation>%1 será eliminado del equipo.</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::TeamViewState</name>
+    <message>
+        <source>The invitation was not sent.</source>
+        <translation>No se envió la invitación.</translation>
+    </message>
+</context>
+<context>
     <name>tovella::VerificationView</name>
     <message>
         <source>Click the button below to receive a verification code</source>

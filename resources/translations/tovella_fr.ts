@@ -1145,6 +1145,132 @@
     </message>
 </context>
 <context>
+    <name>tovella::TeamView</name>
+    <message>
+        <source>Send Invite</source>
+        <translation>Envoyer l&apos;invitation</translation>
+    </message>
+    <message>
+        <source>Invite Team Member</source>
+        <translation>Inviter un membre</translation>
+    </message>
+    <message>
+        <source>Email address</source>
+        <translation>Adresse e-mail</translation>
+    </message>
+    <message>
+        <source>colleague@company.com</source>
+        <translation>collegue@entreprise.com</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Réessayer</translation>
+    </message>
+    <message>
+        <source>You&apos;re not part of a team</source>
+        <translation>Vous ne faites partie d&apos;aucune équipe</translation>
+    </message>
+    <message>
+        <source>Join a team via invite link or create your own team.</source>
+        <translation>Rejoignez une équipe via un lien d&apos;invitation ou créez votre propre équipe.</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Terminé</translation>
+    </message>
+    <message>
+        <source>Team name</source>
+        <translation>Nom de l&apos;équipe</translation>
+    </message>
+    <message>
+        <source>Edit team name</source>
+        <translation>Modifier le nom de l&apos;équipe</translation>
+    </message>
+    <message>
+        <source>%1 of %2 seats used</source>
+        <translation>%1 places utilisées sur %2</translation>
+    </message>
+    <message>
+        <source>Your role</source>
+        <translation>Votre rôle</translation>
+    </message>
+    <message>
+        <source>%1 pending</source>
+        <translation>%1 en attente</translation>
+    </message>
+    <message>
+        <source>Members</source>
+        <translation>Membres</translation>
+    </message>
+    <message>
+        <source>(%1 requests this month)</source>
+        <translation>(%1 requêtes ce mois-ci)</translation>
+    </message>
+    <message>
+        <source>Make Admin</source>
+        <translation>Nommer administrateur</translation>
+    </message>
+    <message>
+        <source>Make Member</source>
+        <translation>Rendre membre</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Retirer</translation>
+    </message>
+    <message>
+        <source>Invites</source>
+        <translation>Invitations</translation>
+    </message>
+    <message>
+        <source>Invite</source>
+        <translation>Inviter</translation>
+    </message>
+    <message>
+        <source>No pending invites</source>
+        <translation>Aucune invitation en attente</translation>
+    </message>
+    <message>
+        <source>Expires %1</source>
+        <translation>Expire %1</translation>
+    </message>
+    <message>
+        <source>Copy invite link</source>
+        <translation>Copier le lien d&apos;invitation</translation>
+    </message>
+    <message>
+        <source>Revoke invite</source>
+        <translation>Révoquer l&apos;invitation</translation>
+    </message>
+    <message>
+        <source>You&apos;re a member of this team</source>
+        <translation>Vous êtes membre de cette équipe</translation>
+    </message>
+    <message>
+        <source>Team Owner</source>
+        <translation>Propriétaire de l&apos;équipe</translation>
+    </message>
+    <message>
+        <source>Remove Member?</source>
+        <translation>Retirer le membre ?</translation>
+    </message>
+    <message>
+        <source>%1 will be removed from the team.</source>
+        <translation>%1 sera retiré de l&apos;équipe.</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::TeamViewState</name>
+    <message>
+        <source>The invitation was not sent.</source>
+        <translation>L&apos;invitation n&apos;a pas été envoyée.</translation>
+    </message>
+</context>
+<context>
     <name>tovella::VerificationView</name>
     <message>
         <source>Click the button below to receive a verification code</source>

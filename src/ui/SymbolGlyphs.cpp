@@ -50,6 +50,15 @@ QChar glyphFor(const QString &name)
         {QStringLiteral("person.badge.plus"), QChar(0x265F)},
         {QStringLiteral("person.3.fill"), QChar(0x265F)},
         {QStringLiteral("xmark.circle.fill"), QChar(0x2716)},
+        {QStringLiteral("person.3"), QChar(0x265F)},
+        {QStringLiteral("person.circle.fill"), QChar(0x265F)},
+        {QStringLiteral("pencil.circle"), QChar(0x270E)},
+        {QStringLiteral("ellipsis.circle.fill"), QChar(0x22EF)},
+        {QStringLiteral("plus"), QChar(0x002B)},
+        {QStringLiteral("doc.on.doc"), QChar(0x2750)},
+        {QStringLiteral("trash"), QChar(0x2715)},
+        {QStringLiteral("checkmark"), QChar(0x2713)},
+        {QStringLiteral("exclamationmark.triangle"), QChar(0x26A0)},
     };
     return glyphs.value(name, QChar(0x2022));
 }
