@@ -242,7 +242,8 @@ void AppDelegate::finishLaunching()
         AccessibilityPermissionHelper::shared()->showPermissionPrompt();
 
     VoiceOverlayWindowController::shared();
-    AgentOverlayWindowController::shared();
+    // The panel gives the keyboard back to the window that had it.
+    AgentOverlayWindowController::shared()->setRunningApplications(m_platform.running);
 
     NotificationCenter::shared()->observe(
         QStringLiteral("accessibilityPermissionGranted"), this, [] { QApplication::beep(); });
