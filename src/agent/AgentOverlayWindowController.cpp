@@ -11,7 +11,8 @@ AgentOverlayWindowController::AgentOverlayWindowController(AgentConversation *se
     , m_service(service)
 {
     m_overlayWindow = new AgentOverlayView(m_service);
-    connect(m_service, &AgentConversation::stateChanged, this, &AgentOverlayWindowController::updateVisibility);
+    connect(
+        m_service, &AgentConversation::stateChanged, this, &AgentOverlayWindowController::updateVisibility);
     updateVisibility(m_service->state());
 }
 
