@@ -128,7 +128,8 @@ std::optional<qint64> AgentService::draftMessageId(const QString &result)
     if (at < 0)
         return std::nullopt;
     const QString digits = unicode::trimmedHorizontalWhitespace(QStringView(result).mid(at + marker.size()));
-    static const QRegularExpression integer(QStringLiteral("^[+-]?[0-9]+$"));
+    static const QRegularExpression integer(
+        QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]+")));
     if (!integer.match(digits).hasMatch())
         return std::nullopt;
     bool ok = false;
