@@ -47,7 +47,6 @@ AgentService::AgentService(AgentBridge &bridge, APIService *api, TokenRefresher 
     Pasteboard *pasteboard, Clock *clock, QObject *parent)
     : AgentConversation(parent)
     , m_bridge(bridge)
-    , m_api(api)
     , m_pasteboard(pasteboard)
     , m_clock(clock)
     , m_client(std::make_unique<AgentAPIClient>(api, refresher))

@@ -64,7 +64,6 @@ public:
     const QJsonArray &tools() const { return m_tools; }
     // The mail draft the agent made last in this conversation.
     std::optional<qint64> lastDraftMessageId() const { return m_lastDraftMessageId; }
-    AgentAPIClient *apiClient() const { return m_client.get(); }
 
     // The first assistant turn of every conversation.
     static const QString &greeting();
@@ -105,7 +104,6 @@ private:
     void fail(const QString &message);
 
     AgentBridge &m_bridge;
-    APIService *m_api;
     Pasteboard *m_pasteboard;
     Clock *m_clock;
     std::unique_ptr<AgentAPIClient> m_client;
