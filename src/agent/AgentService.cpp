@@ -54,8 +54,10 @@ AgentService::AgentService(AgentBridge &bridge, APIService *api, TokenRefresher 
 
 AgentService::~AgentService()
 {
-    // Tasks still waiting resume with a cancellation and find themselves stale.
+    // Tasks still waiting resume now, with a cancellation, while every member
+    // is alive, and find themselves stale.
     ++m_conversation;
+    m_client->cancel();
 }
 
 AgentService *AgentService::shared()

@@ -295,6 +295,17 @@ private Q_SLOTS:
         QVERIFY(agent().state().isIdle());
     }
 
+    void destroyedWhileRequestRuns()
+    {
+        script({slow(says(QStringLiteral("nobody listens")), 3000)});
+        agent().startConversation();
+        agent().sendMessage(QStringLiteral("hello"));
+        QTRY_COMPARE(requestCount(), size_t(1));
+        m_agent.reset();
+        QTest::qWait(100);
+        QCOMPARE(requestCount(), size_t(1));
+    }
+
     void endWhileSearchRunsLeavesNothing()
     {
         m_bridge->scripts[QStringLiteral("search_files")] = {QStringLiteral("~/tax.pdf"), {}, {}, 2000};
