@@ -16,13 +16,6 @@
     </message>
 </context>
 <context>
-    <name>TeamInviteView</name>
-    <message>
-        <source>Joining a team is not available in this version.</source>
-        <translation>Einem Team beizutreten ist in dieser Version nicht möglich.</translation>
-    </message>
-</context>
-<context>
     <name>WhatsNewManager</name>
     <message>
         <source>300x faster voice dictation with improved accuracy.</source>
@@ -271,6 +264,41 @@
     <message>
         <source>Tovella&apos;s keyboard shortcuts cannot work here</source>
         <translation>Die Tastenkürzel von Tovella können hier nicht funktionieren</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::AppPicker</name>
+    <message>
+        <source>No apps available</source>
+        <translation>Keine Apps verfügbar</translation>
+    </message>
+    <message>
+        <source>No apps match &apos;%1&apos;</source>
+        <translation>Keine App passt zu &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Choose an App</source>
+        <translation>App auswählen</translation>
+    </message>
+    <message>
+        <source>Select an app to create custom rewrite settings</source>
+        <translation>Wähle eine App, um eigene Umschreib-Einstellungen anzulegen</translation>
+    </message>
+    <message>
+        <source>Search apps...</source>
+        <translation>Apps suchen...</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Clear search</source>
+        <translation>Suche löschen</translation>
+    </message>
+    <message>
+        <source>Loading apps...</source>
+        <translation>Apps werden geladen...</translation>
     </message>
 </context>
 <context>
@@ -591,6 +619,49 @@
     </message>
 </context>
 <context>
+    <name>tovella::JoinTeamView</name>
+    <message>
+        <source>Failed to join team. Please try again.</source>
+        <translation>Beitritt zum Team fehlgeschlagen. Bitte versuche es erneut.</translation>
+    </message>
+    <message>
+        <source>Failed to join team: %1</source>
+        <translation>Beitritt zum Team fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>Join a Team</source>
+        <translation>Einem Team beitreten</translation>
+    </message>
+    <message>
+        <source>Enter the invite token from your team invitation.</source>
+        <translation>Gib den Einladungscode aus deiner Teameinladung ein.</translation>
+    </message>
+    <message>
+        <source>Invite Token</source>
+        <translation>Einladungscode</translation>
+    </message>
+    <message>
+        <source>Paste your invite token here</source>
+        <translation>Einladungscode hier einfügen</translation>
+    </message>
+    <message>
+        <source>Team: %1</source>
+        <translation>Team: %1</translation>
+    </message>
+    <message>
+        <source>Invited by: %1</source>
+        <translation>Eingeladen von: %1</translation>
+    </message>
+    <message>
+        <source>Join Team</source>
+        <translation>Team beitreten</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>tovella::LanguageBrowserView</name>
     <message>
         <source>25 European languages supported by Parakeet TDT v3</source>
@@ -690,6 +761,72 @@
     <message>
         <source>On-device transcription is not available on this system</source>
         <translation>Die Transkription auf dem Gerät ist auf diesem System nicht verfügbar</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::PresetEditor</name>
+    <message>
+        <source>Use Default</source>
+        <translation>Standard verwenden</translation>
+    </message>
+    <message>
+        <source>⚡ Fast Models</source>
+        <translation>⚡ Schnelle Modelle</translation>
+    </message>
+    <message>
+        <source>🧠 Advanced Models</source>
+        <translation>🧠 Fortgeschrittene Modelle</translation>
+    </message>
+    <message>
+        <source>Custom settings for this app</source>
+        <translation>Eigene Einstellungen für diese App</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>Aktion</translation>
+    </message>
+    <message>
+        <source>Tone</source>
+        <translation>Ton</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Modell</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Save Preset</source>
+        <translation>Voreinstellung speichern</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::PresetsTab</name>
+    <message>
+        <source>Default settings</source>
+        <translation>Standardeinstellungen</translation>
+    </message>
+    <message>
+        <source>Edit preset</source>
+        <translation>Voreinstellung bearbeiten</translation>
+    </message>
+    <message>
+        <source>Remove preset</source>
+        <translation>Voreinstellung entfernen</translation>
+    </message>
+    <message>
+        <source>No app presets</source>
+        <translation>Keine App-Voreinstellungen</translation>
+    </message>
+    <message>
+        <source>Customize rewrite settings for specific apps</source>
+        <translation>Passe die Umschreib-Einstellungen für einzelne Apps an</translation>
+    </message>
+    <message>
+        <source>Add App Preset</source>
+        <translation>App-Voreinstellung hinzufügen</translation>
     </message>
 </context>
 <context>

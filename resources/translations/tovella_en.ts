@@ -16,13 +16,6 @@
     </message>
 </context>
 <context>
-    <name>TeamInviteView</name>
-    <message>
-        <source>Joining a team is not available in this version.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>WhatsNewManager</name>
     <message>
         <source>300x faster voice dictation with improved accuracy.</source>
@@ -270,6 +263,41 @@
     </message>
     <message>
         <source>Tovella&apos;s keyboard shortcuts cannot work here</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tovella::AppPicker</name>
+    <message>
+        <source>No apps available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No apps match &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose an App</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select an app to create custom rewrite settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search apps...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Loading apps...</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -584,6 +612,49 @@
     </message>
 </context>
 <context>
+    <name>tovella::JoinTeamView</name>
+    <message>
+        <source>Failed to join team. Please try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to join team: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Join a Team</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter the invite token from your team invitation.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invite Token</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paste your invite token here</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Team: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invited by: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Join Team</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>tovella::LanguageBrowserView</name>
     <message>
         <source>25 European languages supported by Parakeet TDT v3</source>
@@ -682,6 +753,72 @@
     <name>tovella::ParakeetService</name>
     <message>
         <source>On-device transcription is not available on this system</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tovella::PresetEditor</name>
+    <message>
+        <source>Use Default</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>⚡ Fast Models</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>🧠 Advanced Models</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom settings for this app</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save Preset</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tovella::PresetsTab</name>
+    <message>
+        <source>Default settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit preset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove preset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No app presets</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Customize rewrite settings for specific apps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add App Preset</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -16,13 +16,6 @@
     </message>
 </context>
 <context>
-    <name>TeamInviteView</name>
-    <message>
-        <source>Joining a team is not available in this version.</source>
-        <translation>Unirse a un equipo no está disponible en esta versión.</translation>
-    </message>
-</context>
-<context>
     <name>WhatsNewManager</name>
     <message>
         <source>300x faster voice dictation with improved accuracy.</source>
@@ -271,6 +264,41 @@
     <message>
         <source>Tovella&apos;s keyboard shortcuts cannot work here</source>
         <translation>Los atajos de teclado de Tovella no pueden funcionar aquí</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::AppPicker</name>
+    <message>
+        <source>No apps available</source>
+        <translation>No hay apps disponibles</translation>
+    </message>
+    <message>
+        <source>No apps match &apos;%1&apos;</source>
+        <translation>Ninguna app coincide con &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Choose an App</source>
+        <translation>Elige una app</translation>
+    </message>
+    <message>
+        <source>Select an app to create custom rewrite settings</source>
+        <translation>Selecciona una app para crear ajustes de reescritura personalizados</translation>
+    </message>
+    <message>
+        <source>Search apps...</source>
+        <translation>Buscar apps...</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Clear search</source>
+        <translation>Borrar búsqueda</translation>
+    </message>
+    <message>
+        <source>Loading apps...</source>
+        <translation>Cargando apps...</translation>
     </message>
 </context>
 <context>
@@ -591,6 +619,49 @@
     </message>
 </context>
 <context>
+    <name>tovella::JoinTeamView</name>
+    <message>
+        <source>Failed to join team. Please try again.</source>
+        <translation>No se pudo unir al equipo. Inténtalo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Failed to join team: %1</source>
+        <translation>No se pudo unir al equipo: %1</translation>
+    </message>
+    <message>
+        <source>Join a Team</source>
+        <translation>Unirse a un equipo</translation>
+    </message>
+    <message>
+        <source>Enter the invite token from your team invitation.</source>
+        <translation>Introduce el código de la invitación de tu equipo.</translation>
+    </message>
+    <message>
+        <source>Invite Token</source>
+        <translation>Código de invitación</translation>
+    </message>
+    <message>
+        <source>Paste your invite token here</source>
+        <translation>Pega aquí tu código de invitación</translation>
+    </message>
+    <message>
+        <source>Team: %1</source>
+        <translation>Equipo: %1</translation>
+    </message>
+    <message>
+        <source>Invited by: %1</source>
+        <translation>Invitado por: %1</translation>
+    </message>
+    <message>
+        <source>Join Team</source>
+        <translation>Unirse al equipo</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
     <name>tovella::LanguageBrowserView</name>
     <message>
         <source>25 European languages supported by Parakeet TDT v3</source>
@@ -690,6 +761,72 @@
     <message>
         <source>On-device transcription is not available on this system</source>
         <translation>La transcripción en el dispositivo no está disponible en este sistema</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::PresetEditor</name>
+    <message>
+        <source>Use Default</source>
+        <translation>Usar predeterminado</translation>
+    </message>
+    <message>
+        <source>⚡ Fast Models</source>
+        <translation>⚡ Modelos rápidos</translation>
+    </message>
+    <message>
+        <source>🧠 Advanced Models</source>
+        <translation>🧠 Modelos avanzados</translation>
+    </message>
+    <message>
+        <source>Custom settings for this app</source>
+        <translation>Ajustes personalizados para esta app</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>Acción</translation>
+    </message>
+    <message>
+        <source>Tone</source>
+        <translation>Tono</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Modelo</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Save Preset</source>
+        <translation>Guardar ajuste</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::PresetsTab</name>
+    <message>
+        <source>Default settings</source>
+        <translation>Ajustes predeterminados</translation>
+    </message>
+    <message>
+        <source>Edit preset</source>
+        <translation>Editar ajuste</translation>
+    </message>
+    <message>
+        <source>Remove preset</source>
+        <translation>Eliminar ajuste</translation>
+    </message>
+    <message>
+        <source>No app presets</source>
+        <translation>No hay ajustes de apps</translation>
+    </message>
+    <message>
+        <source>Customize rewrite settings for specific apps</source>
+        <translation>Personaliza los ajustes de reescritura para apps concretas</translation>
+    </message>
+    <message>
+        <source>Add App Preset</source>
+        <translation>Añadir ajuste de app</translation>
     </message>
 </context>
 <context>

@@ -16,13 +16,6 @@
     </message>
 </context>
 <context>
-    <name>TeamInviteView</name>
-    <message>
-        <source>Joining a team is not available in this version.</source>
-        <translation>Rejoindre une équipe n&apos;est pas disponible dans cette version.</translation>
-    </message>
-</context>
-<context>
     <name>WhatsNewManager</name>
     <message>
         <source>300x faster voice dictation with improved accuracy.</source>
@@ -271,6 +264,41 @@
     <message>
         <source>Tovella&apos;s keyboard shortcuts cannot work here</source>
         <translation>Les raccourcis clavier de Tovella ne peuvent pas fonctionner ici</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::AppPicker</name>
+    <message>
+        <source>No apps available</source>
+        <translation>Aucune app disponible</translation>
+    </message>
+    <message>
+        <source>No apps match &apos;%1&apos;</source>
+        <translation>Aucune app ne correspond à &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Choose an App</source>
+        <translation>Choisir une app</translation>
+    </message>
+    <message>
+        <source>Select an app to create custom rewrite settings</source>
+        <translation>Sélectionnez une app pour créer des réglages de réécriture personnalisés</translation>
+    </message>
+    <message>
+        <source>Search apps...</source>
+        <translation>Rechercher des apps...</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Clear search</source>
+        <translation>Effacer la recherche</translation>
+    </message>
+    <message>
+        <source>Loading apps...</source>
+        <translation>Chargement des apps...</translation>
     </message>
 </context>
 <context>
@@ -591,6 +619,49 @@
     </message>
 </context>
 <context>
+    <name>tovella::JoinTeamView</name>
+    <message>
+        <source>Failed to join team. Please try again.</source>
+        <translation>Impossible de rejoindre l’équipe. Veuillez réessayer.</translation>
+    </message>
+    <message>
+        <source>Failed to join team: %1</source>
+        <translation>Impossible de rejoindre l’équipe : %1</translation>
+    </message>
+    <message>
+        <source>Join a Team</source>
+        <translation>Rejoindre une équipe</translation>
+    </message>
+    <message>
+        <source>Enter the invite token from your team invitation.</source>
+        <translation>Saisissez le jeton de l’invitation de votre équipe.</translation>
+    </message>
+    <message>
+        <source>Invite Token</source>
+        <translation>Jeton d’invitation</translation>
+    </message>
+    <message>
+        <source>Paste your invite token here</source>
+        <translation>Collez votre jeton d’invitation ici</translation>
+    </message>
+    <message>
+        <source>Team: %1</source>
+        <translation>Équipe : %1</translation>
+    </message>
+    <message>
+        <source>Invited by: %1</source>
+        <translation>Invité par : %1</translation>
+    </message>
+    <message>
+        <source>Join Team</source>
+        <translation>Rejoindre l’équipe</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
     <name>tovella::LanguageBrowserView</name>
     <message>
         <source>25 European languages supported by Parakeet TDT v3</source>
@@ -690,6 +761,72 @@
     <message>
         <source>On-device transcription is not available on this system</source>
         <translation>La transcription sur l’appareil n’est pas disponible sur ce système</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::PresetEditor</name>
+    <message>
+        <source>Use Default</source>
+        <translation>Utiliser la valeur par défaut</translation>
+    </message>
+    <message>
+        <source>⚡ Fast Models</source>
+        <translation>⚡ Modèles rapides</translation>
+    </message>
+    <message>
+        <source>🧠 Advanced Models</source>
+        <translation>🧠 Modèles avancés</translation>
+    </message>
+    <message>
+        <source>Custom settings for this app</source>
+        <translation>Réglages personnalisés pour cette app</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>Tone</source>
+        <translation>Ton</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Modèle</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Save Preset</source>
+        <translation>Enregistrer le préréglage</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::PresetsTab</name>
+    <message>
+        <source>Default settings</source>
+        <translation>Réglages par défaut</translation>
+    </message>
+    <message>
+        <source>Edit preset</source>
+        <translation>Modifier le préréglage</translation>
+    </message>
+    <message>
+        <source>Remove preset</source>
+        <translation>Supprimer le préréglage</translation>
+    </message>
+    <message>
+        <source>No app presets</source>
+        <translation>Aucun préréglage d&apos;app</translation>
+    </message>
+    <message>
+        <source>Customize rewrite settings for specific apps</source>
+        <translation>Personnalisez les réglages de réécriture pour des apps précises</translation>
+    </message>
+    <message>
+        <source>Add App Preset</source>
+        <translation>Ajouter un préréglage d&apos;app</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,8 @@
 
 #include "model/Errors.h"
 
+#include <QByteArray>
+
 #include <optional>
 
 namespace tovella {
@@ -27,6 +29,11 @@ public:
     static APIError validationError(QString text) { return APIError(Kind::validationError, std::move(text)); }
     static APIError notAuthenticated() { return APIError(Kind::notAuthenticated, {}); }
     static APIError decodingError() { return APIError(Kind::decodingError, {}); }
+    // The serverError of a failed answer: the body's "error" text when the body
+    // is a JSON object whose values are all strings (any number, boolean, null
+    // or nested value voids it), else fallbackText, else "Server error: <status>".
+    static APIError failedAnswer(
+        int status, const QByteArray &body, const std::optional<QString> &fallbackText = std::nullopt);
 
     Kind kind() const { return m_kind; }
     // The carried text (serverError, rateLimited, validationError) or the wrapped

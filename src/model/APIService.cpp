@@ -241,16 +241,7 @@ QCoro::Task<InitResponse> APIService::initUser()
     const Reply reply = co_await sendInitAttempts();
     if (*reply.status == 200)
         co_return decodeRecord<InitResponse>(reply.body);
-    // The backend's own "error" text when the body is an object of strings.
-    const QJsonDocument doc = QJsonDocument::fromJson(reply.body);
-    if (doc.isObject()) {
-        const QJsonObject object = doc.object();
-        const bool allStrings
-            = std::all_of(object.begin(), object.end(), [](const QJsonValue &v) { return v.isString(); });
-        if (allStrings && object.contains(QStringLiteral("error")))
-            throw APIError::serverError(object.value(QStringLiteral("error")).toString());
-    }
-    throw APIError::serverError(QStringLiteral("Server error: %1").arg(*reply.status));
+    throw APIError::failedAnswer(*reply.status, reply.body);
 }
 
 namespace {

@@ -8,6 +8,27 @@
 
 namespace tovella {
 
+QString displayName(TovellaAction action)
+{
+    switch (action) {
+    case TovellaAction::rewrite:
+        return QStringLiteral("Rewrite");
+    case TovellaAction::grammar:
+        return QStringLiteral("Grammar Check");
+    case TovellaAction::concise:
+        return QStringLiteral("Make Concise");
+    case TovellaAction::expand:
+        return QStringLiteral("Expand");
+    case TovellaAction::summarize:
+        return QStringLiteral("Summarize");
+    case TovellaAction::translate:
+        return QStringLiteral("Translate");
+    case TovellaAction::prompt:
+        return QStringLiteral("Prompt");
+    }
+    return {};
+}
+
 QString displayName(WritingTone tone)
 {
     if (tone == WritingTone::none)
@@ -22,6 +43,11 @@ QString displayName(TargetLanguage language)
     QString raw = rawValue(language);
     raw[0] = raw[0].toUpper();
     return raw;
+}
+
+QString menuLabel(const RemoteModel &model)
+{
+    return model.isDeprecated ? model.displayName + QStringLiteral(" ⚠️") : model.displayName;
 }
 
 using namespace json;

@@ -91,6 +91,7 @@ struct RawEnumTraits<TargetLanguage>
 };
 
 // Fixed English names, whatever the interface language.
+QString displayName(TovellaAction action);
 QString displayName(WritingTone tone);
 QString displayName(TargetLanguage language);
 
@@ -145,6 +146,9 @@ struct RemoteModel
     QJsonObject toJson() const;
     bool operator==(const RemoteModel &) const = default;
 };
+
+// A model's entry in the model menus: its name, marked " ⚠️" while deprecated.
+QString menuLabel(const RemoteModel &model);
 
 // The catalogue answer of GET /models.
 struct ModelsResponse

@@ -31,8 +31,8 @@ public:
 
     // Names containing the query; only folders when foldersOnly. Stops
     // early once cancelled becomes true.
-    virtual FileSearchResult search(const QString &query, bool foldersOnly,
-                                    const std::atomic_bool &cancelled) = 0;
+    virtual FileSearchResult search(const QString &query, bool foldersOnly, const std::atomic_bool &cancelled)
+        = 0;
 
     static FileSearch *shared();
     static void setShared(FileSearch *search);

@@ -10,7 +10,7 @@ namespace {
 class NoScriptRunner final : public ScriptRunner
 {
 public:
-    ScriptOutcome run(const QString &) override { return ScriptFailure{}; }
+    ScriptOutcome run(const QString &) override { return ScriptFailure {}; }
 };
 
 } // namespace

@@ -29,27 +29,6 @@ using namespace ScreenStyle;
 
 namespace {
 
-QString actionName(TovellaAction action)
-{
-    switch (action) {
-    case TovellaAction::rewrite:
-        return QStringLiteral("Rewrite");
-    case TovellaAction::grammar:
-        return QStringLiteral("Grammar Check");
-    case TovellaAction::concise:
-        return QStringLiteral("Make Concise");
-    case TovellaAction::expand:
-        return QStringLiteral("Expand");
-    case TovellaAction::summarize:
-        return QStringLiteral("Summarize");
-    case TovellaAction::translate:
-        return QStringLiteral("Translate");
-    case TovellaAction::prompt:
-        return QStringLiteral("Prompt");
-    }
-    return {};
-}
-
 QString fastModelFallbackName()
 {
     return QStringLiteral("GPT-5 nano");
@@ -146,7 +125,8 @@ void ContentView::rebuildMenus()
 {
     const PopoverChoices &chosen = m_choices->choices();
     fillMenu<TovellaAction>(
-        m_actionMenu->menu(), chosen.action, actionName, [this](TovellaAction a) { setSelectedAction(a); });
+        m_actionMenu->menu(), chosen.action, [](TovellaAction a) { return displayName(a); },
+        [this](TovellaAction a) { setSelectedAction(a); });
     fillMenu<WritingTone>(
         m_toneMenu->menu(), chosen.tone, [](WritingTone t) { return displayName(t); },
         [this](WritingTone t) { setSelectedTone(t); });
@@ -174,8 +154,7 @@ void ContentView::rebuildMenus()
             return;
         models->addSection(title);
         for (const RemoteModel &m : group) {
-            QAction *item
-                = models->addAction(m.displayName + (m.isDeprecated ? QStringLiteral(" ⚠️") : QString()));
+            QAction *item = models->addAction(menuLabel(m));
             item->setCheckable(true);
             item->setChecked(m.id == chosen.model);
             const QString id = m.id;
@@ -289,7 +268,7 @@ void ContentView::refresh()
     iconPalette.setColor(QPalette::WindowText, override ? accentColor() : secondaryColor());
     m_presetIcon->setPalette(iconPalette);
 
-    m_actionMenu->setText(actionName(choices().action));
+    m_actionMenu->setText(displayName(choices().action));
     m_toneRow->setVisible(showsToneRow());
     m_toneMenu->setText(displayName(choices().tone));
     m_languageRow->setVisible(showsLanguageRow());

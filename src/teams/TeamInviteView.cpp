@@ -1,19 +1,20 @@
 #include "TeamInviteView.h"
 
 #include "model/AuthService.h"
-#include "model/Errors.h"
 #include "model/LanguageManager.h"
+#include "teams/TeamJoining.h"
+#include "teams/TeamService.h"
+#include "ui/BusyIndicator.h"
 #include "ui/Divider.h"
-#include "ui/Labels.h"
+#include "ui/ScreenStyle.h"
+#include "ui/SymbolGlyphs.h"
 
-#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -22,8 +23,14 @@ namespace tovella {
 
 namespace {
 
-// A circle filled with the colour at 10 % opacity, a glyph in the colour on it.
-QLabel *badge(QWidget *parent, const QColor &colour, QChar glyph, int glyphSize)
+using ScreenStyle::TextStyle;
+
+const QColor green(0x34, 0xc7, 0x59);
+const QColor red(0xff, 0x3b, 0x30);
+const QColor orange(0xff, 0x95, 0x00);
+
+// A circle of the colour at 10 % opacity with the symbol in the colour on it.
+QLabel *badge(const QColor &colour, const QString &symbol, int symbolSize)
 {
     QPixmap pixmap(80, 80);
     pixmap.fill(Qt::transparent);
@@ -34,39 +41,51 @@ QLabel *badge(QWidget *parent, const QColor &colour, QChar glyph, int glyphSize)
     p.setPen(Qt::NoPen);
     p.setBrush(fill);
     p.drawEllipse(QRectF(0, 0, 80, 80));
-    QFont font = p.font();
-    font.setPixelSize(glyphSize);
-    font.setBold(true);
-    p.setFont(font);
-    p.setPen(colour);
-    p.drawText(QRectF(0, 0, 80, 80), Qt::AlignCenter, QString(glyph));
+    const int offset = (80 - symbolSize) / 2;
+    p.drawPixmap(offset, offset, glyphSymbol(symbol, symbolSize, colour));
     p.end();
-    auto *label = new QLabel(parent);
+    auto *label = new QLabel;
     label->setPixmap(pixmap);
     label->setAlignment(Qt::AlignCenter);
     return label;
 }
 
-// The invitation's texts are centred and wrap.
-QLabel *textLabel(QWidget *parent, int pointSizeDelta, bool bold, bool secondary)
+QLabel *centred(TextStyle style, bool secondary, QFont::Weight weight = QFont::Normal)
 {
-    auto *label = plainLabel(parent, pointSizeDelta, bold, secondary);
+    auto *label = ScreenStyle::label(style, nullptr, secondary);
+    if (weight != QFont::Normal) {
+        QFont font = label->font();
+        font.setWeight(weight);
+        label->setFont(font);
+    }
     label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
+    // One line each: the pages of a stacked layout are not laid out for
+    // wrapped heights. Texts that wrap get their height in refresh().
+    label->setWordWrap(false);
     return label;
 }
 
-// Flexible space, badge, texts, [extra], flexible space, buttons.
+// A wrapped label as tall as its text at the given width.
+void fitHeight(QLabel *label, int width)
+{
+    label->setWordWrap(true);
+    label->setMinimumHeight(qMax(0, label->heightForWidth(width)));
+}
+
+// Flexible space, badge, texts 8 apart, [extra], flexible space, buttons 12
+// apart: 20 points between the items, none added around the flexible spaces.
 QWidget *statePage(QWidget *parent, QLabel *badgeLabel, const QList<QWidget *> &texts, QWidget *extra,
     const QList<QPushButton *> &buttons)
 {
     auto *page = new QWidget(parent);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(20, 0, 20, 20);
-    column->setSpacing(20);
+    column->setSpacing(0);
     column->addStretch();
     badgeLabel->setParent(page);
+    badgeLabel->setObjectName(QStringLiteral("badge"));
     column->addWidget(badgeLabel);
+    column->addSpacing(20);
     auto *block = new QVBoxLayout;
     block->setSpacing(8);
     for (QWidget *text : texts) {
@@ -75,10 +94,12 @@ QWidget *statePage(QWidget *parent, QLabel *badgeLabel, const QList<QWidget *> &
     }
     column->addLayout(block);
     if (extra) {
+        column->addSpacing(20);
         extra->setParent(page);
         column->addWidget(extra);
     }
     column->addStretch();
+    column->addSpacing(20);
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
     row->addStretch();
@@ -91,45 +112,18 @@ QWidget *statePage(QWidget *parent, QLabel *badgeLabel, const QList<QWidget *> &
     return page;
 }
 
-// Lower case, then spaces and tabs trimmed at both ends, then one Unicode form.
-QString comparableEmail(const QString &email)
-{
-    QString text = email.toLower();
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && (text.at(start) == u' ' || text.at(start) == u'\t'))
-        ++start;
-    while (end > start && (text.at(end - 1) == u' ' || text.at(end - 1) == u'\t'))
-        --end;
-    return text.mid(start, end - start).normalized(QString::NormalizationForm_C);
-}
-
-// Until the team client is wired in, links can be opened but not followed.
-class TeamsUnavailable : public DescribedError
-{
-public:
-    QString description() const override
-    {
-        return QCoreApplication::translate(
-            "TeamInviteView", "Joining a team is not available in this version.");
-    }
-};
-
 } // namespace
 
-TeamInviteView::Client &TeamInviteView::sharedClient()
-{
-    static Client client;
-    return client;
-}
-
 TeamInviteView::TeamInviteView(QString token, std::function<void()> onDismiss,
-    LanguageManager *languageManager, Client client, QWidget *parent)
+    LanguageManager *languageManager, TeamService *teamService, CurrentUser currentUser, QWidget *parent)
     : QWidget(parent)
     , m_token(std::move(token))
     , m_onDismiss(std::move(onDismiss))
-    , m_client(std::move(client))
+    , m_teamService(teamService ? teamService : TeamService::shared())
+    , m_currentUser(std::move(currentUser))
 {
+    if (!m_currentUser)
+        m_currentUser = [] { return AuthService::shared()->currentUser(); };
     setFixedSize(viewSize);
     setAutoFillBackground(true);
     const auto dismiss = [this] {
@@ -142,12 +136,13 @@ TeamInviteView::TeamInviteView(QString token, std::function<void()> onDismiss,
     column->setSpacing(0);
     auto *header = new QHBoxLayout;
     header->setContentsMargins(20, 20, 20, 16);
-    m_title = textLabel(this, 1, true, false);
-    m_title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_title = ScreenStyle::label(TextStyle::headline, this);
     auto *closeButton = new QToolButton(this);
     closeButton->setObjectName(QStringLiteral("closeButton"));
     closeButton->setAutoRaise(true);
-    closeButton->setText(QString(QChar(0x2715)));
+    closeButton->setIcon(
+        QIcon(glyphSymbol(QStringLiteral("xmark.circle.fill"), 20, ScreenStyle::secondaryColor())));
+    closeButton->setIconSize(QSize(20, 20));
     connect(closeButton, &QToolButton::clicked, this, dismiss);
     header->addWidget(m_title);
     header->addStretch();
@@ -155,33 +150,58 @@ TeamInviteView::TeamInviteView(QString token, std::function<void()> onDismiss,
     column->addLayout(header);
     column->addWidget(divider(this, Divider::sunken));
 
-    const QColor accent = palette().color(QPalette::Highlight);
-
     m_loadingPage = new QWidget(this);
     auto *loading = new QVBoxLayout(m_loadingPage);
     loading->setSpacing(16);
     loading->addStretch();
-    auto *busy = new QProgressBar(m_loadingPage);
-    busy->setRange(0, 0);
-    busy->setTextVisible(false);
-    busy->setFixedWidth(120);
-    loading->addWidget(busy, 0, Qt::AlignHCenter);
-    m_loadingText = textLabel(m_loadingPage, 0, false, true);
+    loading->addWidget(new BusyIndicator(m_loadingPage, 24), 0, Qt::AlignHCenter);
+    m_loadingText = centred(TextStyle::body, true);
+    m_loadingText->setParent(m_loadingPage);
     loading->addWidget(m_loadingText);
     loading->addStretch();
 
-    m_invitedTo = textLabel(nullptr, 0, false, true);
-    m_teamName = textLabel(nullptr, 4, true, false);
-    m_invitedBy = textLabel(nullptr, -2, false, true);
-    m_sentTo = textLabel(nullptr, -2, false, true);
-    m_mismatch = textLabel(nullptr, -2, false, false);
-    m_mismatch->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_mismatch->setStyleSheet(
-        QStringLiteral("background: rgba(255,149,0,26); border-radius: 8px; padding: 12px;"));
+    m_invitedTo = centred(TextStyle::body, true);
+    m_teamName = centred(TextStyle::title2, false, QFont::DemiBold);
+    m_teamName->setObjectName(QStringLiteral("teamName"));
+    m_invitedBy = centred(TextStyle::caption, true);
+    m_sentTo = centred(TextStyle::caption, true);
+
+    // The mismatch warning: a symbol beside a title and one line of detail.
+    auto *mismatch = new QFrame;
+    mismatch->setObjectName(QStringLiteral("mismatchWarning"));
+    QColor tint = orange;
+    tint.setAlphaF(0.1);
+    mismatch->setStyleSheet(QStringLiteral("QFrame#mismatchWarning { background: %1; border-radius: 8px; }")
+                                .arg(tint.name(QColor::HexArgb)));
+    auto *mismatchRow = new QHBoxLayout(mismatch);
+    mismatchRow->setContentsMargins(12, 12, 12, 12);
+    mismatchRow->setSpacing(8);
+    auto *warningIcon = new QLabel(mismatch);
+    warningIcon->setPixmap(glyphSymbol(QStringLiteral("exclamationmark.triangle.fill"), 16, orange));
+    mismatchRow->addWidget(warningIcon, 0, Qt::AlignTop);
+    auto *mismatchTexts = new QVBoxLayout;
+    mismatchTexts->setSpacing(2);
+    m_mismatchTitle = ScreenStyle::label(TextStyle::caption, mismatch);
+    QFont medium = m_mismatchTitle->font();
+    medium.setWeight(QFont::Medium);
+    m_mismatchTitle->setFont(medium);
+    m_mismatchText = ScreenStyle::label(TextStyle::caption2, mismatch, true);
+    m_mismatchText->setWordWrap(true);
+    m_mismatchTitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_mismatchText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    mismatchTexts->addWidget(m_mismatchTitle);
+    mismatchTexts->addWidget(m_mismatchText);
+    mismatchRow->addLayout(mismatchTexts, 1);
+    m_mismatch = mismatch;
+
     m_decline = new QPushButton;
+    m_decline->setObjectName(QStringLiteral("declineButton"));
     m_join = new QPushButton;
+    m_join->setObjectName(QStringLiteral("joinButton"));
     m_join->setDefault(true);
-    m_join->setMinimumWidth(80);
+    m_join->setMinimumWidth(80 + 16);
+    m_joinBusy = new BusyIndicator(m_join, 16);
+    m_joinBusy->hide();
     connect(m_decline, &QPushButton::clicked, this, dismiss);
     connect(m_join, &QPushButton::clicked, this, [this] {
         m_isJoining = true;
@@ -189,22 +209,25 @@ TeamInviteView::TeamInviteView(QString token, std::function<void()> onDismiss,
         refresh();
         acceptInvite();
     });
-    m_invitationPage = statePage(this, badge(nullptr, accent, QChar(0x265F), 32),
+    m_invitationPage = statePage(this, badge(ScreenStyle::accentColor(), QStringLiteral("person.3.fill"), 32),
         {m_invitedTo, m_teamName, m_invitedBy, m_sentTo}, m_mismatch, {m_decline, m_join});
 
-    m_welcome = textLabel(nullptr, 4, true, false);
-    m_joined = textLabel(nullptr, 0, false, true);
+    m_welcome = centred(TextStyle::title2, false, QFont::DemiBold);
+    m_joined = centred(TextStyle::body, true);
     m_done = new QPushButton;
+    m_done->setObjectName(QStringLiteral("doneButton"));
     m_done->setDefault(true);
     connect(m_done, &QPushButton::clicked, this, dismiss);
-    m_joinedPage = statePage(this, badge(nullptr, QColor(0x34, 0xc7, 0x59), QChar(0x2713), 40),
+    m_joinedPage = statePage(this, badge(green, QStringLiteral("checkmark.circle.fill"), 40),
         {m_welcome, m_joined}, nullptr, {m_done});
 
-    m_unable = textLabel(nullptr, 2, true, false);
-    m_error = textLabel(nullptr, 0, false, true);
+    m_unable = centred(TextStyle::headline, false, QFont::DemiBold);
+    m_error = centred(TextStyle::body, true);
+    m_error->setObjectName(QStringLiteral("failureText"));
     m_close = new QPushButton;
+    m_close->setObjectName(QStringLiteral("closeFailedButton"));
     connect(m_close, &QPushButton::clicked, this, dismiss);
-    m_failedPage = statePage(this, badge(nullptr, QColor(0xff, 0x3b, 0x30), QChar(0x26A0), 36),
+    m_failedPage = statePage(this, badge(red, QStringLiteral("exclamationmark.triangle.fill"), 36),
         {m_unable, m_error}, nullptr, {m_close});
     m_emptyPage = new QWidget(this);
 
@@ -217,6 +240,18 @@ TeamInviteView::TeamInviteView(QString token, std::function<void()> onDismiss,
         setLocale(locale.value_or(QLocale::system()));
         retranslate();
     });
+    refresh();
+}
+
+void TeamInviteView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Each time the view is shown (not when its window is merely restored).
+    if (event->spontaneous())
+        return;
+    m_isLoading = true;
+    m_errorMessage.reset();
+    refresh();
     loadInviteInfo();
 }
 
@@ -228,43 +263,39 @@ TeamInviteView::State TeamInviteView::state() const
         return State::joined;
     if (m_errorMessage)
         return State::failed;
-    return State::invitation;
+    if (m_inviteInfo)
+        return State::invitation;
+    return State::empty;
 }
 
 bool TeamInviteView::emailMismatch() const
 {
+    // Nobody is asked who is signed in before there is an invitation to compare.
     if (!m_inviteInfo)
         return false;
-    const AuthUserPtr user = AuthService::shared()->currentUser();
-    if (!user || user->email.isEmpty())
-        return false;
-    return comparableEmail(user->email) != comparableEmail(m_inviteInfo->invitedEmail);
+    return TeamJoining::emailMismatch(m_inviteInfo, m_currentUser());
 }
 
 QCoro::Task<> TeamInviteView::loadInviteInfo()
 {
     QPointer<TeamInviteView> self(this);
-    m_isLoading = true;
-    m_errorMessage.reset();
-    refresh();
+    QPointer<TeamService> service = m_teamService;
+    if (!service)
+        co_return;
     std::optional<InviteInfo> info;
-    QString failure;
+    std::exception_ptr error;
     try {
-        if (!m_client.getInviteInfo)
-            throw TeamsUnavailable();
-        auto lookup = m_client.getInviteInfo(m_token);
-        info = co_await std::move(lookup);
-    } catch (const DescribedError &error) {
-        failure = error.description();
-    } catch (const std::exception &) {
-        failure = tr("Invalid or expired invite link");
+        info = co_await service->getInviteInfo(m_token);
+    } catch (...) {
+        error = std::current_exception();
     }
+    // The window may have closed while the lookup ran.
     if (!self)
         co_return;
     if (info)
         m_inviteInfo = info;
     else
-        m_errorMessage = failure;
+        m_errorMessage = TeamJoining::failureText(error, tr("Invalid or expired invite link"));
     m_isLoading = false;
     refresh();
 }
@@ -272,25 +303,26 @@ QCoro::Task<> TeamInviteView::loadInviteInfo()
 QCoro::Task<> TeamInviteView::acceptInvite()
 {
     QPointer<TeamInviteView> self(this);
-    std::optional<QString> teamName;
-    QString failure;
+    QPointer<TeamService> service = m_teamService;
+    if (!service)
+        co_return;
+    std::optional<JoinResult> result;
+    std::exception_ptr error;
     try {
-        if (!m_client.joinTeam)
-            throw TeamsUnavailable();
-        auto join = m_client.joinTeam(m_token);
-        teamName = co_await std::move(join);
-    } catch (const DescribedError &error) {
-        failure = error.description();
-    } catch (const std::exception &) {
-        failure = tr("Failed to join team. Please try again.");
+        result = co_await service->joinTeam(m_token);
+    } catch (...) {
+        error = std::current_exception();
     }
     if (!self)
         co_return;
-    if (teamName) {
-        m_joinedTeamName = teamName;
+    if (result && result->success) {
+        m_joinedTeamName = result->teamName;
         m_joinSuccess = true;
+    } else if (result) {
+        // The backend answered but did not add the user.
+        m_errorMessage = tr("Failed to join team. Please try again.");
     } else {
-        m_errorMessage = failure;
+        m_errorMessage = TeamJoining::failureText(error, tr("Failed to join team. Please try again."));
     }
     m_isJoining = false;
     refresh();
@@ -309,12 +341,32 @@ void TeamInviteView::refresh()
         m_pages->setCurrentWidget(m_failedPage);
         break;
     case State::invitation:
-        m_pages->setCurrentWidget(m_inviteInfo ? m_invitationPage : m_emptyPage);
+        m_pages->setCurrentWidget(m_invitationPage);
+        break;
+    case State::empty:
+        m_pages->setCurrentWidget(m_emptyPage);
         break;
     }
-    m_mismatch->setVisible(emailMismatch());
-    m_join->setEnabled(!m_isJoining && !emailMismatch());
+    const bool mismatch = emailMismatch();
+    m_mismatch->setVisible(mismatch);
+    // The window is too short at desktop text sizes for the badge, the
+    // invitation and the warning together: the badge gives way.
+    m_invitationPage->findChild<QLabel *>(QStringLiteral("badge"))->setVisible(!mismatch);
+    if (QLayout *page = m_invitationPage->layout()) {
+        for (int i = 0; i < page->count(); ++i) {
+            QSpacerItem *spacer = page->itemAt(i)->spacerItem();
+            if (spacer && spacer->sizePolicy().verticalPolicy() == QSizePolicy::Fixed)
+                spacer->changeSize(0, mismatch ? 8 : 20, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        }
+        page->invalidate();
+    }
+    m_join->setEnabled(!m_isJoining && !mismatch);
+    m_joinBusy->setVisible(m_isJoining);
+    m_joinBusy->move(
+        (m_join->width() - m_joinBusy->width()) / 2, (m_join->height() - m_joinBusy->height()) / 2);
     retranslate();
+    fitHeight(m_error, viewSize.width() - 40);
+    fitHeight(m_mismatchText, viewSize.width() - 40 - 24 - 16 - 8);
     Q_EMIT stateChanged();
 }
 
@@ -327,14 +379,15 @@ void TeamInviteView::retranslate()
         m_teamName->setText(m_inviteInfo->teamName);
         m_invitedBy->setText(tr("Invited by %1").arg(m_inviteInfo->inviterEmail));
         m_sentTo->setText(tr("Invite sent to: %1").arg(m_inviteInfo->invitedEmail));
-        const AuthUserPtr user = AuthService::shared()->currentUser();
+        const AuthUserPtr user = m_currentUser();
+        // The signed-in address as stored, in its own letter case.
         const QString signedInAs = user && !user->email.isEmpty() ? user->email : tr("unknown");
-        m_mismatch->setText(tr("Email mismatch") + u'\n'
-            + tr("You're signed in as %1. Sign in with %2 to join.")
-                  .arg(signedInAs, m_inviteInfo->invitedEmail));
+        m_mismatchTitle->setText(tr("Email mismatch"));
+        m_mismatchText->setText(tr("You're signed in as %1. Sign in with %2 to join.")
+                                    .arg(signedInAs, m_inviteInfo->invitedEmail));
     }
     m_decline->setText(tr("Decline"));
-    m_join->setText(m_isJoining ? QStringLiteral("…") : tr("Join Team"));
+    m_join->setText(m_isJoining ? QString() : tr("Join Team"));
     m_welcome->setText(tr("Welcome to the team!"));
     m_joined->setText(tr("You've joined %1").arg(m_joinedTeamName.value_or(QString())));
     m_done->setText(tr("Done"));

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/AuthClient.h"
+#include "teams/TeamRecords.h"
+
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -14,46 +18,41 @@ class QStackedLayout;
 
 namespace tovella {
 
+class BusyIndicator;
 class LanguageManager;
+class TeamService;
 
-// The public details of an invitation.
-struct InviteInfo
-{
-    QString teamName;
-    QString inviterEmail;
-    QString invitedEmail;
-};
-
-// The content of the "Team Invite" window: looks the invitation up, shows it,
-// and lets the signed-in user join. Failures are shown inside the view; every
-// control that ends the flow calls onDismiss.
+// The content of the "Team Invite" window that an invitation link opens:
+// looks the invitation up without signing in, shows it, warns when the
+// signed-in address is not the invited one, and joins. Failures are shown
+// inside the view; every control that ends the flow calls onDismiss.
 class TeamInviteView : public QWidget
 {
     Q_OBJECT
 public:
     static constexpr QSize viewSize {360, 320};
 
-    // The team backend's two calls the view needs. joinTeam answers the team's name.
-    struct Client
-    {
-        std::function<QCoro::Task<InviteInfo>(QString token)> getInviteInfo;
-        std::function<QCoro::Task<QString>(QString token)> joinTeam;
-    };
-    // The client of the running application (none until teams can be reached).
-    static Client &sharedClient();
+    // Who is signed in now; none when nobody is.
+    using CurrentUser = std::function<AuthUserPtr()>;
 
-    enum class State { loading, invitation, joined, failed };
+    enum class State { loading, invitation, joined, failed, empty };
 
+    // token is sent exactly as the link carried it. Without a service or a
+    // current-user source, the application's shared ones are used.
     TeamInviteView(QString token, std::function<void()> onDismiss, LanguageManager *languageManager,
-        Client client = sharedClient(), QWidget *parent = nullptr);
+        TeamService *teamService = nullptr, CurrentUser currentUser = {}, QWidget *parent = nullptr);
 
     QString token() const { return m_token; }
     State state() const;
     std::optional<QString> errorMessage() const { return m_errorMessage; }
+    bool isJoining() const { return m_isJoining; }
     bool emailMismatch() const;
 
 Q_SIGNALS:
     void stateChanged();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     QCoro::Task<> loadInviteInfo();
@@ -63,7 +62,8 @@ private:
 
     QString m_token;
     std::function<void()> m_onDismiss;
-    Client m_client;
+    QPointer<TeamService> m_teamService;
+    CurrentUser m_currentUser;
     std::optional<InviteInfo> m_inviteInfo;
     bool m_isLoading = true;
     bool m_isJoining = false;
@@ -83,9 +83,12 @@ private:
     QLabel *m_teamName = nullptr;
     QLabel *m_invitedBy = nullptr;
     QLabel *m_sentTo = nullptr;
-    QLabel *m_mismatch = nullptr;
+    QWidget *m_mismatch = nullptr;
+    QLabel *m_mismatchTitle = nullptr;
+    QLabel *m_mismatchText = nullptr;
     QPushButton *m_decline = nullptr;
     QPushButton *m_join = nullptr;
+    BusyIndicator *m_joinBusy = nullptr;
     QLabel *m_welcome = nullptr;
     QLabel *m_joined = nullptr;
     QPushButton *m_done = nullptr;

@@ -36,6 +36,10 @@ QChar glyphFor(const QString &name)
         {QStringLiteral("gauge.high"), QChar(0x25D4)},
         {QStringLiteral("star.fill"), QChar(0x2605)},
         {QStringLiteral("arrow.left"), QChar(0x2190)},
+        {QStringLiteral("person.badge.plus"), QChar(0x265F)},
+        {QStringLiteral("person.3.fill"), QChar(0x265F)},
+        {QStringLiteral("exclamationmark.triangle.fill"), QChar(0x26A0)},
+        {QStringLiteral("xmark.circle.fill"), QChar(0x2716)},
     };
     return glyphs.value(name, QChar(0x2022));
 }

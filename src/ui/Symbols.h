@@ -6,8 +6,9 @@
 
 namespace tovella {
 
-// The few named symbols the shell draws ("checkmark.circle.fill",
-// "wand.and.sparkles"). An unknown name gives a null pixmap.
+// The named symbols the views draw ("checkmark.circle.fill", "sparkles",
+// "trash.circle.fill", ...), painted in the tint. An unknown name gives a
+// null pixmap.
 QPixmap symbolPixmap(const QString &name, int size, const QColor &tint, qreal devicePixelRatio = 1.0);
 
 } // namespace tovella

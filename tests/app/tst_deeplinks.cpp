@@ -8,6 +8,8 @@
 #include "platform/SingleInstance.h"
 #include "teams/TeamInviteView.h"
 
+#include "TestBackendServer.h"
+
 #include <QAbstractButton>
 #include <QDir>
 #include <QLabel>
@@ -17,6 +19,7 @@
 #include <QTest>
 
 using namespace tovella;
+using namespace tovella::test;
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 
@@ -201,22 +204,27 @@ private Q_SLOTS:
 
     void invitationWindowLooksRight()
     {
-        // The real view; without a team client it tells so inside itself.
+        // The real view on the application's own team client, whose address
+        // sits beside the configured backend's "/api".
+        TestBackendServer backend;
+        backend.script("GET", "/team/invite/info", {ScriptedResponse::json(410, "")});
+        qputenv("TOVELLA_BACKEND_URL", backend.url(QStringLiteral("/api")).toUtf8());
         DeepLinkHandler handler(m_languages.get());
-        handler.handleURLEvent(QStringLiteral("tovella://join?token=abc"));
+        handler.handleURLEvent(QStringLiteral("tovella://join?token=a%2Bb"));
         settle();
         HostedWindow *window = handler.teamInviteWindow();
         QVERIFY(window);
         auto *view = qobject_cast<TeamInviteView *>(window->content());
         QVERIFY(view);
-        QCOMPARE(view->token(), QStringLiteral("abc"));
+        QCOMPARE(view->token(), QStringLiteral("a+b"));
         QTRY_COMPARE(view->state(), TeamInviteView::State::failed);
-        QVERIFY(view->errorMessage() && !view->errorMessage()->isEmpty());
+        QCOMPARE(view->errorMessage(), QStringLiteral("Invalid or expired invite"));
+        const auto lookups = backend.requests("/team/invite/info");
+        QCOMPARE(lookups.size(), size_t(1));
+        QCOMPARE(lookups.front().target, std::string("/team/invite/info?token=a%2Bb"));
 
         const QImage shot = window->grab().toImage();
         QCOMPARE(shot.size(), QSize(360, 320));
-        QDir().mkpath(QStringLiteral("screenshots"));
-        QVERIFY(shot.save(QStringLiteral("screenshots/team-invite.png")));
 
         // Its close button ends the flow.
         auto *close = view->findChild<QAbstractButton *>(QStringLiteral("closeButton"));

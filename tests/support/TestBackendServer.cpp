@@ -153,6 +153,7 @@ void TestBackendServer::handle(const void *request, void *response)
     RecordedRequest recorded;
     recorded.method = req.method;
     recorded.path = req.path;
+    recorded.target = req.target;
     recorded.body = req.body;
     for (const auto &[k, v] : req.headers)
         recorded.headers.emplace(k, v);

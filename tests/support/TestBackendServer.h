@@ -63,7 +63,8 @@ struct RecordedRequest
 {
     std::string method;
     std::string path; // without the query
-    std::string query; // raw, may be empty
+    std::string query; // the decoded items joined again with "&", may be empty
+    std::string target; // the request target exactly as sent: path and query, still percent-encoded
     std::string body;
     std::multimap<std::string, std::string> headers;
 

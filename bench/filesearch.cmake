@@ -1,0 +1,3 @@
+add_executable(bench_filesearch ${CMAKE_CURRENT_LIST_DIR}/bench_filesearch.cpp)
+target_link_libraries(bench_filesearch PRIVATE tovella_platform_desktop benchmark::benchmark)
+target_include_directories(bench_filesearch PRIVATE ${CMAKE_CURRENT_LIST_DIR})

@@ -1,0 +1,2 @@
+add_executable(bench_presets ${CMAKE_CURRENT_LIST_DIR}/bench_presets.cpp)
+target_link_libraries(bench_presets PRIVATE tovella_settings benchmark::benchmark)
