@@ -106,6 +106,8 @@ QCoro::Task<AgentAPIResponse> AgentAPIClient::send(QJsonObject body)
     }
 
     if (*answer.status >= 400) {
+        // Looser than APIError::failedAnswer: a string "error" counts
+        // whatever else the object holds.
         const QJsonDocument doc = QJsonDocument::fromJson(answer.body);
         const QJsonValue error = doc.isObject() ? doc.object().value(QStringLiteral("error")) : QJsonValue();
         if (error.isString())

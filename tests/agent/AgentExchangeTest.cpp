@@ -155,6 +155,8 @@ private Q_SLOTS:
         const QString json = QStringLiteral("application/json");
         QTest::newRow("backend's error text") << 500 << json << R"({"error":"Model overloaded"})"
                                               << "Model overloaded";
+        QTest::newRow("error beside other members") << 500 << json << R"({"error":"Quota exceeded","code":3})"
+                                                    << "Quota exceeded";
         QTest::newRow("HTML 404") << 404 << "text/html"
                                   << "<html><body>Not Found</body></html>"
                                   << "Server error: 404";
