@@ -54,6 +54,10 @@ public:
     // The name of the application an inserted text would go to; empty when
     // there is none.
     virtual QString insertTargetName() const = 0;
+
+    // The bridge the application installed at start-up.
+    static AgentBridge *shared();
+    static void setShared(AgentBridge *bridge);
 };
 
 } // namespace tovella

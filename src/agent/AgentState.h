@@ -6,6 +6,8 @@
 #include <QString>
 #include <QUuid>
 
+#include <optional>
+
 namespace tovella {
 
 // An action the agent wants to carry out, waiting for the user's decision.
@@ -72,6 +74,25 @@ struct ConversationTurn
     QDateTime timestamp;
 
     bool operator==(const ConversationTurn &other) const = default;
+};
+
+// The one tool an answer of the agent endpoint asks for.
+struct ToolCallResponse
+{
+    QString name;
+    // Empty when the answer carries none.
+    QJsonObject arguments;
+    // From the answer's assistant message; empty when none was found.
+    QString toolUseId;
+};
+
+// One answer of the agent endpoint, parsed.
+struct AgentAPIResponse
+{
+    std::optional<QString> text;
+    std::optional<ToolCallResponse> toolCall;
+    // Goes into the history unchanged and back with the next request.
+    QJsonObject rawMessage;
 };
 
 } // namespace tovella

@@ -1,0 +1,2 @@
+add_executable(bench_agentrequest ${CMAKE_CURRENT_LIST_DIR}/bench_agentrequest.cpp)
+target_link_libraries(bench_agentrequest PRIVATE tovella_agent benchmark::benchmark)
