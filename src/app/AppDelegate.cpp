@@ -9,7 +9,7 @@
 #include "app/DeepLinks.h"
 #include "app/QuickRewrite.h"
 #include "app/SelectionMonitor.h"
-#include "app/TextInsertion.h"
+#include "model/TextInsertion.h"
 #include "app/Toast.h"
 #include "app/TrayIcon.h"
 #include "app/WhatsNewManager.h"
