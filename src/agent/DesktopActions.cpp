@@ -147,17 +147,30 @@ QString SearchFilesAction::describe(
     return text;
 }
 
+namespace {
+
+// Starts the search on a worker; everything it needs goes with it by value.
+QFuture<FileSearchResult> searchOnWorker(
+    FileSearch *files, QString query, bool foldersOnly, std::shared_ptr<std::atomic_bool> cancelled)
+{
+    return QtConcurrent::run(
+        [files, query = std::move(query), foldersOnly, cancelled = std::move(cancelled)] {
+            return files->search(query, foldersOnly, *cancelled);
+        });
+}
+
+} // namespace
+
 QCoro::Task<QString> SearchFilesAction::execute()
 {
-    // Everything the worker and the rest of this task use is copied here:
-    // the action may be gone by the time the search ends.
-    FileSearch *files = m_bridge.desktop().files;
+    // What the rest of this task uses is copied here: the action may be gone
+    // by the time the search ends.
     const QString home = m_bridge.desktop().homePath;
     const QString wanted = query;
     const bool foldersOnly = folderOnly;
-    const std::shared_ptr<std::atomic_bool> cancelled = m_cancelled;
-    const FileSearchResult found = co_await QtConcurrent::run(
-        [files, wanted, foldersOnly, cancelled] { return files->search(wanted, foldersOnly, *cancelled); });
+    std::shared_ptr<std::atomic_bool> cancelled = m_cancelled;
+    const FileSearchResult found
+        = co_await searchOnWorker(m_bridge.desktop().files, wanted, foldersOnly, cancelled);
     if (cancelled->load())
         co_return QString();
     co_return describe(found, wanted, foldersOnly, home);
