@@ -25,7 +25,6 @@ public:
     // whose caret stays put counts as a failure.
     bool insertTextViaAccessibility(const QString &text);
 
-
 private:
     Accessibility &m_accessibility;
 };
