@@ -5,6 +5,7 @@
 #include "AwaitTask.h"
 #include "FakeDesktopOpener.h"
 #include "TestTargetApp.h"
+#include "agent/AgentErrors.h"
 #include "agent/AppleScriptBridge.h"
 #include "platform/Clock.h"
 #include "platform/XdgWorkspace.h"
@@ -30,6 +31,7 @@ private slots:
     void byAccessibility();
     void byPaste();
     void windowClosed();
+    void sharedBridgeStartsEmpty();
 
 private:
     std::unique_ptr<AppleScriptBridge> bridge(Accessibility *accessibility);
@@ -148,6 +150,17 @@ void AgentInsertTest::windowClosed()
     QCOMPARE(m_pasteboard.string(), QStringLiteral("lost text"));
     // Nothing went into Tovella's own window either.
     QCOMPARE(m_own.text(), QStringLiteral("own"));
+}
+
+void AgentInsertTest::sharedBridgeStartsEmpty()
+{
+    // The application's own bridge, on this desktop's implementations: no
+    // target yet, and scripts cannot run here.
+    AppleScriptBridge *shared = AppleScriptBridge::shared();
+    QCOMPARE(shared->insertTargetName(), QString());
+    QVERIFY_THROWS_EXCEPTION(
+        AppleScriptError, shared->runAppleScript(QStringLiteral("tell application \"Mail\"")));
+    QCOMPARE(shared->mailAccounts(), QStringList());
 }
 
 QTEST_MAIN(AgentInsertTest)
