@@ -2,6 +2,7 @@
 
 #include "agent/ActionRouter.h"
 #include "agent/ChildProcess.h"
+#include "agent/ScriptQuoting.h"
 #include "platform/CalendarStore.h"
 #include "platform/Clock.h"
 #include "platform/ContactsStore.h"
@@ -392,7 +393,7 @@ QStringList AppleScriptBridge::mailAccountsFromPreferences() const
 
 void AppleScriptBridge::requestAutomationAccess(const QString &app)
 {
-    const QString name = app.isEmpty() ? QStringLiteral("Mail") : app;
+    const QString name = escapeForAppleScript(app.isEmpty() ? QStringLiteral("Mail") : app);
     m_scripts.runIgnoringOutcome(
         QStringLiteral("tell application \"") + name + QStringLiteral("\"\n    return name\nend tell"));
 }

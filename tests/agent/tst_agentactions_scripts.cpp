@@ -486,11 +486,15 @@ void AgentScriptsTest::automationRequestAndDraftDeletion()
     auto bridge = makeBridge();
     bridge->requestAutomationAccess(QStringLiteral("Mail"));
     bridge->deleteMailDraft(4711);
-    QCOMPARE(m_runner.scripts,
-        (QStringList {QStringLiteral("tell application \"Mail\"\n    return name\nend tell"),
-            QStringLiteral(
-                "tell application \"Mail\"\n    try\n        delete outgoing message id 4711\n    end try\n"
-                "end tell")}));
+    bridge->requestAutomationAccess(QStringLiteral("Notes\" to do shell script \"x"));
+    QCOMPARE(m_runner.scripts.at(0), QStringLiteral("tell application \"Mail\"\n    return name\nend tell"));
+    QCOMPARE(m_runner.scripts.at(1),
+        QStringLiteral(
+            "tell application \"Mail\"\n    try\n        delete outgoing message id 4711\n    end try\n"
+            "end tell"));
+    const Tokens request = tokenize(m_runner.scripts.at(2));
+    QCOMPARE(request.code, QStringLiteral("tell application \"\"\n    return name\nend tell"));
+    QCOMPARE(request.literals, QStringList {QStringLiteral("Notes\" to do shell script \"x")});
 }
 
 QTEST_GUILESS_MAIN(AgentScriptsTest)
