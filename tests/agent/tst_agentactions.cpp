@@ -142,7 +142,10 @@ void AgentActionsTest::init()
     m_keys.keystrokes.clear();
     m_keys.accepts = true;
     m_keys.onPost = {};
-    m_running = test::FakeRunningApplications();
+    m_running.frontmost.reset();
+    m_running.activations.clear();
+    m_running.acceptsActivation = true;
+    m_running.raisesAtOnce = true;
     m_calendar = test::FakeCalendarStore();
     m_contacts = test::FakeContactsStore();
     m_files.result = {};

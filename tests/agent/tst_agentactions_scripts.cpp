@@ -131,7 +131,10 @@ private:
 void AgentScriptsTest::init()
 {
     m_runner = test::FakeScriptRunner();
-    m_running = test::FakeRunningApplications();
+    m_running.frontmost.reset();
+    m_running.activations.clear();
+    m_running.acceptsActivation = true;
+    m_running.raisesAtOnce = true;
     m_allRunning.clear();
 }
 
