@@ -10,7 +10,10 @@ namespace {
 class NoScriptRunner final : public ScriptRunner
 {
 public:
-    ScriptOutcome run(const QString &) override { return ScriptFailure {}; }
+    ScriptOutcome run(const QString &) override
+    {
+        return ScriptFailure {QStringLiteral("Application scripting is not available on this desktop."), -1};
+    }
 };
 
 } // namespace

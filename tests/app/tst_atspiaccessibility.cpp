@@ -2,7 +2,7 @@
 // window-context capture, the editable test and the accessibility insertion,
 // against the small target program in tests/atspi_target.
 #include "app/SelectionMonitor.h"
-#include "app/TextInsertion.h"
+#include "model/TextInsertion.h"
 #include "platform/desktop/AtspiAccessibility.h"
 
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "app/TextInsertion.h"
+#include "model/TextInsertion.h"
 
 #include "FakeAccessibility.h"
 

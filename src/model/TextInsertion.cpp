@@ -1,7 +1,6 @@
 #include "TextInsertion.h"
 
 #include "model/UnicodeText.h"
-#include "platform/desktop/AtspiAccessibility.h"
 
 #include <QStringList>
 
@@ -53,12 +52,6 @@ constexpr qsizetype webGroupChildrenSearched = 5;
 TextInsertion::TextInsertion(Accessibility &accessibility)
     : m_accessibility(accessibility)
 { }
-
-TextInsertion &TextInsertion::shared()
-{
-    static TextInsertion instance(*AtspiAccessibility::shared());
-    return instance;
-}
 
 bool TextInsertion::isFocusedElementEditable() const
 {

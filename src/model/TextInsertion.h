@@ -8,7 +8,7 @@ namespace tovella {
 
 // The accessibility side of putting text into another application: whether
 // the focused element takes typed text, and writing text into it directly.
-// The clipboard road lives with the application delegate.
+// The clipboard road is TextOutput.
 class TextInsertion
 {
 public:
@@ -24,8 +24,6 @@ public:
     // went in as far as can be checked; a field that accepts the write but
     // whose caret stays put counts as a failure.
     bool insertTextViaAccessibility(const QString &text);
-
-    static TextInsertion &shared();
 
 private:
     Accessibility &m_accessibility;
