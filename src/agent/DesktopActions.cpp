@@ -130,9 +130,13 @@ QString SearchFilesAction::describe(
 {
     if (!found.error.isEmpty())
         return QStringLiteral("Search failed: ") + found.error;
+    // A walk cut short by its bounds says so, whatever it found before.
+    const QString stoppedEarly = found.cutShort
+        ? QStringLiteral("\n(search stopped early — not every folder was searched)")
+        : QString();
     if (found.total == 0 || found.firstMatches.isEmpty())
         return QStringLiteral("No %1 found matching \"").arg(folderOnly ? u"folders" : u"files") + query
-            + u'"';
+            + u'"' + stoppedEarly;
     QStringList paths;
     for (const QString &match :
         found.firstMatches.first(std::min<qsizetype>(found.firstMatches.size(), pathsListed))) {
@@ -144,7 +148,7 @@ QString SearchFilesAction::describe(
     QString text = paths.join(u'\n');
     if (found.total > pathsListed)
         text += QStringLiteral("\n(%1 total matches — showing first %2)").arg(found.total).arg(pathsListed);
-    return text;
+    return text + stoppedEarly;
 }
 
 namespace {

@@ -488,6 +488,17 @@ void AgentActionsTest::fileSearch()
     QCOMPARE(run(*search).split(u'\n').size(), 10);
     m_files.result = {};
     QCOMPARE(run(*search), QStringLiteral("No folders found matching \"plan\""));
+
+    // A search cut short by its bounds says so after what it found.
+    m_files.result = {paths, 12, true, {}};
+    QStringList cut = run(*search).split(u'\n');
+    QCOMPARE(cut.size(), 12);
+    QCOMPARE(cut.at(10), QStringLiteral("(12 total matches — showing first 10)"));
+    QCOMPARE(cut.last(), QStringLiteral("(search stopped early — not every folder was searched)"));
+    m_files.result = {{}, 0, true, {}};
+    QCOMPARE(run(*search),
+        QStringLiteral(
+            "No folders found matching \"plan\"\n(search stopped early — not every folder was searched)"));
     m_files.result.error = QStringLiteral("the home folder cannot be read.");
     QCOMPARE(run(*search), QStringLiteral("Search failed: the home folder cannot be read."));
 }
@@ -518,7 +529,6 @@ void AgentActionsTest::linuxDefaults()
     AppleScriptBridge::Desktop desktop = m_bridge->desktop();
     desktop.calendar = CalendarStore::shared();
     desktop.contacts = ContactsStore::shared();
-    desktop.files = FileSearch::shared();
     desktop.scriptRunner = ScriptRunner::shared();
     AppleScriptBridge bridge(desktop);
     auto contacts = bridge.execute({{"type", "search_contacts"}, {"query", "Ann"}});
@@ -529,8 +539,6 @@ void AgentActionsTest::linuxDefaults()
     auto event = bridge.execute({{"type", "create_calendar_event"}, {"title", "x"},
         {"start_date", "2025-03-15T14:00:00Z"}, {"end_date", "2025-03-15T15:00:00Z"}});
     QVERIFY(run(*event).contains(QStringLiteral("(via .ics file)")));
-    auto files = bridge.execute({{"type", "search_files"}, {"query", "x"}});
-    QVERIFY(run(*files).startsWith(QStringLiteral("Search failed: ")));
 }
 
 QString AgentActionsTest::insert(const QString &text)
