@@ -40,6 +40,15 @@ QChar glyphFor(const QString &name)
         {QStringLiteral("person.3.fill"), QChar(0x265F)},
         {QStringLiteral("exclamationmark.triangle.fill"), QChar(0x26A0)},
         {QStringLiteral("xmark.circle.fill"), QChar(0x2716)},
+        {QStringLiteral("circle"), QChar(0x25CB)},
+        {QStringLiteral("exclamationmark.triangle"), QChar(0x26A0)},
+        {QStringLiteral("eye"), QChar(0x25C9)},
+        {QStringLiteral("eye.slash"), QChar(0x2298)},
+        {QStringLiteral("lock.shield"), QChar(0x26E8)},
+        {QStringLiteral("key.fill"), QChar(0x26BF)},
+        {QStringLiteral("chevron.right"), QChar(0x203A)},
+        {QStringLiteral("square"), QChar(0x2610)},
+        {QStringLiteral("checkmark.square.fill"), QChar(0x2611)},
     };
     return glyphs.value(name, QChar(0x2022));
 }
