@@ -234,8 +234,7 @@ void BYOKSettingsView::buildContent()
         r.state->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         texts->addWidget(r.name);
         texts->addWidget(r.state);
-        row->addLayout(texts);
-        row->addStretch(1);
+        row->addLayout(texts, 1);
         r.button = smallButton(frame);
         r.button->setObjectName(QStringLiteral("keyButton_") + BYOKProviders::rawValue(provider));
         row->addWidget(r.button);
@@ -700,7 +699,9 @@ void BYOKSettingsView::refreshKeySheet()
     m_keyErrorRow->setVisible(m_validationError.has_value());
     m_keyError->setText(m_validationError.value_or(QString()));
     m_cancelKey->setText(tr("Cancel"));
-    showBusy(m_saveKey, m_saveKeySpinner, m_isValidating, tr("Validate & Save"));
+    // "&" would mark a shortcut letter on a button.
+    showBusy(m_saveKey, m_saveKeySpinner, m_isValidating,
+        tr("Validate & Save").replace(QLatin1Char('&'), QLatin1String("&&")));
     m_saveKey->setEnabled(!m_isValidating && !m_keyField->text().isEmpty());
     Q_EMIT stateChanged();
 }
