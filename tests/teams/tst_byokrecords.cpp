@@ -2,6 +2,7 @@
 
 #include "model/Errors.h"
 #include "model/Models.h"
+#include "teams/BYOKLimitText.h"
 #include "teams/BYOKRecords.h"
 
 #include <QJsonDocument>
@@ -154,6 +155,39 @@ private Q_SLOTS:
         QCOMPARE(names, QStringList({"Anthropic", "OpenAI", "Google Gemini"}));
         for (const char *other : {"OpenAI", "GOOGLE", "Anthropic", " openai", "mistral", ""})
             QVERIFY2(!BYOKProviders::fromRawValue(QString::fromUtf8(other)), other);
+    }
+
+    // A limit field reads whole 64-bit numbers in the locale's own format.
+    void limitText_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::optional<qint64>>("value");
+        const QLocale en(QLocale::English, QLocale::UnitedStates);
+        const QLocale de(QLocale::German, QLocale::Germany);
+        using V = std::optional<qint64>;
+        QTest::newRow("grouped") << en << "5,000" << V(5000);
+        QTest::newRow("ungrouped") << en << "5000" << V(5000);
+        QTest::newRow("misplaced group") << en << "5,00" << V();
+        QTest::newRow("letters") << en << "abc" << V();
+        QTest::newRow("negative") << en << "-3" << V(-3);
+        QTest::newRow("zero") << en << "0" << V(0);
+        QTest::newRow("fraction") << en << "2.5" << V();
+        QTest::newRow("largest") << en << "9,223,372,036,854,775,807" << V(9223372036854775807LL);
+        QTest::newRow("past 64 bits") << en << "9223372036854775808" << V();
+        QTest::newRow("empty") << en << "" << V();
+        QTest::newRow("German grouping") << de << "5.000" << V(5000);
+        QTest::newRow("English grouping in German") << de << "5,000" << V();
+    }
+
+    void limitText()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, text);
+        QFETCH(std::optional<qint64>, value);
+        QCOMPARE(BYOKLimitText::parse(text, locale), value);
+        if (value)
+            QCOMPARE(BYOKLimitText::parse(BYOKLimitText::format(*value, locale), locale), value);
     }
 };
 
