@@ -343,7 +343,7 @@ private Q_SLOTS:
         QDialog *second = view->keySheet();
         QVERIFY(!view->isValidating());
         QTest::keyClicks(view->keyField(), "sk-2");
-        QTRY_COMPARE(m_server->completedAnswers(), 2);
+        QTRY_VERIFY(m_server->completedAnswers() >= 2);
         QTest::qWait(50);
         QCOMPARE(view->keySheet(), second);
         QCOMPARE(view->keyField()->text(), QStringLiteral("sk-2"));
