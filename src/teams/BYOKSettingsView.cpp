@@ -713,9 +713,10 @@ void BYOKSettingsView::requestRemove(BYOKProvider provider)
     m_providerToRemove = provider;
     delete m_removeConfirm.data();
     const QString name = BYOKProviders::displayName(provider);
-    auto *box = new QMessageBox(QMessageBox::Warning, tr("Remove API Key?"),
-        tr("This will remove your %1 API key. Your team will no longer be able to use %1 models.").arg(name),
-        QMessageBox::NoButton, this);
+    auto *box = new QMessageBox(
+        QMessageBox::Warning, tr("Remove API Key?"), tr("Remove API Key?"), QMessageBox::NoButton, this);
+    box->setInformativeText(
+        tr("This will remove your %1 API key. Your team will no longer be able to use %1 models.").arg(name));
     box->setObjectName(QStringLiteral("removeConfirm"));
     box->setTextFormat(Qt::PlainText);
     box->setWindowModality(Qt::WindowModal);

@@ -112,7 +112,6 @@ QPushButton *TeamTabView::row(
     button->setFlat(true);
     button->setAutoDefault(false);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; }"));
     auto *line = new QHBoxLayout(button);
     line->setContentsMargins(4, 6, 4, 6);
     line->addWidget(symbol(button, symbolName, 16, tint));

@@ -372,7 +372,8 @@ private Q_SLOTS:
 
         child<QAbstractButton>(view.get(), "keyButton_google")->click();
         QVERIFY(view->removeConfirm());
-        QCOMPARE(view->removeConfirm()->text(),
+        QCOMPARE(view->removeConfirm()->text(), QStringLiteral("Remove API Key?"));
+        QCOMPARE(view->removeConfirm()->informativeText(),
             QStringLiteral(
                 "This will remove your Google Gemini API key. Your team will no longer be able to use "
                 "Google Gemini models."));
