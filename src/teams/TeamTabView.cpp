@@ -115,15 +115,21 @@ QPushButton *TeamTabView::row(
     auto *line = new QHBoxLayout(button);
     line->setContentsMargins(4, 6, 4, 6);
     line->addWidget(symbol(button, symbolName, 16, tint));
-    auto *texts = new QVBoxLayout;
+    auto *textBlock = new QWidget(button);
+    textBlock->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *texts = new QVBoxLayout(textBlock);
+    texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(2);
-    *title = ScreenStyle::label(TextStyle::body, button);
+    *title = ScreenStyle::label(TextStyle::body, textBlock);
     (*title)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    *subtitle = ScreenStyle::label(TextStyle::caption, button, true);
+    *subtitle = ScreenStyle::label(TextStyle::caption, textBlock, true);
     (*subtitle)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     texts->addWidget(*title);
     texts->addWidget(*subtitle);
-    line->addLayout(texts, 1);
+    // Inside a button a label would draw in the button's text colour.
+    for (QLabel *label : {*title, *subtitle})
+        label->setForegroundRole(QPalette::WindowText);
+    line->addWidget(textBlock, 1);
     if (badge) {
         *badge = new QWidget(button);
         (*badge)->setObjectName(QStringLiteral("activeBadge"));
