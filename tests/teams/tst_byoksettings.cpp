@@ -13,6 +13,8 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -297,6 +299,11 @@ private Q_SLOTS:
         QCOMPARE(field->echoMode(), QLineEdit::Password);
         QCOMPARE(field->contextMenuPolicy(), Qt::NoContextMenu);
         QVERIFY(!field->dragEnabled());
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+        field->copy();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
         QAbstractButton *eye = child<QAbstractButton>(view->keySheet(), "eyeButton");
         QCOMPARE(eye->property("symbol").toString(), QStringLiteral("eye"));
         eye->click();
