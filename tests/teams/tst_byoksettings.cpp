@@ -453,6 +453,21 @@ private Q_SLOTS:
         QCOMPARE(view->hasUnsavedModelChanges(), !closes);
     }
 
+    // Unsaved limits never hold "Done" back, and the close button saves nothing.
+    void closingDropsUnsavedLimits()
+    {
+        auto view = loadedView();
+        QSignalSpy dismissed(view.get(), &BYOKSettingsView::dismissRequested);
+        view->editLimit(Row::rate, "45");
+        child<QAbstractButton>(view.get(), "doneButton")->click();
+        QCOMPARE(dismissed.size(), 1);
+        view->toggleModel("gem");
+        child<QAbstractButton>(view.get(), "closeButton")->click();
+        QCOMPARE(dismissed.size(), 2);
+        QTest::qWait(50);
+        QCOMPARE(m_server->requests().size(), size_t(3)); // the load alone
+    }
+
     void toggleDuringModelSaveStaysUnsaved()
     {
         m_server->script("PUT", "/team/byok/models", {slow(ScriptedResponse::text(200, ""), 300)});
