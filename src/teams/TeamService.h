@@ -1,5 +1,6 @@
 #pragma once
 
+#include "teams/BYOKRecords.h"
 #include "teams/TeamRecords.h"
 
 #include "model/APIError.h"
@@ -68,6 +69,17 @@ public:
     QCoro::Task<> updateTeamName(QString name);
     QCoro::Task<> removeMember(QString userId);
     QCoro::Task<ChangeRoleResult> changeMemberRole(QString userId, QString role);
+
+    // The team's own AI-provider keys (TeamServiceBYOK.cpp). A 401 is a plain
+    // failure here. The key text goes into one request body and nowhere else.
+    QCoro::Task<BYOKStatus> getBYOKKeys();
+    // A 200 whose success is false is returned, not thrown.
+    QCoro::Task<BYOKValidationResult> setBYOKKey(QString provider, QString apiKey);
+    QCoro::Task<> deleteBYOKKey(QString provider);
+    QCoro::Task<QList<BYOKProviderModel>> getBYOKModels();
+    QCoro::Task<> setBYOKModels(QList<QString> modelIds);
+    QCoro::Task<BYOKLimits> getBYOKLimits();
+    QCoro::Task<> setBYOKLimits(BYOKLimits limits);
 
     // The common request rules, for every operation of the team API.
 

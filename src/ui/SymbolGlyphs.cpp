@@ -56,9 +56,12 @@ QChar glyphFor(const QString &name)
         {QStringLiteral("ellipsis.circle.fill"), QChar(0x22EF)},
         {QStringLiteral("plus"), QChar(0x002B)},
         {QStringLiteral("doc.on.doc"), QChar(0x2750)},
-        {QStringLiteral("trash"), QChar(0x2715)},
-        {QStringLiteral("checkmark"), QChar(0x2713)},
         {QStringLiteral("exclamationmark.triangle"), QChar(0x26A0)},
+        {QStringLiteral("circle"), QChar(0x25CB)},
+        {QStringLiteral("eye"), QChar(0x25C9)},
+        {QStringLiteral("eye.slash"), QChar(0x2298)},
+        {QStringLiteral("square"), QChar(0x2610)},
+        {QStringLiteral("checkmark.square.fill"), QChar(0x2611)},
     };
     return glyphs.value(name, QChar(0x2022));
 }
@@ -85,6 +88,32 @@ QPixmap glyphSymbol(const QString &name, int size, const QColor &tint, qreal dev
         p.setBrush(tint);
         p.drawEllipse(QPointF(s * 0.5, s * 0.3), s * 0.07, s * 0.07);
         p.drawRect(QRectF(s * 0.44, s * 0.43, s * 0.12, s * 0.32));
+        return pixmap;
+    }
+    if (name == u"lock.shield") {
+        // No common font has a padlock in its basic plane: a shackle over a body.
+        const qreal s = size;
+        p.setPen(QPen(tint, qMax(1.0, s * 0.1)));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(s * 0.3, s * 0.08, s * 0.4, s * 0.5), 0, 180 * 16);
+        p.drawLine(QPointF(s * 0.3, s * 0.33), QPointF(s * 0.3, s * 0.45));
+        p.drawLine(QPointF(s * 0.7, s * 0.33), QPointF(s * 0.7, s * 0.45));
+        p.setPen(Qt::NoPen);
+        p.setBrush(tint);
+        p.drawRoundedRect(QRectF(s * 0.18, s * 0.45, s * 0.64, s * 0.47), s * 0.08, s * 0.08);
+        return pixmap;
+    }
+    if (name == u"key.fill") {
+        // A ring for the bow and a bar with one bit.
+        const qreal s = size;
+        p.setPen(Qt::NoPen);
+        p.setBrush(tint);
+        p.drawEllipse(QRectF(s * 0.05, s * 0.3, s * 0.4, s * 0.4));
+        p.drawRect(QRectF(s * 0.4, s * 0.44, s * 0.55, s * 0.12));
+        p.drawRect(QRectF(s * 0.78, s * 0.56, s * 0.1, s * 0.16));
+        p.setBrush(Qt::transparent);
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.drawEllipse(QRectF(s * 0.15, s * 0.4, s * 0.2, s * 0.2));
         return pixmap;
     }
     QFont font = p.font();
