@@ -227,11 +227,11 @@
     </message>
     <message>
         <source>Running action...</source>
-        <translation>Aktion wird ausgeführt...</translation>
+        <translation type="vanished">Aktion wird ausgeführt...</translation>
     </message>
     <message>
         <source>Thinking...</source>
-        <translation>Denkt nach...</translation>
+        <translation type="vanished">Denkt nach...</translation>
     </message>
 </context>
 <context>
@@ -317,6 +317,117 @@
     <message>
         <source>Loading apps...</source>
         <translation>Apps werden geladen...</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::BYOKSettingsView</name>
+    <message>
+        <source>Add %1 API Key</source>
+        <translation>%1-API-Schlüssel hinzufügen</translation>
+    </message>
+    <message>
+        <source>API Key</source>
+        <translation>API-Schlüssel</translation>
+    </message>
+    <message>
+        <source>Hide API key</source>
+        <translation>API-Schlüssel ausblenden</translation>
+    </message>
+    <message>
+        <source>Show API key</source>
+        <translation>API-Schlüssel anzeigen</translation>
+    </message>
+    <message>
+        <source>Paste your full API key here</source>
+        <translation>Füge hier deinen vollständigen API-Schlüssel ein</translation>
+    </message>
+    <message>
+        <source>Your key will be encrypted and stored securely.</source>
+        <translation>Dein Schlüssel wird verschlüsselt und sicher gespeichert.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Validate &amp; Save</source>
+        <translation>Prüfen und speichern</translation>
+    </message>
+    <message>
+        <source>Remove API Key?</source>
+        <translation>API-Schlüssel entfernen?</translation>
+    </message>
+    <message>
+        <source>This will remove your %1 API key. Your team will no longer be able to use %1 models.</source>
+        <translation>Dein %1-API-Schlüssel wird entfernt. Dein Team kann dann keine %1-Modelle mehr verwenden.</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>API Keys</source>
+        <translation>API-Schlüssel</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Use your own API keys for AI providers. This replaces all default models with models from your keys.</source>
+        <translation>Verwende deine eigenen API-Schlüssel für KI-Anbieter. Sie ersetzen alle Standardmodelle durch die Modelle deiner Schlüssel.</translation>
+    </message>
+    <message>
+        <source>No API key configured</source>
+        <translation>Kein API-Schlüssel eingerichtet</translation>
+    </message>
+    <message>
+        <source>Key validated</source>
+        <translation>Schlüssel geprüft</translation>
+    </message>
+    <message>
+        <source>Key validation failed</source>
+        <translation>Schlüsselprüfung fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Add Key</source>
+        <translation>Schlüssel hinzufügen</translation>
+    </message>
+    <message>
+        <source>Enabled Models</source>
+        <translation>Aktivierte Modelle</translation>
+    </message>
+    <message>
+        <source>Select which models your team can use:</source>
+        <translation>Wähle, welche Modelle dein Team verwenden darf:</translation>
+    </message>
+    <message>
+        <source>Select at least one model for your team to use.</source>
+        <translation>Wähle mindestens ein Modell für dein Team aus.</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Usage Limits</source>
+        <translation>Nutzungslimits</translation>
+    </message>
+    <message>
+        <source>Set limits for team members using BYOK. Leave unlimited for no restrictions.</source>
+        <translation>Lege Limits für Teammitglieder fest, die BYOK nutzen. Lass „Unbegrenzt“ aktiviert, um nichts einzuschränken.</translation>
+    </message>
+    <message>
+        <source>Unlimited</source>
+        <translation>Unbegrenzt</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
     </message>
 </context>
 <context>
@@ -949,7 +1060,7 @@
     <name>tovella::SettingsView</name>
     <message>
         <source>Settings</source>
-        <translation>Einstellungen</translation>
+        <translation type="vanished">Einstellungen</translation>
     </message>
     <message>
         <source>Protected Words</source>
@@ -1150,6 +1261,45 @@
     <message>
         <source>unknown</source>
         <translation>unbekannt</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::TeamTabView</name>
+    <message>
+        <source>Loading team info...</source>
+        <translation>Teaminformationen werden geladen...</translation>
+    </message>
+    <message>
+        <source>Team Management</source>
+        <translation>Teamverwaltung</translation>
+    </message>
+    <message>
+        <source>View and manage your team members</source>
+        <translation>Teammitglieder ansehen und verwalten</translation>
+    </message>
+    <message>
+        <source>Join a Team</source>
+        <translation>Einem Team beitreten</translation>
+    </message>
+    <message>
+        <source>Enter an invite token to join a team</source>
+        <translation>Gib einen Einladungstoken ein, um einem Team beizutreten</translation>
+    </message>
+    <message>
+        <source>API Keys</source>
+        <translation>API-Schlüssel</translation>
+    </message>
+    <message>
+        <source>Bring Your Own Key</source>
+        <translation>Eigener Schlüssel</translation>
+    </message>
+    <message>
+        <source>Use your own API keys across your team</source>
+        <translation>Eigene API-Schlüssel im ganzen Team verwenden</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>Aktiv</translation>
     </message>
 </context>
 <context>
@@ -1407,156 +1557,6 @@
     <message>
         <source>Reset to Defaults</source>
         <translation>Auf Standard zurücksetzen</translation>
-    </message>
-</context>
-<context>
-    <name>tovella::BYOKSettingsView</name>
-    <message>
-        <source>Add %1 API Key</source>
-        <translation>%1-API-Schlüssel hinzufügen</translation>
-    </message>
-    <message>
-        <source>API Key</source>
-        <translation>API-Schlüssel</translation>
-    </message>
-    <message>
-        <source>Hide API key</source>
-        <translation>API-Schlüssel ausblenden</translation>
-    </message>
-    <message>
-        <source>Show API key</source>
-        <translation>API-Schlüssel anzeigen</translation>
-    </message>
-    <message>
-        <source>Paste your full API key here</source>
-        <translation>Füge hier deinen vollständigen API-Schlüssel ein</translation>
-    </message>
-    <message>
-        <source>Your key will be encrypted and stored securely.</source>
-        <translation>Dein Schlüssel wird verschlüsselt und sicher gespeichert.</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Validate &amp; Save</source>
-        <translation>Prüfen und speichern</translation>
-    </message>
-    <message>
-        <source>Remove API Key?</source>
-        <translation>API-Schlüssel entfernen?</translation>
-    </message>
-    <message>
-        <source>This will remove your %1 API key. Your team will no longer be able to use %1 models.</source>
-        <translation>Dein %1-API-Schlüssel wird entfernt. Dein Team kann dann keine %1-Modelle mehr verwenden.</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Entfernen</translation>
-    </message>
-    <message>
-        <source>API Keys</source>
-        <translation>API-Schlüssel</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Schließen</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>Erneut versuchen</translation>
-    </message>
-    <message>
-        <source>Use your own API keys for AI providers. This replaces all default models with models from your keys.</source>
-        <translation>Verwende deine eigenen API-Schlüssel für KI-Anbieter. Sie ersetzen alle Standardmodelle durch die Modelle deiner Schlüssel.</translation>
-    </message>
-    <message>
-        <source>No API key configured</source>
-        <translation>Kein API-Schlüssel eingerichtet</translation>
-    </message>
-    <message>
-        <source>Key validated</source>
-        <translation>Schlüssel geprüft</translation>
-    </message>
-    <message>
-        <source>Key validation failed</source>
-        <translation>Schlüsselprüfung fehlgeschlagen</translation>
-    </message>
-    <message>
-        <source>Add Key</source>
-        <translation>Schlüssel hinzufügen</translation>
-    </message>
-    <message>
-        <source>Enabled Models</source>
-        <translation>Aktivierte Modelle</translation>
-    </message>
-    <message>
-        <source>Select which models your team can use:</source>
-        <translation>Wähle, welche Modelle dein Team verwenden darf:</translation>
-    </message>
-    <message>
-        <source>Select at least one model for your team to use.</source>
-        <translation>Wähle mindestens ein Modell für dein Team aus.</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Speichern</translation>
-    </message>
-    <message>
-        <source>Usage Limits</source>
-        <translation>Nutzungslimits</translation>
-    </message>
-    <message>
-        <source>Set limits for team members using BYOK. Leave unlimited for no restrictions.</source>
-        <translation>Lege Limits für Teammitglieder fest, die BYOK nutzen. Lass „Unbegrenzt“ aktiviert, um nichts einzuschränken.</translation>
-    </message>
-    <message>
-        <source>Unlimited</source>
-        <translation>Unbegrenzt</translation>
-    </message>
-    <message>
-        <source>Done</source>
-        <translation>Fertig</translation>
-    </message>
-</context>
-<context>
-    <name>tovella::TeamTabView</name>
-    <message>
-        <source>Loading team info...</source>
-        <translation>Teaminformationen werden geladen...</translation>
-    </message>
-    <message>
-        <source>Team Management</source>
-        <translation>Teamverwaltung</translation>
-    </message>
-    <message>
-        <source>View and manage your team members</source>
-        <translation>Teammitglieder ansehen und verwalten</translation>
-    </message>
-    <message>
-        <source>Join a Team</source>
-        <translation>Einem Team beitreten</translation>
-    </message>
-    <message>
-        <source>Enter an invite token to join a team</source>
-        <translation>Gib einen Einladungstoken ein, um einem Team beizutreten</translation>
-    </message>
-    <message>
-        <source>API Keys</source>
-        <translation>API-Schlüssel</translation>
-    </message>
-    <message>
-        <source>Bring Your Own Key</source>
-        <translation>Eigener Schlüssel</translation>
-    </message>
-    <message>
-        <source>Use your own API keys across your team</source>
-        <translation>Eigene API-Schlüssel im ganzen Team verwenden</translation>
-    </message>
-    <message>
-        <source>Active</source>
-        <translation>Aktiv</translation>
     </message>
 </context>
 </TS>

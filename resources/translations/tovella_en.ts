@@ -312,6 +312,117 @@
     </message>
 </context>
 <context>
+    <name>tovella::BYOKSettingsView</name>
+    <message>
+        <source>Add %1 API Key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>API Key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hide API key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show API key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paste your full API key here</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your key will be encrypted and stored securely.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Validate &amp; Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove API Key?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This will remove your %1 API key. Your team will no longer be able to use %1 models.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>API Keys</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use your own API keys for AI providers. This replaces all default models with models from your keys.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No API key configured</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Key validated</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Key validation failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enabled Models</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select which models your team can use:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select at least one model for your team to use.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage Limits</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set limits for team members using BYOK. Leave unlimited for no restrictions.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unlimited</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>tovella::BusyIndicator</name>
     <message>
         <source>Loading...</source>
@@ -1122,6 +1233,45 @@
     </message>
     <message>
         <source>unknown</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tovella::TeamTabView</name>
+    <message>
+        <source>Loading team info...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Team Management</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View and manage your team members</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Join a Team</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter an invite token to join a team</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>API Keys</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bring Your Own Key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use your own API keys across your team</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Active</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

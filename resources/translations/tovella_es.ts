@@ -227,11 +227,11 @@
     </message>
     <message>
         <source>Running action...</source>
-        <translation>Ejecutando acción...</translation>
+        <translation type="vanished">Ejecutando acción...</translation>
     </message>
     <message>
         <source>Thinking...</source>
-        <translation>Pensando...</translation>
+        <translation type="vanished">Pensando...</translation>
     </message>
 </context>
 <context>
@@ -317,6 +317,117 @@
     <message>
         <source>Loading apps...</source>
         <translation>Cargando apps...</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::BYOKSettingsView</name>
+    <message>
+        <source>Add %1 API Key</source>
+        <translation>Añadir clave API de %1</translation>
+    </message>
+    <message>
+        <source>API Key</source>
+        <translation>Clave API</translation>
+    </message>
+    <message>
+        <source>Hide API key</source>
+        <translation>Ocultar clave API</translation>
+    </message>
+    <message>
+        <source>Show API key</source>
+        <translation>Mostrar clave API</translation>
+    </message>
+    <message>
+        <source>Paste your full API key here</source>
+        <translation>Pega aquí tu clave API completa</translation>
+    </message>
+    <message>
+        <source>Your key will be encrypted and stored securely.</source>
+        <translation>Tu clave se cifrará y se guardará de forma segura.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Validate &amp; Save</source>
+        <translation>Validar y guardar</translation>
+    </message>
+    <message>
+        <source>Remove API Key?</source>
+        <translation>¿Eliminar la clave API?</translation>
+    </message>
+    <message>
+        <source>This will remove your %1 API key. Your team will no longer be able to use %1 models.</source>
+        <translation>Se eliminará tu clave API de %1. Tu equipo ya no podrá usar modelos de %1.</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>API Keys</source>
+        <translation>Claves API</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Reintentar</translation>
+    </message>
+    <message>
+        <source>Use your own API keys for AI providers. This replaces all default models with models from your keys.</source>
+        <translation>Usa tus propias claves API de proveedores de IA. Esto sustituye todos los modelos predeterminados por los modelos de tus claves.</translation>
+    </message>
+    <message>
+        <source>No API key configured</source>
+        <translation>No hay ninguna clave API configurada</translation>
+    </message>
+    <message>
+        <source>Key validated</source>
+        <translation>Clave validada</translation>
+    </message>
+    <message>
+        <source>Key validation failed</source>
+        <translation>La validación de la clave ha fallado</translation>
+    </message>
+    <message>
+        <source>Add Key</source>
+        <translation>Añadir clave</translation>
+    </message>
+    <message>
+        <source>Enabled Models</source>
+        <translation>Modelos habilitados</translation>
+    </message>
+    <message>
+        <source>Select which models your team can use:</source>
+        <translation>Elige qué modelos puede usar tu equipo:</translation>
+    </message>
+    <message>
+        <source>Select at least one model for your team to use.</source>
+        <translation>Selecciona al menos un modelo para tu equipo.</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Usage Limits</source>
+        <translation>Límites de uso</translation>
+    </message>
+    <message>
+        <source>Set limits for team members using BYOK. Leave unlimited for no restrictions.</source>
+        <translation>Define límites para los miembros del equipo que usan BYOK. Déjalo ilimitado para no poner restricciones.</translation>
+    </message>
+    <message>
+        <source>Unlimited</source>
+        <translation>Ilimitado</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Listo</translation>
     </message>
 </context>
 <context>
@@ -949,7 +1060,7 @@
     <name>tovella::SettingsView</name>
     <message>
         <source>Settings</source>
-        <translation>Ajustes</translation>
+        <translation type="vanished">Ajustes</translation>
     </message>
     <message>
         <source>Protected Words</source>
@@ -1150,6 +1261,45 @@
     <message>
         <source>unknown</source>
         <translation>desconocido</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::TeamTabView</name>
+    <message>
+        <source>Loading team info...</source>
+        <translation>Cargando información del equipo...</translation>
+    </message>
+    <message>
+        <source>Team Management</source>
+        <translation>Gestión del equipo</translation>
+    </message>
+    <message>
+        <source>View and manage your team members</source>
+        <translation>Consulta y gestiona los miembros de tu equipo</translation>
+    </message>
+    <message>
+        <source>Join a Team</source>
+        <translation>Unirse a un equipo</translation>
+    </message>
+    <message>
+        <source>Enter an invite token to join a team</source>
+        <translation>Introduce un token de invitación para unirte a un equipo</translation>
+    </message>
+    <message>
+        <source>API Keys</source>
+        <translation>Claves API</translation>
+    </message>
+    <message>
+        <source>Bring Your Own Key</source>
+        <translation>Usa tu propia clave</translation>
+    </message>
+    <message>
+        <source>Use your own API keys across your team</source>
+        <translation>Usa tus propias claves API en todo tu equipo</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>Activo</translation>
     </message>
 </context>
 <context>
@@ -1407,156 +1557,6 @@
     <message>
         <source>Reset to Defaults</source>
         <translation>Restablecer valores predeterminados</translation>
-    </message>
-</context>
-<context>
-    <name>tovella::BYOKSettingsView</name>
-    <message>
-        <source>Add %1 API Key</source>
-        <translation>Añadir clave API de %1</translation>
-    </message>
-    <message>
-        <source>API Key</source>
-        <translation>Clave API</translation>
-    </message>
-    <message>
-        <source>Hide API key</source>
-        <translation>Ocultar clave API</translation>
-    </message>
-    <message>
-        <source>Show API key</source>
-        <translation>Mostrar clave API</translation>
-    </message>
-    <message>
-        <source>Paste your full API key here</source>
-        <translation>Pega aquí tu clave API completa</translation>
-    </message>
-    <message>
-        <source>Your key will be encrypted and stored securely.</source>
-        <translation>Tu clave se cifrará y se guardará de forma segura.</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancelar</translation>
-    </message>
-    <message>
-        <source>Validate &amp; Save</source>
-        <translation>Validar y guardar</translation>
-    </message>
-    <message>
-        <source>Remove API Key?</source>
-        <translation>¿Eliminar la clave API?</translation>
-    </message>
-    <message>
-        <source>This will remove your %1 API key. Your team will no longer be able to use %1 models.</source>
-        <translation>Se eliminará tu clave API de %1. Tu equipo ya no podrá usar modelos de %1.</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Eliminar</translation>
-    </message>
-    <message>
-        <source>API Keys</source>
-        <translation>Claves API</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Cerrar</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>Reintentar</translation>
-    </message>
-    <message>
-        <source>Use your own API keys for AI providers. This replaces all default models with models from your keys.</source>
-        <translation>Usa tus propias claves API de proveedores de IA. Esto sustituye todos los modelos predeterminados por los modelos de tus claves.</translation>
-    </message>
-    <message>
-        <source>No API key configured</source>
-        <translation>No hay ninguna clave API configurada</translation>
-    </message>
-    <message>
-        <source>Key validated</source>
-        <translation>Clave validada</translation>
-    </message>
-    <message>
-        <source>Key validation failed</source>
-        <translation>La validación de la clave ha fallado</translation>
-    </message>
-    <message>
-        <source>Add Key</source>
-        <translation>Añadir clave</translation>
-    </message>
-    <message>
-        <source>Enabled Models</source>
-        <translation>Modelos habilitados</translation>
-    </message>
-    <message>
-        <source>Select which models your team can use:</source>
-        <translation>Elige qué modelos puede usar tu equipo:</translation>
-    </message>
-    <message>
-        <source>Select at least one model for your team to use.</source>
-        <translation>Selecciona al menos un modelo para tu equipo.</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Guardar</translation>
-    </message>
-    <message>
-        <source>Usage Limits</source>
-        <translation>Límites de uso</translation>
-    </message>
-    <message>
-        <source>Set limits for team members using BYOK. Leave unlimited for no restrictions.</source>
-        <translation>Define límites para los miembros del equipo que usan BYOK. Déjalo ilimitado para no poner restricciones.</translation>
-    </message>
-    <message>
-        <source>Unlimited</source>
-        <translation>Ilimitado</translation>
-    </message>
-    <message>
-        <source>Done</source>
-        <translation>Listo</translation>
-    </message>
-</context>
-<context>
-    <name>tovella::TeamTabView</name>
-    <message>
-        <source>Loading team info...</source>
-        <translation>Cargando información del equipo...</translation>
-    </message>
-    <message>
-        <source>Team Management</source>
-        <translation>Gestión del equipo</translation>
-    </message>
-    <message>
-        <source>View and manage your team members</source>
-        <translation>Consulta y gestiona los miembros de tu equipo</translation>
-    </message>
-    <message>
-        <source>Join a Team</source>
-        <translation>Unirse a un equipo</translation>
-    </message>
-    <message>
-        <source>Enter an invite token to join a team</source>
-        <translation>Introduce un token de invitación para unirte a un equipo</translation>
-    </message>
-    <message>
-        <source>API Keys</source>
-        <translation>Claves API</translation>
-    </message>
-    <message>
-        <source>Bring Your Own Key</source>
-        <translation>Usa tu propia clave</translation>
-    </message>
-    <message>
-        <source>Use your own API keys across your team</source>
-        <translation>Usa tus propias claves API en todo tu equipo</translation>
-    </message>
-    <message>
-        <source>Active</source>
-        <translation>Activo</translation>
     </message>
 </context>
 </TS>

@@ -227,11 +227,11 @@
     </message>
     <message>
         <source>Running action...</source>
-        <translation>Exécution de l&apos;action...</translation>
+        <translation type="vanished">Exécution de l&apos;action...</translation>
     </message>
     <message>
         <source>Thinking...</source>
-        <translation>Réflexion...</translation>
+        <translation type="vanished">Réflexion...</translation>
     </message>
 </context>
 <context>
@@ -317,6 +317,117 @@
     <message>
         <source>Loading apps...</source>
         <translation>Chargement des apps...</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::BYOKSettingsView</name>
+    <message>
+        <source>Add %1 API Key</source>
+        <translation>Ajouter une clé API %1</translation>
+    </message>
+    <message>
+        <source>API Key</source>
+        <translation>Clé API</translation>
+    </message>
+    <message>
+        <source>Hide API key</source>
+        <translation>Masquer la clé API</translation>
+    </message>
+    <message>
+        <source>Show API key</source>
+        <translation>Afficher la clé API</translation>
+    </message>
+    <message>
+        <source>Paste your full API key here</source>
+        <translation>Collez votre clé API complète ici</translation>
+    </message>
+    <message>
+        <source>Your key will be encrypted and stored securely.</source>
+        <translation>Votre clé sera chiffrée et stockée en toute sécurité.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Validate &amp; Save</source>
+        <translation>Valider et enregistrer</translation>
+    </message>
+    <message>
+        <source>Remove API Key?</source>
+        <translation>Supprimer la clé API ?</translation>
+    </message>
+    <message>
+        <source>This will remove your %1 API key. Your team will no longer be able to use %1 models.</source>
+        <translation>Votre clé API %1 sera supprimée. Votre équipe ne pourra plus utiliser les modèles %1.</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>API Keys</source>
+        <translation>Clés API</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Réessayer</translation>
+    </message>
+    <message>
+        <source>Use your own API keys for AI providers. This replaces all default models with models from your keys.</source>
+        <translation>Utilisez vos propres clés API de fournisseurs d’IA. Elles remplacent tous les modèles par défaut par les modèles de vos clés.</translation>
+    </message>
+    <message>
+        <source>No API key configured</source>
+        <translation>Aucune clé API configurée</translation>
+    </message>
+    <message>
+        <source>Key validated</source>
+        <translation>Clé validée</translation>
+    </message>
+    <message>
+        <source>Key validation failed</source>
+        <translation>La validation de la clé a échoué</translation>
+    </message>
+    <message>
+        <source>Add Key</source>
+        <translation>Ajouter une clé</translation>
+    </message>
+    <message>
+        <source>Enabled Models</source>
+        <translation>Modèles activés</translation>
+    </message>
+    <message>
+        <source>Select which models your team can use:</source>
+        <translation>Choisissez les modèles que votre équipe peut utiliser :</translation>
+    </message>
+    <message>
+        <source>Select at least one model for your team to use.</source>
+        <translation>Sélectionnez au moins un modèle pour votre équipe.</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Usage Limits</source>
+        <translation>Limites d’utilisation</translation>
+    </message>
+    <message>
+        <source>Set limits for team members using BYOK. Leave unlimited for no restrictions.</source>
+        <translation>Définissez des limites pour les membres de l’équipe utilisant BYOK. Laissez illimité pour n’imposer aucune restriction.</translation>
+    </message>
+    <message>
+        <source>Unlimited</source>
+        <translation>Illimité</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Terminé</translation>
     </message>
 </context>
 <context>
@@ -949,7 +1060,7 @@
     <name>tovella::SettingsView</name>
     <message>
         <source>Settings</source>
-        <translation>Réglages</translation>
+        <translation type="vanished">Réglages</translation>
     </message>
     <message>
         <source>Protected Words</source>
@@ -1150,6 +1261,45 @@
     <message>
         <source>unknown</source>
         <translation>inconnu</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::TeamTabView</name>
+    <message>
+        <source>Loading team info...</source>
+        <translation>Chargement des informations de l’équipe...</translation>
+    </message>
+    <message>
+        <source>Team Management</source>
+        <translation>Gestion de l’équipe</translation>
+    </message>
+    <message>
+        <source>View and manage your team members</source>
+        <translation>Consultez et gérez les membres de votre équipe</translation>
+    </message>
+    <message>
+        <source>Join a Team</source>
+        <translation>Rejoindre une équipe</translation>
+    </message>
+    <message>
+        <source>Enter an invite token to join a team</source>
+        <translation>Saisissez un jeton d’invitation pour rejoindre une équipe</translation>
+    </message>
+    <message>
+        <source>API Keys</source>
+        <translation>Clés API</translation>
+    </message>
+    <message>
+        <source>Bring Your Own Key</source>
+        <translation>Utilisez votre propre clé</translation>
+    </message>
+    <message>
+        <source>Use your own API keys across your team</source>
+        <translation>Utilisez vos propres clés API dans toute votre équipe</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>Actif</translation>
     </message>
 </context>
 <context>
@@ -1407,156 +1557,6 @@
     <message>
         <source>Reset to Defaults</source>
         <translation>Rétablir les valeurs par défaut</translation>
-    </message>
-</context>
-<context>
-    <name>tovella::BYOKSettingsView</name>
-    <message>
-        <source>Add %1 API Key</source>
-        <translation>Ajouter une clé API %1</translation>
-    </message>
-    <message>
-        <source>API Key</source>
-        <translation>Clé API</translation>
-    </message>
-    <message>
-        <source>Hide API key</source>
-        <translation>Masquer la clé API</translation>
-    </message>
-    <message>
-        <source>Show API key</source>
-        <translation>Afficher la clé API</translation>
-    </message>
-    <message>
-        <source>Paste your full API key here</source>
-        <translation>Collez votre clé API complète ici</translation>
-    </message>
-    <message>
-        <source>Your key will be encrypted and stored securely.</source>
-        <translation>Votre clé sera chiffrée et stockée en toute sécurité.</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Annuler</translation>
-    </message>
-    <message>
-        <source>Validate &amp; Save</source>
-        <translation>Valider et enregistrer</translation>
-    </message>
-    <message>
-        <source>Remove API Key?</source>
-        <translation>Supprimer la clé API ?</translation>
-    </message>
-    <message>
-        <source>This will remove your %1 API key. Your team will no longer be able to use %1 models.</source>
-        <translation>Votre clé API %1 sera supprimée. Votre équipe ne pourra plus utiliser les modèles %1.</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Supprimer</translation>
-    </message>
-    <message>
-        <source>API Keys</source>
-        <translation>Clés API</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Fermer</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>Réessayer</translation>
-    </message>
-    <message>
-        <source>Use your own API keys for AI providers. This replaces all default models with models from your keys.</source>
-        <translation>Utilisez vos propres clés API de fournisseurs d’IA. Elles remplacent tous les modèles par défaut par les modèles de vos clés.</translation>
-    </message>
-    <message>
-        <source>No API key configured</source>
-        <translation>Aucune clé API configurée</translation>
-    </message>
-    <message>
-        <source>Key validated</source>
-        <translation>Clé validée</translation>
-    </message>
-    <message>
-        <source>Key validation failed</source>
-        <translation>La validation de la clé a échoué</translation>
-    </message>
-    <message>
-        <source>Add Key</source>
-        <translation>Ajouter une clé</translation>
-    </message>
-    <message>
-        <source>Enabled Models</source>
-        <translation>Modèles activés</translation>
-    </message>
-    <message>
-        <source>Select which models your team can use:</source>
-        <translation>Choisissez les modèles que votre équipe peut utiliser :</translation>
-    </message>
-    <message>
-        <source>Select at least one model for your team to use.</source>
-        <translation>Sélectionnez au moins un modèle pour votre équipe.</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Enregistrer</translation>
-    </message>
-    <message>
-        <source>Usage Limits</source>
-        <translation>Limites d’utilisation</translation>
-    </message>
-    <message>
-        <source>Set limits for team members using BYOK. Leave unlimited for no restrictions.</source>
-        <translation>Définissez des limites pour les membres de l’équipe utilisant BYOK. Laissez illimité pour n’imposer aucune restriction.</translation>
-    </message>
-    <message>
-        <source>Unlimited</source>
-        <translation>Illimité</translation>
-    </message>
-    <message>
-        <source>Done</source>
-        <translation>Terminé</translation>
-    </message>
-</context>
-<context>
-    <name>tovella::TeamTabView</name>
-    <message>
-        <source>Loading team info...</source>
-        <translation>Chargement des informations de l’équipe...</translation>
-    </message>
-    <message>
-        <source>Team Management</source>
-        <translation>Gestion de l’équipe</translation>
-    </message>
-    <message>
-        <source>View and manage your team members</source>
-        <translation>Consultez et gérez les membres de votre équipe</translation>
-    </message>
-    <message>
-        <source>Join a Team</source>
-        <translation>Rejoindre une équipe</translation>
-    </message>
-    <message>
-        <source>Enter an invite token to join a team</source>
-        <translation>Saisissez un jeton d’invitation pour rejoindre une équipe</translation>
-    </message>
-    <message>
-        <source>API Keys</source>
-        <translation>Clés API</translation>
-    </message>
-    <message>
-        <source>Bring Your Own Key</source>
-        <translation>Utilisez votre propre clé</translation>
-    </message>
-    <message>
-        <source>Use your own API keys across your team</source>
-        <translation>Utilisez vos propres clés API dans toute votre équipe</translation>
-    </message>
-    <message>
-        <source>Active</source>
-        <translation>Actif</translation>
     </message>
 </context>
 </TS>
