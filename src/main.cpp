@@ -1,3 +1,4 @@
+#include "agent/AppleScriptBridge.h"
 #include "app/AppDelegate.h"
 #include "app/DeepLinks.h"
 #include "model/APIService.h"
@@ -46,6 +47,7 @@ struct Application
     tovella::XTestKeySynthesizer keys;
     tovella::QtPasteboard pasteboard;
     tovella::X11RunningApplications running;
+    std::unique_ptr<tovella::AppleScriptBridge> agentBridge;
     std::unique_ptr<tovella::AppDelegate> delegate;
 
     void launch(QApplication &app)
@@ -61,6 +63,14 @@ struct Application
         tovella::LanguageManager::shared(); // applies the stored interface language
         tovella::APIService::shared();
         tovella::AuthService::shared(); // installs the token refresher and the sign-in listener
+
+        // The agent reaches the desktop through the same stand-ins as the shell.
+        tovella::AppleScriptBridge::Desktop agentDesktop = tovella::AppleScriptBridge::systemDesktop();
+        agentDesktop.pasteboard = &pasteboard;
+        agentDesktop.keys = &keys;
+        agentDesktop.running = &running;
+        agentBridge = std::make_unique<tovella::AppleScriptBridge>(agentDesktop);
+        tovella::AgentBridge::setShared(agentBridge.get());
 
         tovella::AppDelegate::Platform platform;
         platform.inputMonitor = &inputMonitor;

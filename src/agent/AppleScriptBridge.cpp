@@ -10,9 +10,6 @@
 #include "platform/FileSearch.h"
 #include "platform/ScriptRunner.h"
 #include "platform/desktop/AtspiAccessibility.h"
-#include "platform/desktop/QtPasteboard.h"
-#include "platform/desktop/X11RunningApplications.h"
-#include "platform/desktop/XTestKeySynthesizer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -170,28 +167,20 @@ AppleScriptBridge::AppleScriptBridge(Desktop desktop)
     , m_scripts(m_desktop.scriptRunner, m_desktop.osascriptPath)
 { }
 
-AppleScriptBridge *AppleScriptBridge::shared()
+AppleScriptBridge::Desktop AppleScriptBridge::systemDesktop()
 {
-    static AppleScriptBridge bridge([] {
-        Desktop desktop;
-        desktop.scriptRunner = ScriptRunner::shared();
-        desktop.homePath = QDir::homePath();
-        desktop.privateFolder = defaultPrivateFolder();
-        desktop.opener = DesktopOpener::shared();
-        desktop.calendar = CalendarStore::shared();
-        desktop.contacts = ContactsStore::shared();
-        desktop.files = FileSearch::shared();
-        desktop.clock = Clock::system();
-        // Owned by the application object, so they go before it does.
-        desktop.pasteboard = new QtPasteboard(QCoreApplication::instance());
-        desktop.keys = new XTestKeySynthesizer(desktop.clock, QCoreApplication::instance());
-        static X11RunningApplications running;
-        desktop.running = &running;
-        desktop.accessibility = AtspiAccessibility::shared();
-        desktop.ownProcessId = QCoreApplication::applicationPid();
-        return desktop;
-    }());
-    return &bridge;
+    Desktop desktop;
+    desktop.scriptRunner = ScriptRunner::shared();
+    desktop.homePath = QDir::homePath();
+    desktop.privateFolder = defaultPrivateFolder();
+    desktop.opener = DesktopOpener::shared();
+    desktop.calendar = CalendarStore::shared();
+    desktop.contacts = ContactsStore::shared();
+    desktop.files = FileSearch::shared();
+    desktop.clock = Clock::system();
+    desktop.accessibility = AtspiAccessibility::shared();
+    desktop.ownProcessId = QCoreApplication::applicationPid();
+    return desktop;
 }
 
 std::unique_ptr<AgentActionExecutable> AppleScriptBridge::execute(const QJsonObject &parameters)

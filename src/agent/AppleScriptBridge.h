@@ -63,8 +63,9 @@ public:
 
     explicit AppleScriptBridge(Desktop desktop);
 
-    // The bridge on this desktop's own implementations.
-    static AppleScriptBridge *shared();
+    // This desktop's implementations, but for the pasteboard, the keys and
+    // the running applications, which the caller shares with the shell.
+    static Desktop systemDesktop();
 
     std::unique_ptr<AgentActionExecutable> execute(const QJsonObject &parameters) override;
     QCoro::Task<QString> runAction(AgentActionExecutable &action) override;

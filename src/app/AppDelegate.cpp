@@ -37,6 +37,8 @@
 #include "settings/PresetEditor.h"
 #include "settings/PresetsTab.h"
 #include "settings/SettingsWindow.h"
+#include "teams/TeamTabView.h"
+#include "teams/TeamView.h"
 #include "ui/Symbols.h"
 #include "voice/ParakeetService.h"
 #include "voice/VoiceOverlayWindowController.h"
@@ -142,6 +144,17 @@ AppDelegate::AppDelegate(Platform platform, QObject *parent)
     if (!m_platform.clock)
         m_platform.clock = Clock::system();
     m_settingsHooks.presetsTab = [](QWidget *parent) { return new PresetsTab(parent); };
+    Pasteboard *pasteboard = m_platform.pasteboard;
+    m_settingsHooks.teamTab = [pasteboard](QWidget *parent) -> QWidget * {
+        return new TeamTabView(
+            LanguageManager::shared(),
+            [pasteboard](QWidget *owner) { TeamView::present(owner, LanguageManager::shared(), pasteboard); },
+            nullptr, parent);
+    };
+    m_settingsHooks.checkTeamStatus = [](QWidget *teamTab) {
+        if (auto *tab = qobject_cast<TeamTabView *>(teamTab))
+            tab->checkTeamStatus();
+    };
     m_textInsertion = std::make_unique<TextInsertion>(*m_platform.accessibility);
     m_selectionMonitor = std::make_unique<SelectionMonitor>(*m_platform.accessibility);
     // Every road in and out of other applications' text goes through one output.

@@ -154,9 +154,10 @@ void AgentInsertTest::windowClosed()
 
 void AgentInsertTest::sharedBridgeStartsEmpty()
 {
-    // The application's own bridge, on this desktop's implementations: no
-    // target yet, and scripts cannot run here.
-    AppleScriptBridge *shared = AppleScriptBridge::shared();
+    // A bridge on this desktop's implementations, as the application makes
+    // it: no target yet, and scripts cannot run here.
+    AppleScriptBridge bridge(AppleScriptBridge::systemDesktop());
+    AppleScriptBridge *shared = &bridge;
     QCOMPARE(shared->insertTargetName(), QString());
     QVERIFY_THROWS_EXCEPTION(
         AppleScriptError, shared->runAppleScript(QStringLiteral("tell application \"Mail\"")));
