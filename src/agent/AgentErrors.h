@@ -31,7 +31,8 @@ public:
     QString description() const override
     {
         if (m_kind == Kind::executionFailed)
-            return QStringLiteral("AppleScript error (%1): %2").arg(m_code).arg(m_text);
+            // No script language runs here: the text names the action, not one.
+            return QStringLiteral("Action error (%1): %2").arg(m_code).arg(m_text);
         return QStringLiteral("Tovella doesn't have permission to control %1.").arg(m_text);
     }
 

@@ -29,7 +29,7 @@ QString AppleScriptRunner::runAppleScript(const QString &source) const
         if (failure->number == permissionRefused)
             return runViaOsascript(source);
         throw AppleScriptError::executionFailed(
-            failure->message.value_or(QStringLiteral("Unknown AppleScript error")), failure->number);
+            failure->message.value_or(QStringLiteral("Unknown scripting error")), failure->number);
     }
     const QString &result = std::get<QString>(outcome);
     return result.isEmpty() ? ok : result;

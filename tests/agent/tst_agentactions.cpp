@@ -202,8 +202,8 @@ void AgentActionsTest::emailFallsBackToAMailLink()
     // A link no application took left no draft anywhere.
     m_opener.refusal = QStringLiteral("No application is set to open mailto.");
     QCOMPARE(
-        failure(*draft), QStringLiteral("AppleScript error (-1): No application is set to open mailto."));
-    QCOMPARE(failure(*send), QStringLiteral("AppleScript error (-1): No application is set to open mailto."));
+        failure(*draft), QStringLiteral("Action error (-1): No application is set to open mailto."));
+    QCOMPARE(failure(*send), QStringLiteral("Action error (-1): No application is set to open mailto."));
 
     // Where a script runs, its answer is the result.
     m_runner.answer = [](const QString &) -> ScriptOutcome { return QStringLiteral("draft_id:42"); };
@@ -325,7 +325,7 @@ void AgentActionsTest::eventFileReadsBack()
     auto second = action({{"type", "create_calendar_event"}, {"title", "Second"},
         {"start_date", "2025-03-15T14:00:00Z"}, {"end_date", "2025-03-15T15:00:00Z"}});
     QCOMPARE(failure(*second),
-        QStringLiteral("AppleScript error (-1): No application is set to open calendar files."));
+        QStringLiteral("Action error (-1): No application is set to open calendar files."));
     file.close();
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("SUMMARY:Second\n"));
@@ -374,12 +374,12 @@ void AgentActionsTest::editingEvents()
     auto unknown = action({{"type", "edit_calendar_event"}, {"event_id", "E9"}});
     QCOMPARE(failure(*unknown),
         QStringLiteral(
-            "AppleScript error (-1): Event not found with id: E9. The event may have been created via "
+            "Action error (-1): Event not found with id: E9. The event may have been created via "
             ".ics import — only events Tovella saved to a calendar can be edited."));
 
     m_calendar.authorization = CalendarStore::Authorization::denied;
     QVERIFY(
-        failure(*edit).startsWith(QStringLiteral("AppleScript error (-1): Calendar access not authorized.")));
+        failure(*edit).startsWith(QStringLiteral("Action error (-1): Calendar access not authorized.")));
     m_calendar.authorization = CalendarStore::Authorization::notDetermined;
     QVERIFY(failure(*edit).contains(QStringLiteral("Calendar access is required.")));
 }
@@ -407,9 +407,9 @@ void AgentActionsTest::openUrl()
         QCOMPARE(run(*open), QStringLiteral("Opened ") + url);
         QCOMPARE(m_opener.calls.size(), 1);
         m_opener.refusal = QStringLiteral("No browser.");
-        QCOMPARE(failure(*open), QStringLiteral("AppleScript error (-1): No browser."));
+        QCOMPARE(failure(*open), QStringLiteral("Action error (-1): No browser."));
     } else {
-        QCOMPARE(failure(*open), QStringLiteral("AppleScript error (-1): Invalid URL: ") + url);
+        QCOMPARE(failure(*open), QStringLiteral("Action error (-1): Invalid URL: ") + url);
         QVERIFY(m_opener.calls.isEmpty());
     }
 }
@@ -424,11 +424,11 @@ void AgentActionsTest::reveal()
     QCOMPARE(m_opener.argumentsOf(FakeDesktopOpener::Call::revealFile), QStringList {file.fileName()});
 
     auto relative = action({{"type", "reveal_in_finder"}, {"path", "report.txt"}});
-    QCOMPARE(failure(*relative), QStringLiteral("AppleScript error (-1): Not an absolute path: report.txt"));
+    QCOMPARE(failure(*relative), QStringLiteral("Action error (-1): Not an absolute path: report.txt"));
     auto missing = action({{"type", "reveal_in_finder"}, {"path", home() + "/gone.txt"}});
     QVERIFY(failure(*missing).contains(QStringLiteral("No such file or folder: ")));
     m_opener.refusal = QStringLiteral("No file manager answered.");
-    QCOMPARE(failure(*tilde), QStringLiteral("AppleScript error (-1): No file manager answered."));
+    QCOMPARE(failure(*tilde), QStringLiteral("Action error (-1): No file manager answered."));
     QCOMPARE(m_opener.calls.size(), 2);
 }
 

@@ -254,13 +254,13 @@ void AgentScriptsTest::inProcessRuns()
         bridge->runAppleScript(QStringLiteral("numbered"));
         QFAIL("no error");
     } catch (const AppleScriptError &error) {
-        QCOMPARE(error.description(), QStringLiteral("AppleScript error (-1708): Can't get window."));
+        QCOMPARE(error.description(), QStringLiteral("Action error (-1708): Can't get window."));
     }
     try {
         bridge->runAppleScript(QStringLiteral("other"));
         QFAIL("no error");
     } catch (const AppleScriptError &error) {
-        QCOMPARE(error.description(), QStringLiteral("AppleScript error (-1): Unknown AppleScript error"));
+        QCOMPARE(error.description(), QStringLiteral("Action error (-1): Unknown scripting error"));
     }
     // No runner at all: nothing ran, and that is never "OK".
     const AppleScriptRunner none(nullptr, QStringLiteral("/nonexistent"));
@@ -297,9 +297,9 @@ void AgentScriptsTest::childRunner_data()
         << QByteArray("echo 'not allowed assistive access' >&2; exit 1") << "beep" << QString()
         << "Tovella doesn't have permission to control Unknown.";
     QTest::newRow("silent exit 1") << QByteArray("exit 1") << "x" << QString()
-                                   << "AppleScript error (1): osascript failed with exit code 1";
+                                   << "Action error (1): osascript failed with exit code 1";
     QTest::newRow("error text") << QByteArray("echo '  boom  ' >&2; exit 3") << "x" << QString()
-                                << "AppleScript error (3): boom";
+                                << "Action error (3): boom";
     QTest::newRow("nothing") << QByteArray("exit 0") << "x"
                              << "OK" << QString();
     QTest::newRow("invalid UTF-8") << QByteArray("printf 'ab\\377\\376'") << "x"

@@ -451,8 +451,8 @@ private Q_SLOTS:
                                               << "Event opened in Calendar (via .ics file): Lunch"
                                               << "Success: Event opened in Calendar (via .ics file): Lunch";
         QTest::newRow("fails while running") << "open_url" << url << 1 << ""
-                                             << "Action failed: AppleScript error (-1): Invalid URL: x"
-                                             << "Error: AppleScript error (-1): Invalid URL: x";
+                                             << "Action failed: Action error (-1): Invalid URL: x"
+                                             << "Error: Action error (-1): Invalid URL: x";
         QTest::newRow("refused by the router")
             << "no_such_tool" << QJsonObject() << 2 << ""
             << "Failed to execute: Unsupported action type: 'no_such_tool'"
