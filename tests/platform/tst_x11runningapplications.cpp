@@ -106,6 +106,12 @@ private Q_SLOTS:
             << QStringList {"org.example.ByExec|Name=By Program\nExec=\"%1\" --flag"} << QStringList {}
             << "org.example.ByExec"
             << "By Program";
+        QTest::newRow("the program's plain launch over its settings entry")
+            << QStringList {}
+            << QStringList {"org.example.App-settings|Name=App Settings\nExec=%1 --preferences",
+                   "org.example.App|Name=App\nExec=%1 %U"}
+            << "org.example.App"
+            << "App";
         QTest::newRow("the program after env settings")
             << QStringList {"org.example.Env|Name=Env\nExec=env A=1 B=2 %1 %U"} << QStringList {}
             << "org.example.Env"

@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 #include <X11/Xatom.h>
@@ -280,6 +282,10 @@ std::optional<DesktopApplication> X11RunningApplications::entryFor(
         = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid))).canonicalFilePath();
     if (executable.isEmpty())
         return std::nullopt;
+    // Several entries may start one program ("editor %U" and "editor
+    // --preferences"): the one that starts it with nothing but files names it.
+    if (auto app = firstOf([&](const Entry &e) { return programOf(e) == executable && e.plainLaunch; }))
+        return app;
     return firstOf([&](const Entry &e) { return programOf(e) == executable; });
 }
 
@@ -294,6 +300,8 @@ QString X11RunningApplications::programOf(const Entry &entry) const
                 args.removeFirst();
         }
         entry.program = args.isEmpty() ? QString() : canonicalProgram(args.first());
+        entry.plainLaunch = std::all_of(args.begin() + (args.isEmpty() ? 0 : 1), args.end(),
+            [](const QString &arg) { return arg.size() == 2 && arg.startsWith(u'%'); });
     }
     return *entry.program;
 }

@@ -42,6 +42,9 @@ private:
         DesktopApplication app;
         // The program of its Exec line, resolved to a canonical path when first needed.
         mutable std::optional<QString> program;
+        // Whether the Exec line gives the program nothing but the files to
+        // open (no option such as "--preferences"); known with the program.
+        mutable bool plainLaunch = false;
     };
     struct Folder
     {
