@@ -47,6 +47,8 @@ QLabel *badge(const QColor &colour, const QString &symbol, int symbolSize)
     auto *label = new QLabel;
     label->setPixmap(pixmap);
     label->setAlignment(Qt::AlignCenter);
+    // The page's layout may not squeeze the circle flat.
+    label->setMinimumHeight(pixmap.height());
     return label;
 }
 
