@@ -3,13 +3,8 @@
 // a cancelled key sheet whose request is still running, the model and limit
 // saves, and how each state looks.
 
-#include "Screenshots.h"
-#include "TestBackendServer.h"
-#include "model/APIService.h"
-#include "model/LanguageManager.h"
-#include "platform/DefaultsStore.h"
+#include "TeamScreenFixture.h"
 #include "teams/BYOKSettingsView.h"
-#include "teams/TeamService.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -21,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tovella;
@@ -51,27 +45,6 @@ const std::string modelList
       R"({"id":"mx","displayName":"Mixtral","provider":"mistral ai"},)"
       R"({"id":"gem","displayName":"Gemini Pro","provider":"google"}]})";
 
-ScriptedResponse slow(ScriptedResponse answer, int ms)
-{
-    answer.delayMsBeforeHeaders = ms;
-    return answer;
-}
-
-template<typename T>
-T *child(QObject *view, const QString &name)
-{
-    T *found = view->findChild<T *>(name);
-    if (!found)
-        qFatal("no child %s", qPrintable(name));
-    return found;
-}
-
-void shot(QWidget *view, const QString &name)
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    saveShot(view, name);
-}
-
 QJsonObject bodyOf(const RecordedRequest &r)
 {
     return QJsonDocument::fromJson(QByteArray::fromStdString(r.body)).object();
@@ -79,16 +52,9 @@ QJsonObject bodyOf(const RecordedRequest &r)
 
 } // namespace
 
-class TestBYOKSettings : public QObject
+class TestBYOKSettings : public QObject, TeamScreenFixture
 {
     Q_OBJECT
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<DefaultsStore> m_defaults;
-    std::unique_ptr<LanguageManager> m_languages;
-    std::unique_ptr<TestBackendServer> m_server;
-    std::unique_ptr<APIService> m_api;
-    std::unique_ptr<TeamService> m_teams;
 
     std::unique_ptr<BYOKSettingsView> openView()
     {
@@ -114,26 +80,12 @@ private Q_SLOTS:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        m_defaults = std::make_unique<DefaultsStore>(m_dir.filePath(QStringLiteral("defaults.json")));
-        m_languages = std::make_unique<LanguageManager>(m_defaults.get());
-        m_languages->setSelectedLanguage(AppLanguage::english);
+        setUpLanguages();
     }
 
-    void init()
-    {
-        m_server = std::make_unique<TestBackendServer>();
-        m_api = std::make_unique<APIService>(m_server->url(QStringLiteral("/api")));
-        m_api->setIdToken(QStringLiteral("tok"));
-        m_teams = std::make_unique<TeamService>(m_server->url(QStringLiteral("/team")), m_api.get());
-    }
+    void init() { startBackend(); }
 
-    void cleanup()
-    {
-        m_teams.reset();
-        m_api.reset();
-        m_server.reset();
-        m_languages->setSelectedLanguage(AppLanguage::english);
-    }
+    void cleanup() { stopBackend(); }
 
     void loadsKeysThenModelsThenLimits()
     {

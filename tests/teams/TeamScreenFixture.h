@@ -1,0 +1,82 @@
+#pragma once
+
+// What the team screens' tests share: the interface language, a fresh
+// loopback backend for each test with a signed-in client and the team client
+// beside it, and small helpers to find children, delay answers and take shots.
+
+#include "Screenshots.h"
+#include "TestBackendServer.h"
+#include "model/APIService.h"
+#include "model/LanguageManager.h"
+#include "platform/DefaultsStore.h"
+#include "teams/TeamService.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace tovella::test {
+
+class TeamScreenFixture
+{
+protected:
+    // Once, from initTestCase: the language is kept in a defaults file of its own.
+    void setUpLanguages()
+    {
+        m_defaults = std::make_unique<DefaultsStore>(m_dir.filePath(QStringLiteral("defaults.json")));
+        m_languages = std::make_unique<LanguageManager>(m_defaults.get());
+        m_languages->setSelectedLanguage(AppLanguage::english);
+    }
+
+    // From init.
+    void startBackend()
+    {
+        m_server = std::make_unique<TestBackendServer>();
+        m_api = std::make_unique<APIService>(m_server->url(QStringLiteral("/api")));
+        m_api->setIdToken(QStringLiteral("tok"));
+        m_teams = std::make_unique<TeamService>(m_server->url(QStringLiteral("/team")), m_api.get());
+    }
+
+    // From cleanup: the clients go before their server, and a test that
+    // switched the language leaves English behind.
+    void stopBackend()
+    {
+        m_teams.reset();
+        m_api.reset();
+        m_server.reset();
+        m_languages->setSelectedLanguage(AppLanguage::english);
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<DefaultsStore> m_defaults;
+    std::unique_ptr<LanguageManager> m_languages;
+    std::unique_ptr<TestBackendServer> m_server;
+    std::unique_ptr<APIService> m_api;
+    std::unique_ptr<TeamService> m_teams;
+};
+
+inline ScriptedResponse slow(ScriptedResponse answer, int ms)
+{
+    answer.delayMsBeforeHeaders = ms;
+    return answer;
+}
+
+template<typename T>
+T *child(QObject *view, const QString &name)
+{
+    T *found = view->findChild<T *>(name);
+    if (!found)
+        qFatal("no child %s", qPrintable(name));
+    return found;
+}
+
+// Lays out what the last change asked for, then renders.
+inline void shot(QWidget *view, const QString &name)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    saveShot(view, name);
+}
+
+} // namespace tovella::test
