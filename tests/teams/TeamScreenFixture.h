@@ -8,13 +8,16 @@
 #include "TestBackendServer.h"
 #include "model/APIService.h"
 #include "model/LanguageManager.h"
+#include "model/RawEnum.h"
 #include "platform/DefaultsStore.h"
 #include "teams/TeamService.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include <initializer_list>
 #include <memory>
 
 namespace tovella::test {
@@ -47,6 +50,22 @@ protected:
         m_api.reset();
         m_server.reset();
         m_languages->setSelectedLanguage(AppLanguage::english);
+    }
+
+    // Rows that run a test once in each language, named by its code.
+    static void addLanguageRows(std::initializer_list<AppLanguage> languages)
+    {
+        QTest::addColumn<AppLanguage>("language");
+        for (AppLanguage language : languages)
+            QTest::newRow(qPrintable(rawValue(language))) << language;
+    }
+
+    // Switches to the row's language and gives its code for the shots' names.
+    QString switchToRowLanguage()
+    {
+        QFETCH(AppLanguage, language);
+        m_languages->setSelectedLanguage(language);
+        return rawValue(language);
     }
 
     QTemporaryDir m_dir;

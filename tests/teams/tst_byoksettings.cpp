@@ -480,18 +480,11 @@ private Q_SLOTS:
         QCOMPARE(view->limits().ratePerMinute, 45);
     }
 
-    void screenshots_data()
-    {
-        QTest::addColumn<AppLanguage>("language");
-        QTest::newRow("en") << AppLanguage::english;
-        QTest::newRow("fr") << AppLanguage::french;
-    }
+    void screenshots_data() { addLanguageRows({AppLanguage::english, AppLanguage::french}); }
 
     void screenshots()
     {
-        QFETCH(AppLanguage, language);
-        m_languages->setSelectedLanguage(language);
-        const QString suffix = rawValue(language);
+        const QString suffix = switchToRowLanguage();
 
         m_server->script("GET", "/team/byok/keys", {slow(ScriptedResponse::json(200, status({})), 300)});
         auto empty = openView();

@@ -232,18 +232,11 @@ private Q_SLOTS:
         QVERIFY(view->isPartOfTeam());
     }
 
-    void screenshots_data()
-    {
-        QTest::addColumn<AppLanguage>("language");
-        QTest::newRow("en") << AppLanguage::english;
-        QTest::newRow("de") << AppLanguage::german;
-    }
+    void screenshots_data() { addLanguageRows({AppLanguage::english, AppLanguage::german}); }
 
     void screenshots()
     {
-        QFETCH(AppLanguage, language);
-        m_languages->setSelectedLanguage(language);
-        const QString suffix = rawValue(language);
+        const QString suffix = switchToRowLanguage();
         m_server->script(
             "GET", "/team", {ScriptedResponse::json(404, ""), ScriptedResponse::json(200, team("owner"))});
         m_server->script("GET", "/team/byok/keys", {ScriptedResponse::json(200, keys(true))});

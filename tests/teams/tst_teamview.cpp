@@ -714,18 +714,11 @@ private Q_SLOTS:
 
     // How each state looks, in English and in German.
 
-    void screenshots_data()
-    {
-        QTest::addColumn<AppLanguage>("language");
-        QTest::newRow("en") << AppLanguage::english;
-        QTest::newRow("de") << AppLanguage::german;
-    }
+    void screenshots_data() { addLanguageRows({AppLanguage::english, AppLanguage::german}); }
 
     void screenshots()
     {
-        QFETCH(AppLanguage, language);
-        m_languages->setSelectedLanguage(language);
-        const QString suffix = rawValue(language);
+        const QString suffix = switchToRowLanguage();
 
         m_server->script("GET", "/team", {slow(ok(team("owner")), 300)});
         m_server->script("GET", "/team/members", {ok(members)});
