@@ -82,8 +82,7 @@ private Q_SLOTS:
         // The same compact body both times, with exactly the three members.
         QCOMPARE(requests[1].body, requests[0].body);
         QVERIFY(requests[0].body.find('\n') == std::string::npos);
-        const QJsonObject sent
-            = QJsonDocument::fromJson(QByteArray::fromStdString(requests[0].body)).object();
+        const QJsonObject sent = requests[0].jsonBody();
         QCOMPARE(sent, requestBody());
         QCOMPARE(m_api->idToken(), QStringLiteral("fresh-1"));
         QCOMPARE(m_refresher->calls, 1);

@@ -91,10 +91,7 @@ class TestAgentService : public QObject
         const auto requests = m_server->requests("/api/agent");
         if (requests.empty())
             return {};
-        return QJsonDocument::fromJson(QByteArray::fromStdString(requests.back().body))
-            .object()
-            .value(QStringLiteral("messages"))
-            .toArray();
+        return requests.back().jsonBody().value(QStringLiteral("messages")).toArray();
     }
     QStringList turnTexts() const
     {
@@ -623,8 +620,7 @@ private Q_SLOTS:
             QJsonValue(QStringLiteral("tu_1")));
         QCOMPARE(m_bridge->ran.at(0), (QJsonObject {{"query", "tax"}, {"type", "search_files"}}));
         const auto requests = m_server->requests("/api/agent");
-        const QJsonObject body
-            = QJsonDocument::fromJson(QByteArray::fromStdString(requests[0].body)).object();
+        const QJsonObject body = requests[0].jsonBody();
         QCOMPARE(body.value(QStringLiteral("system")).toString(), agent().systemPrompt());
         QCOMPARE(body.value(QStringLiteral("tools")).toArray(), AgentService::toolDefinitions());
     }

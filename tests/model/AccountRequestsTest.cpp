@@ -138,9 +138,8 @@ private Q_SLOTS:
             m_api->makeRequest(QStringLiteral("/user"), QString(), false, 1000).rawHeader("Authorization"),
             QByteArrayLiteral("Bearer "));
         QCOMPARE(requests[0].body, std::string());
-        QCOMPARE(QJsonDocument::fromJson(QByteArray::fromStdString(requests[1].body)).object(),
-            QJsonObject({{QStringLiteral("code"), QStringLiteral("123456")}}));
-        QCOMPARE(QJsonDocument::fromJson(QByteArray::fromStdString(requests[3].body)).object(),
+        QCOMPARE(requests[1].jsonBody(), QJsonObject({{QStringLiteral("code"), QStringLiteral("123456")}}));
+        QCOMPARE(requests[3].jsonBody(),
             QJsonObject({{QStringLiteral("timezone"), QStringLiteral("Europe/Zurich")}}));
     }
 

@@ -89,7 +89,7 @@ private Q_SLOTS:
         QCOMPARE(signIn.size(), size_t(1));
         QCOMPARE(signIn[0].query, std::string("key=key-123"));
         QCOMPARE(signIn[0].header("Content-Type"), std::string("application/json"));
-        QCOMPARE(QJsonDocument::fromJson(QByteArray::fromStdString(signIn[0].body)).object(),
+        QCOMPARE(signIn[0].jsonBody(),
             QJsonObject({{QStringLiteral("email"), QStringLiteral("a@example.com")},
                 {QStringLiteral("password"), QStringLiteral(" pw ")},
                 {QStringLiteral("returnSecureToken"), true}}));

@@ -371,7 +371,7 @@ private Q_SLOTS:
         // "Bearer " and an empty token; the peer trims the trailing space as HTTP allows.
         QCOMPARE(sent[0].header("Authorization"), std::string("Bearer"));
         QCOMPARE(sent[0].header("Content-Type"), std::string("application/json"));
-        const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(sent[0].body)).object();
+        const QJsonObject body = sent[0].jsonBody();
         QCOMPARE(body.keys(), keys);
         QCOMPARE(body.value("text").toString(), text);
         QCOMPARE(body.value("action").toString(), QStringLiteral("translate"));

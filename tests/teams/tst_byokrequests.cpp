@@ -34,11 +34,6 @@ const QMap<QString, Operation> &operations()
     return ops;
 }
 
-QJsonObject sentBody(const RecordedRequest &r)
-{
-    return QJsonDocument::fromJson(QByteArray::fromStdString(r.body)).object();
-}
-
 } // namespace
 
 class TestBYOKRequests : public QObject
@@ -97,8 +92,8 @@ private Q_SLOTS:
             QVERIFY(!r.hasHeader("Content-Type"));
         } else {
             QCOMPARE(r.header("Content-Type"), std::string("application/json"));
-            QCOMPARE(sentBody(r), QJsonDocument::fromJson(body).object());
-            QCOMPARE(sentBody(r).size(), QJsonDocument::fromJson(body).object().size());
+            QCOMPARE(r.jsonBody(), QJsonDocument::fromJson(body).object());
+            QCOMPARE(r.jsonBody().size(), QJsonDocument::fromJson(body).object().size());
         }
     }
 
@@ -109,7 +104,7 @@ private Q_SLOTS:
         const QSet<QString> ids {"gpt-x", "claude-y", "gemini-z"};
         awaitTask(f.service.setBYOKModels(ids.values()));
         QSet<QString> sent;
-        for (const QJsonValue &v : sentBody(f.server.requests().front()).value("modelIds").toArray())
+        for (const QJsonValue &v : f.server.requests().front().jsonBody().value("modelIds").toArray())
             sent.insert(v.toString());
         QCOMPARE(sent, ids);
     }

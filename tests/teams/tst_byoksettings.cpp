@@ -45,11 +45,6 @@ const std::string modelList
       R"({"id":"mx","displayName":"Mixtral","provider":"mistral ai"},)"
       R"({"id":"gem","displayName":"Gemini Pro","provider":"google"}]})";
 
-QJsonObject bodyOf(const RecordedRequest &r)
-{
-    return QJsonDocument::fromJson(QByteArray::fromStdString(r.body)).object();
-}
-
 } // namespace
 
 class TestBYOKSettings : public QObject, TeamScreenFixture
@@ -226,7 +221,7 @@ private Q_SLOTS:
         const auto put
             = std::find_if(sent.begin(), sent.end(), [](const auto &r) { return r.method == "PUT"; });
         QVERIFY(put != sent.end());
-        QCOMPARE(bodyOf(*put), (QJsonObject {{"provider", "google"}, {"apiKey", " AIza-1 "}}));
+        QCOMPARE(put->jsonBody(), (QJsonObject {{"provider", "google"}, {"apiKey", " AIza-1 "}}));
         if (error.isEmpty()) {
             QVERIFY(!view->keySheet());
             QTRY_COMPARE(m_server->requests("/team/byok/keys").size(), size_t(3)); // the reload
@@ -398,7 +393,7 @@ private Q_SLOTS:
         }
         const auto puts = m_server->requests("/team/byok/models");
         QSet<QString> sent;
-        for (const QJsonValue &v : bodyOf(puts.back())["modelIds"].toArray())
+        for (const QJsonValue &v : puts.back().jsonBody()["modelIds"].toArray())
             sent.insert(v.toString());
         QCOMPARE(sent, QSet<QString>({"gone", "gem"})); // an id no model lists goes back too
         QCOMPARE(view->errorMessage(), closes ? std::nullopt : std::optional<QString>(message));
