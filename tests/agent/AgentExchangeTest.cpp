@@ -176,9 +176,8 @@ private Q_SLOTS:
 
     void cancelEndsAWaitingRequest()
     {
-        ScriptedResponse slow = ScriptedResponse::json(200, R"({"text":"late"})");
-        slow.delayMsBeforeHeaders = 5000;
-        m_server->script("POST", "/api/agent", {slow});
+        m_server->script(
+            "POST", "/api/agent", {slow(ScriptedResponse::json(200, R"({"text":"late"})"), 5000)});
         QTimer::singleShot(100, m_client.get(), [this] { m_client->cancel(); });
         std::exception_ptr failure = failureOf(m_client->send(requestBody()), 3000);
         QVERIFY(failure);

@@ -48,12 +48,6 @@ ScriptedResponse calls(
     return ScriptedResponse::json(200, QJsonDocument(answer).toJson(QJsonDocument::Compact).toStdString());
 }
 
-ScriptedResponse slow(ScriptedResponse answer, int ms = 5000)
-{
-    answer.delayMsBeforeHeaders = ms;
-    return answer;
-}
-
 QJsonObject toolResult(const QString &id, const QString &content)
 {
     return QJsonObject {{QStringLiteral("role"), QStringLiteral("user")},

@@ -342,9 +342,7 @@ private Q_SLOTS:
 
     void silentServerTimesOut()
     {
-        ScriptedResponse slow = ScriptedResponse::json(200, R"({"models":[]})");
-        slow.delayMsBeforeHeaders = 3000;
-        m_server->script("GET", "/api/models", {slow});
+        m_server->script("GET", "/api/models", {slow(ScriptedResponse::json(200, R"({"models":[]})"), 3000)});
         m_api->setRequestTimeoutMs(200);
         const auto failure = failureOf(m_api->getModels());
         QCOMPARE(describe(failure), QStringLiteral("transport"));

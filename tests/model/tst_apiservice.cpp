@@ -119,9 +119,7 @@ private Q_SLOTS:
     void silentServerTimesOut()
     {
         TestBackendServer server;
-        auto slow = ScriptedResponse::json(200, "{}");
-        slow.delayMsBeforeHeaders = 5000;
-        server.script("GET", "/api/user", {slow});
+        server.script("GET", "/api/user", {slow(ScriptedResponse::json(200, "{}"), 5000)});
         APIService api(server.url("/api"));
         api.setRequestTimeoutMs(200);
         api.setIdToken(QStringLiteral("t"));

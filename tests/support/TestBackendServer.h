@@ -75,6 +75,13 @@ struct RecordedRequest
     QJsonObject jsonBody() const;
 };
 
+// The answer, sent only after ms of silence.
+inline ScriptedResponse slow(ScriptedResponse answer, int ms)
+{
+    answer.delayMsBeforeHeaders = ms;
+    return answer;
+}
+
 // A real HTTP server on 127.0.0.1 that tests script per method and path and that
 // records every request it receives. Answers to one route are served in the order
 // they were scripted; the last one repeats. Unscripted routes answer 404.

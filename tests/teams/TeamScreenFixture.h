@@ -76,12 +76,6 @@ protected:
     std::unique_ptr<TeamService> m_teams;
 };
 
-inline ScriptedResponse slow(ScriptedResponse answer, int ms)
-{
-    answer.delayMsBeforeHeaders = ms;
-    return answer;
-}
-
 template<typename T>
 T *child(QObject *view, const QString &name)
 {
