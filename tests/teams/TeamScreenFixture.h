@@ -2,8 +2,9 @@
 
 // What the team screens' tests share: the interface language, a fresh
 // loopback backend for each test with a signed-in client and the team client
-// beside it, and small helpers to find children, delay answers and take shots.
+// beside it, and the shots taken after the layout has settled.
 
+#include "ChildLookup.h"
 #include "Screenshots.h"
 #include "TestBackendServer.h"
 #include "model/APIService.h"
@@ -75,15 +76,6 @@ protected:
     std::unique_ptr<APIService> m_api;
     std::unique_ptr<TeamService> m_teams;
 };
-
-template<typename T>
-T *child(QObject *view, const QString &name)
-{
-    T *found = view->findChild<T *>(name);
-    if (!found)
-        qFatal("no child %s", qPrintable(name));
-    return found;
-}
 
 // Lays out what the last change asked for, then renders.
 inline void shot(QWidget *view, const QString &name)
