@@ -8,7 +8,6 @@
 #include "platform/XdgWorkspace.h"
 #include "settings/AppPicker.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -100,13 +99,3 @@ void BM_FilterNames2000(benchmark::State &state)
 BENCHMARK(BM_FilterNames2000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -69,6 +69,14 @@ std::optional<qint64> optionalInteger(const QJsonObject &o, const QString &key)
     return qint64(d);
 }
 
+qint64 requiredInteger(const QJsonObject &o, const QString &key)
+{
+    const std::optional<qint64> value = optionalInteger(o, key);
+    if (!value)
+        fail(key, "is missing");
+    return *value;
+}
+
 std::optional<QJsonObject> optionalObject(const QJsonObject &o, const QString &key)
 {
     const QJsonValue v = o.value(key);
@@ -77,6 +85,24 @@ std::optional<QJsonObject> optionalObject(const QJsonObject &o, const QString &k
     if (!v.isObject())
         fail(key, "is not an object");
     return v.toObject();
+}
+
+QJsonObject requiredObject(const QJsonObject &o, const QString &key)
+{
+    const std::optional<QJsonObject> value = optionalObject(o, key);
+    if (!value)
+        fail(key, "is missing");
+    return *value;
+}
+
+QJsonArray requiredArray(const QJsonObject &o, const QString &key)
+{
+    const QJsonValue v = o.value(key);
+    if (absent(v))
+        fail(key, "is missing");
+    if (!v.isArray())
+        fail(key, "is not an array");
+    return v.toArray();
 }
 
 } // namespace tovella::json

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -18,7 +20,23 @@ bool requiredBool(const QJsonObject &o, const QString &key);
 std::optional<bool> optionalBool(const QJsonObject &o, const QString &key);
 // A whole number that a double holds exactly.
 std::optional<qint64> optionalInteger(const QJsonObject &o, const QString &key);
+qint64 requiredInteger(const QJsonObject &o, const QString &key);
 std::optional<QJsonObject> optionalObject(const QJsonObject &o, const QString &key);
+QJsonObject requiredObject(const QJsonObject &o, const QString &key);
+QJsonArray requiredArray(const QJsonObject &o, const QString &key);
+
+// A required array of objects, each read by Record::fromJson in turn.
+template<typename Record>
+QList<Record> requiredList(const QJsonObject &o, const QString &key)
+{
+    QList<Record> records;
+    for (const QJsonValue &item : requiredArray(o, key)) {
+        if (!item.isObject())
+            fail(key, "holds an item that is not an object");
+        records.append(Record::fromJson(item.toObject()));
+    }
+    return records;
+}
 
 // Writes the key only when the value is present: no null is ever written.
 template<typename T>

@@ -6,11 +6,11 @@
 #include "model/WhitelistManager.h"
 #include "settings/MinuteStepper.h"
 #include "settings/SettingsList.h"
-#include "settings/SettingsSheet.h"
 #include "settings/SettingsTabBar.h"
 #include "settings/WhitelistEditorView.h"
 #include "ui/Divider.h"
 #include "ui/ScreenStyle.h"
+#include "ui/Sheet.h"
 #include "ui/Symbols.h"
 #include "ui/ToggleSwitch.h"
 
@@ -288,7 +288,11 @@ void SettingsView::showWhitelistEditor()
         return;
     }
     auto *editor = new WhitelistEditorView(m_s.whitelist);
-    QDialog *sheet = presentSheet(this, editor, m_s.languages);
+    QDialog *sheet = makeSheet(this, editor);
+    new LanguageEnvironmentModifier(m_s.languages, sheet, [sheet](const std::optional<QLocale> &locale) {
+        sheet->setLocale(locale.value_or(QLocale::system()));
+    });
+    sheet->open();
     sheet->setObjectName(QStringLiteral("WhitelistSheet"));
     connect(editor, &WhitelistEditorView::doneClicked, sheet, &QDialog::accept);
     m_whitelistSheet = sheet;

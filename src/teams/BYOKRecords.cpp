@@ -11,14 +11,6 @@ namespace {
 
 using namespace json;
 
-QJsonObject requiredObject(const QJsonObject &o, const QString &key)
-{
-    const std::optional<QJsonObject> value = optionalObject(o, key);
-    if (!value)
-        fail(key, "is missing");
-    return *value;
-}
-
 // Limits are read without a detour through double, so every 64-bit value stays exact.
 std::optional<qint64> optionalLimit(const QJsonObject &o, const QString &key)
 {
@@ -119,12 +111,7 @@ BYOKStatus BYOKStatus::fromJson(const QJsonObject &o)
         r.providers.insert(it.key(), BYOKProviderStatus::fromJson(it.value().toObject()));
     }
     const QString modelsKey = QStringLiteral("enabledModels");
-    const QJsonValue models = o.value(modelsKey);
-    if (models.isUndefined() || models.isNull())
-        fail(modelsKey, "is missing");
-    if (!models.isArray())
-        fail(modelsKey, "is not an array");
-    for (const QJsonValue &id : models.toArray()) {
+    for (const QJsonValue &id : requiredArray(o, modelsKey)) {
         if (!id.isString())
             fail(modelsKey, "holds an item that is not a string");
         r.enabledModels.append(id.toString());
@@ -178,19 +165,7 @@ size_t qHash(const BYOKProviderModel &model, size_t seed) noexcept
 
 BYOKModelsResponse BYOKModelsResponse::fromJson(const QJsonObject &o)
 {
-    const QString key = QStringLiteral("models");
-    const QJsonValue v = o.value(key);
-    if (v.isUndefined() || v.isNull())
-        fail(key, "is missing");
-    if (!v.isArray())
-        fail(key, "is not an array");
-    BYOKModelsResponse r;
-    for (const QJsonValue &item : v.toArray()) {
-        if (!item.isObject())
-            fail(key, "holds an item that is not an object");
-        r.models.append(BYOKProviderModel::fromJson(item.toObject()));
-    }
-    return r;
+    return {requiredList<BYOKProviderModel>(o, QStringLiteral("models"))};
 }
 
 BYOKLimits BYOKLimits::fromJson(const QJsonObject &o)

@@ -7,6 +7,7 @@
 #include "ui/BusyIndicator.h"
 #include "ui/Divider.h"
 #include "ui/ScreenStyle.h"
+#include "ui/Sheet.h"
 #include "ui/SymbolGlyphs.h"
 
 #include <QCheckBox>
@@ -493,14 +494,8 @@ void BYOKSettingsView::openAddKey(BYOKProvider provider)
     m_showApiKey = false;
     m_isValidating = false;
 
-    auto *sheet = new QDialog(this, Qt::Sheet | Qt::Dialog);
+    QDialog *sheet = makeSheet(this, buildKeySheet());
     sheet->setObjectName(QStringLiteral("keySheet"));
-    sheet->setWindowModality(Qt::WindowModal);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    auto *layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(buildKeySheet());
     new LanguageEnvironmentModifier(
         m_languageManager, sheet, [this, sheet](const std::optional<QLocale> &locale) {
             sheet->setLocale(locale.value_or(QLocale::system()));

@@ -6,36 +6,7 @@
 
 namespace tovella {
 
-namespace {
-
 using namespace json;
-
-qint64 requiredInteger(const QJsonObject &o, const QString &key)
-{
-    const std::optional<qint64> value = optionalInteger(o, key);
-    if (!value)
-        fail(key, "is missing");
-    return *value;
-}
-
-template<typename Record>
-QList<Record> requiredList(const QJsonObject &o, const QString &key)
-{
-    const QJsonValue v = o.value(key);
-    if (v.isUndefined() || v.isNull())
-        fail(key, "is missing");
-    if (!v.isArray())
-        fail(key, "is not an array");
-    QList<Record> records;
-    for (const QJsonValue &item : v.toArray()) {
-        if (!item.isObject())
-            fail(key, "holds an item that is not an object");
-        records.append(Record::fromJson(item.toObject()));
-    }
-    return records;
-}
-
-} // namespace
 
 TeamInfo TeamInfo::fromJson(const QJsonObject &o)
 {

@@ -6,6 +6,7 @@
 #include "teams/TeamService.h"
 #include "ui/BusyIndicator.h"
 #include "ui/ScreenStyle.h"
+#include "ui/Sheet.h"
 #include "ui/SymbolGlyphs.h"
 
 #include <QDialog>
@@ -232,14 +233,7 @@ QCoro::Task<> TeamTabView::openTeamManagement()
 
 QDialog *TeamTabView::presentSheet(QWidget *content)
 {
-    auto *sheet = new QDialog(window(), Qt::Sheet | Qt::Dialog);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
-    auto *layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    content->setParent(sheet);
-    layout->addWidget(content);
+    QDialog *sheet = makeSheet(window(), content);
     new LanguageEnvironmentModifier(m_languageManager, sheet, [sheet](const std::optional<QLocale> &locale) {
         sheet->setLocale(locale.value_or(QLocale::system()));
     });

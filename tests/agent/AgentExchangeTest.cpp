@@ -3,6 +3,7 @@
 // how answers are read.
 
 #include "AwaitTask.h"
+#include "FakeTokenRefresher.h"
 #include "TestBackendServer.h"
 #include "agent/AgentAPIClient.h"
 #include "model/APIError.h"
@@ -12,35 +13,10 @@
 #include <QJsonDocument>
 #include <QTest>
 
-#include <stdexcept>
-
 using namespace tovella;
 using namespace tovella::test;
 
 namespace {
-
-// Hands out "fresh-1", "fresh-2", ... and stores each in the client, or fails.
-class CountingRefresher : public TokenRefresher
-{
-public:
-    explicit CountingRefresher(APIService *api)
-        : m_api(api)
-    { }
-    QCoro::Task<QString> refreshIdToken() override
-    {
-        ++calls;
-        if (failing)
-            throw APIError::notAuthenticated();
-        const QString token = QStringLiteral("fresh-%1").arg(calls);
-        m_api->setIdToken(token);
-        co_return token;
-    }
-    int calls = 0;
-    bool failing = false;
-
-private:
-    APIService *m_api;
-};
 
 QJsonObject requestBody()
 {
@@ -65,7 +41,7 @@ class AgentExchangeTest : public QObject
 
     std::unique_ptr<TestBackendServer> m_server;
     std::unique_ptr<APIService> m_api;
-    std::unique_ptr<CountingRefresher> m_refresher;
+    std::unique_ptr<FakeTokenRefresher> m_refresher;
     std::unique_ptr<AgentAPIClient> m_client;
 
     QString failureText()
@@ -80,7 +56,7 @@ private Q_SLOTS:
         m_server = std::make_unique<TestBackendServer>();
         m_api = std::make_unique<APIService>(m_server->url(QStringLiteral("/api")));
         m_api->setIdToken(QStringLiteral("old-token"));
-        m_refresher = std::make_unique<CountingRefresher>(m_api.get());
+        m_refresher = std::make_unique<FakeTokenRefresher>(m_api.get());
         m_client = std::make_unique<AgentAPIClient>(m_api.get(), m_refresher.get());
     }
     void cleanup()
@@ -106,8 +82,7 @@ private Q_SLOTS:
         // The same compact body both times, with exactly the three members.
         QCOMPARE(requests[1].body, requests[0].body);
         QVERIFY(requests[0].body.find('\n') == std::string::npos);
-        const QJsonObject sent
-            = QJsonDocument::fromJson(QByteArray::fromStdString(requests[0].body)).object();
+        const QJsonObject sent = requests[0].jsonBody();
         QCOMPARE(sent, requestBody());
         QCOMPARE(m_api->idToken(), QStringLiteral("fresh-1"));
         QCOMPARE(m_refresher->calls, 1);
@@ -201,9 +176,8 @@ private Q_SLOTS:
 
     void cancelEndsAWaitingRequest()
     {
-        ScriptedResponse slow = ScriptedResponse::json(200, R"({"text":"late"})");
-        slow.delayMsBeforeHeaders = 5000;
-        m_server->script("POST", "/api/agent", {slow});
+        m_server->script(
+            "POST", "/api/agent", {slow(ScriptedResponse::json(200, R"({"text":"late"})"), 5000)});
         QTimer::singleShot(100, m_client.get(), [this] { m_client->cancel(); });
         std::exception_ptr failure = failureOf(m_client->send(requestBody()), 3000);
         QVERIFY(failure);

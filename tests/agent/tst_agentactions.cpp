@@ -13,6 +13,7 @@
 #include "FakeRunningApplications.h"
 #include "FakeScriptRunner.h"
 #include "ManualClock.h"
+#include "StandIns.h"
 #include "agent/AgentErrors.h"
 #include "agent/AppleScriptBridge.h"
 #include "agent/DesktopActions.h"
@@ -33,6 +34,7 @@
 
 using namespace tovella;
 using test::FakeDesktopOpener;
+using test::writeStandIn;
 
 namespace {
 
@@ -60,23 +62,7 @@ QCoro::Task<> capture(QCoro::Task<QString> task, std::optional<QString> *result,
 
 FrontmostApplication window(const QString &name, qint64 pid, quint64 id)
 {
-    FrontmostApplication app;
-    app.id = name.toLower();
-    app.name = name;
-    app.processId = pid;
-    app.window = id;
-    return app;
-}
-
-QString writeStandIn(const QString &path, const QByteArray &body)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write("#!/bin/sh\n" + body + "\n");
-    file.close();
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return path;
+    return test::application(name.toLower(), name, pid, id);
 }
 
 } // namespace

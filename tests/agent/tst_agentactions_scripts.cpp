@@ -3,6 +3,7 @@
 // is looking at and which addresses mail can go out from.
 #include "FakeRunningApplications.h"
 #include "FakeScriptRunner.h"
+#include "StandIns.h"
 #include "agent/AgentErrors.h"
 #include "agent/AppleScriptBridge.h"
 #include "agent/InsertTextAction.h"
@@ -19,6 +20,7 @@
 #include <functional>
 
 using namespace tovella;
+using test::application;
 
 namespace {
 
@@ -74,24 +76,7 @@ QString tame(QString text)
 
 QString writeStandIn(const QTemporaryDir &dir, const QString &name, const QByteArray &body)
 {
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write("#!/bin/sh\n" + body + "\n");
-    file.close();
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return path;
-}
-
-FrontmostApplication application(const QString &id, const QString &name, qint64 pid, quint64 window = 0)
-{
-    FrontmostApplication app;
-    app.id = id;
-    app.name = name;
-    app.processId = pid;
-    app.window = window;
-    return app;
+    return test::writeStandIn(dir.filePath(name), body);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "FakeAgentBridge.h"
 #include "FakePasteboard.h"
+#include "FakeTokenRefresher.h"
 #include "ManualClock.h"
 #include "TestBackendServer.h"
 #include "agent/AgentOverlayWindowController.h"
@@ -21,22 +22,6 @@ using namespace tovella;
 using namespace tovella::test;
 
 namespace {
-
-class StoringRefresher : public TokenRefresher
-{
-public:
-    explicit StoringRefresher(APIService *api)
-        : m_api(api)
-    { }
-    QCoro::Task<QString> refreshIdToken() override
-    {
-        m_api->setIdToken(QStringLiteral("fresh"));
-        co_return QStringLiteral("fresh");
-    }
-
-private:
-    APIService *m_api;
-};
 
 // The backend's answers, as JSON text.
 ScriptedResponse says(const QString &text)
@@ -63,12 +48,6 @@ ScriptedResponse calls(
     return ScriptedResponse::json(200, QJsonDocument(answer).toJson(QJsonDocument::Compact).toStdString());
 }
 
-ScriptedResponse slow(ScriptedResponse answer, int ms = 5000)
-{
-    answer.delayMsBeforeHeaders = ms;
-    return answer;
-}
-
 QJsonObject toolResult(const QString &id, const QString &content)
 {
     return QJsonObject {{QStringLiteral("role"), QStringLiteral("user")},
@@ -88,7 +67,7 @@ class TestAgentService : public QObject
 
     std::unique_ptr<TestBackendServer> m_server;
     std::unique_ptr<APIService> m_api;
-    std::unique_ptr<StoringRefresher> m_refresher;
+    std::unique_ptr<FakeTokenRefresher> m_refresher;
     std::unique_ptr<ManualClock> m_clock;
     std::unique_ptr<FakeAgentBridge> m_bridge;
     std::unique_ptr<FakePasteboard> m_pasteboard;
@@ -106,10 +85,7 @@ class TestAgentService : public QObject
         const auto requests = m_server->requests("/api/agent");
         if (requests.empty())
             return {};
-        return QJsonDocument::fromJson(QByteArray::fromStdString(requests.back().body))
-            .object()
-            .value(QStringLiteral("messages"))
-            .toArray();
+        return requests.back().jsonBody().value(QStringLiteral("messages")).toArray();
     }
     QStringList turnTexts() const
     {
@@ -141,7 +117,7 @@ private Q_SLOTS:
         m_server = std::make_unique<TestBackendServer>();
         m_api = std::make_unique<APIService>(m_server->url(QStringLiteral("/api")));
         m_api->setIdToken(QStringLiteral("token"));
-        m_refresher = std::make_unique<StoringRefresher>(m_api.get());
+        m_refresher = std::make_unique<FakeTokenRefresher>(m_api.get());
         m_clock = std::make_unique<ManualClock>();
         m_clock->setNow(QDateTime(QDate(2025, 3, 15), QTime(13, 0), QTimeZone::utc()));
         m_bridge = std::make_unique<FakeAgentBridge>(m_clock.get());
@@ -638,8 +614,7 @@ private Q_SLOTS:
             QJsonValue(QStringLiteral("tu_1")));
         QCOMPARE(m_bridge->ran.at(0), (QJsonObject {{"query", "tax"}, {"type", "search_files"}}));
         const auto requests = m_server->requests("/api/agent");
-        const QJsonObject body
-            = QJsonDocument::fromJson(QByteArray::fromStdString(requests[0].body)).object();
+        const QJsonObject body = requests[0].jsonBody();
         QCOMPARE(body.value(QStringLiteral("system")).toString(), agent().systemPrompt());
         QCOMPARE(body.value(QStringLiteral("tools")).toArray(), AgentService::toolDefinitions());
     }

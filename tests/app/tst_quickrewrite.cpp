@@ -130,9 +130,7 @@ class TestQuickRewrite : public QObject
         QJsonObject sentBody() const
         {
             const auto sent = server.requests("/api/rewrite");
-            return sent.empty()
-                ? QJsonObject()
-                : QJsonDocument::fromJson(QByteArray::fromStdString(sent.back().body)).object();
+            return sent.empty() ? QJsonObject() : sent.back().jsonBody();
         }
     };
 

@@ -5,6 +5,7 @@
 #include "TestBackendServer.h"
 
 #include "AwaitTask.h"
+#include "FakeTokenRefresher.h"
 #include <QJsonDocument>
 #include <QTimeZone>
 #include <QtTest>
@@ -15,29 +16,6 @@ using namespace tovella;
 using namespace tovella::test;
 
 namespace {
-
-// Hands out "fresh-1", "fresh-2", ... and stores each in the client, or fails.
-class CountingRefresher : public TokenRefresher
-{
-public:
-    explicit CountingRefresher(APIService *api)
-        : m_api(api)
-    { }
-    QCoro::Task<QString> refreshIdToken() override
-    {
-        ++calls;
-        if (failing)
-            throw std::runtime_error("refresh refused");
-        const QString token = QStringLiteral("fresh-%1").arg(calls);
-        m_api->setIdToken(token);
-        co_return token;
-    }
-    int calls = 0;
-    bool failing = false;
-
-private:
-    APIService *m_api;
-};
 
 QCoro::Task<> callByName(APIService *api, QString name)
 {
@@ -101,12 +79,12 @@ class AccountRequestsTest : public QObject
 private:
     std::unique_ptr<TestBackendServer> m_server;
     std::unique_ptr<APIService> m_api;
-    std::unique_ptr<CountingRefresher> m_refresher;
+    std::unique_ptr<FakeTokenRefresher> m_refresher;
 
     void makeClient(const QString &base)
     {
         m_api = std::make_unique<APIService>(base);
-        m_refresher = std::make_unique<CountingRefresher>(m_api.get());
+        m_refresher = std::make_unique<FakeTokenRefresher>(m_api.get());
         m_api->setTokenRefresher(m_refresher.get());
         m_api->setIdToken(QStringLiteral("old-token"));
     }
@@ -160,9 +138,8 @@ private Q_SLOTS:
             m_api->makeRequest(QStringLiteral("/user"), QString(), false, 1000).rawHeader("Authorization"),
             QByteArrayLiteral("Bearer "));
         QCOMPARE(requests[0].body, std::string());
-        QCOMPARE(QJsonDocument::fromJson(QByteArray::fromStdString(requests[1].body)).object(),
-            QJsonObject({{QStringLiteral("code"), QStringLiteral("123456")}}));
-        QCOMPARE(QJsonDocument::fromJson(QByteArray::fromStdString(requests[3].body)).object(),
+        QCOMPARE(requests[1].jsonBody(), QJsonObject({{QStringLiteral("code"), QStringLiteral("123456")}}));
+        QCOMPARE(requests[3].jsonBody(),
             QJsonObject({{QStringLiteral("timezone"), QStringLiteral("Europe/Zurich")}}));
     }
 
@@ -365,9 +342,7 @@ private Q_SLOTS:
 
     void silentServerTimesOut()
     {
-        ScriptedResponse slow = ScriptedResponse::json(200, R"({"models":[]})");
-        slow.delayMsBeforeHeaders = 3000;
-        m_server->script("GET", "/api/models", {slow});
+        m_server->script("GET", "/api/models", {slow(ScriptedResponse::json(200, R"({"models":[]})"), 3000)});
         m_api->setRequestTimeoutMs(200);
         const auto failure = failureOf(m_api->getModels());
         QCOMPARE(describe(failure), QStringLiteral("transport"));

@@ -89,7 +89,7 @@ private Q_SLOTS:
         QCOMPARE(signIn.size(), size_t(1));
         QCOMPARE(signIn[0].query, std::string("key=key-123"));
         QCOMPARE(signIn[0].header("Content-Type"), std::string("application/json"));
-        QCOMPARE(QJsonDocument::fromJson(QByteArray::fromStdString(signIn[0].body)).object(),
+        QCOMPARE(signIn[0].jsonBody(),
             QJsonObject({{QStringLiteral("email"), QStringLiteral("a@example.com")},
                 {QStringLiteral("password"), QStringLiteral(" pw ")},
                 {QStringLiteral("returnSecureToken"), true}}));
@@ -155,9 +155,7 @@ private Q_SLOTS:
             raw = std::make_unique<RawSocketServer>("220 mail.example.com ESMTP\r\n");
             host = QStringLiteral("127.0.0.1:%1").arg(raw->port());
         } else if (peer == u"silent") {
-            ScriptedResponse slow = ScriptedResponse::json(200, kSession);
-            slow.delayMsBeforeHeaders = 3000;
-            m_server->script("POST", kSignInPath, {slow});
+            m_server->script("POST", kSignInPath, {slow(ScriptedResponse::json(200, kSession), 3000)});
         } else if (peer == u"dead")
             host = QStringLiteral("127.0.0.1:%1").arg(freePortThatRefuses());
         else if (peer == u"remote")
@@ -337,9 +335,7 @@ private Q_SLOTS:
     // nothing waits for an answer that can no longer come.
     void destroyingTheClientEndsARunningRequest()
     {
-        ScriptedResponse slow = ScriptedResponse::json(200, kSession);
-        slow.delayMsBeforeHeaders = 2000;
-        m_server->script("POST", kSignInPath, {slow});
+        m_server->script("POST", kSignInPath, {slow(ScriptedResponse::json(200, kSession), 2000)});
         auto client = clientFor(serverHost());
         QCoro::Task<AuthUserPtr> signIn
             = client->signIn(QStringLiteral("a@example.com"), QStringLiteral("pw"));

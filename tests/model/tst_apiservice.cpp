@@ -2,6 +2,7 @@
 // retry after a 401, headers, transport failures and the error texts.
 
 #include "AwaitTask.h"
+#include "FakeTokenRefresher.h"
 #include "TestBackendServer.h"
 #include "model/APIService.h"
 
@@ -13,27 +14,6 @@ using namespace tovella;
 using namespace tovella::test;
 
 namespace {
-class Refresher : public TokenRefresher
-{
-public:
-    explicit Refresher(APIService *api)
-        : m_api(api)
-    { }
-    QCoro::Task<QString> refreshIdToken() override
-    {
-        ++calls;
-        if (fail)
-            throw std::runtime_error("refresh failed");
-        m_api->setIdToken(QStringLiteral("new"));
-        co_return QStringLiteral("new");
-    }
-    int calls = 0;
-    bool fail = false;
-
-private:
-    APIService *m_api;
-};
-
 template<typename F>
 std::exception_ptr failureOf(F &&task)
 {
@@ -68,7 +48,7 @@ private Q_SLOTS:
     {
         TestBackendServer server;
         APIService api(server.url("/api"));
-        Refresher refresher(&api);
+        FakeTokenRefresher refresher(&api);
         api.setTokenRefresher(&refresher);
         const auto error = failureOf([&] { return api.sendWithRefresh(APIService::Method::Get, "/user"); });
         QCOMPARE(describeError(error), QStringLiteral("Please sign in to continue"));
@@ -97,8 +77,8 @@ private Q_SLOTS:
         server.script("GET", "/api/models",
             {ScriptedResponse::json(401, "{}"), ScriptedResponse::json(secondStatus, R"({"models":[]})")});
         APIService api(server.url("/api"));
-        Refresher refresher(&api);
-        refresher.fail = refreshFails;
+        FakeTokenRefresher refresher(&api);
+        refresher.failing = refreshFails;
         api.setTokenRefresher(&refresher);
         api.setIdToken(QStringLiteral("old"));
 
@@ -115,7 +95,7 @@ private Q_SLOTS:
         QCOMPARE(int(sent.size()), requests);
         QCOMPARE(sent[0].header("Authorization"), std::string("Bearer old"));
         if (requests == 2)
-            QCOMPARE(sent[1].header("Authorization"), std::string("Bearer new"));
+            QCOMPARE(sent[1].header("Authorization"), std::string("Bearer fresh-1"));
     }
 
     void headersByMethod()
@@ -139,9 +119,7 @@ private Q_SLOTS:
     void silentServerTimesOut()
     {
         TestBackendServer server;
-        auto slow = ScriptedResponse::json(200, "{}");
-        slow.delayMsBeforeHeaders = 5000;
-        server.script("GET", "/api/user", {slow});
+        server.script("GET", "/api/user", {slow(ScriptedResponse::json(200, "{}"), 5000)});
         APIService api(server.url("/api"));
         api.setRequestTimeoutMs(200);
         api.setIdToken(QStringLiteral("t"));

@@ -2,6 +2,7 @@
 // and the one refresh, status handling, the event reader, transport failures.
 
 #include "AwaitTask.h"
+#include "FakeTokenRefresher.h"
 #include "TestBackendServer.h"
 #include "model/APIService.h"
 #include "model/SseReader.h"
@@ -19,27 +20,6 @@ using namespace tovella;
 using namespace tovella::test;
 
 namespace {
-
-class FakeRefresher : public TokenRefresher
-{
-public:
-    explicit FakeRefresher(APIService *api)
-        : m_api(api)
-    { }
-    QCoro::Task<QString> refreshIdToken() override
-    {
-        ++calls;
-        if (!next)
-            throw APIError::notAuthenticated();
-        m_api->setIdToken(*next);
-        co_return *next;
-    }
-    std::optional<QString> next = QStringLiteral("fresh-token");
-    int calls = 0;
-
-private:
-    APIService *m_api;
-};
 
 struct Outcome
 {
@@ -284,10 +264,10 @@ private Q_SLOTS:
         TestBackendServer server;
         server.script("POST", "/api/rewrite", c.answers);
         APIService api(server.url(QStringLiteral("/api")));
-        FakeRefresher refresher(&api);
+        FakeTokenRefresher refresher(&api);
         api.setTokenRefresher(&refresher);
         if (!c.refreshSucceeds)
-            refresher.next.reset();
+            refresher.failing = true;
         if (c.hasToken)
             api.setIdToken(QStringLiteral("old-token"));
 
@@ -300,7 +280,7 @@ private Q_SLOTS:
         if (c.refreshes == 1 && c.requests == 2) {
             const auto sent = server.requests("/api/rewrite");
             QCOMPARE(sent[0].header("Authorization"), std::string("Bearer old-token"));
-            QCOMPARE(sent[1].header("Authorization"), std::string("Bearer fresh-token"));
+            QCOMPARE(sent[1].header("Authorization"), std::string("Bearer fresh-1"));
         }
     }
 
@@ -391,7 +371,7 @@ private Q_SLOTS:
         // "Bearer " and an empty token; the peer trims the trailing space as HTTP allows.
         QCOMPARE(sent[0].header("Authorization"), std::string("Bearer"));
         QCOMPARE(sent[0].header("Content-Type"), std::string("application/json"));
-        const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(sent[0].body)).object();
+        const QJsonObject body = sent[0].jsonBody();
         QCOMPARE(body.keys(), keys);
         QCOMPARE(body.value("text").toString(), text);
         QCOMPARE(body.value("action").toString(), QStringLiteral("translate"));

@@ -85,7 +85,7 @@ struct PanelFixture
     {
         QList<QJsonObject> bodies;
         for (const RecordedRequest &request : server.requests("/api/rewrite"))
-            bodies.append(QJsonDocument::fromJson(QByteArray::fromStdString(request.body)).object());
+            bodies.append(request.jsonBody());
         return bodies;
     }
 };

@@ -38,16 +38,11 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
-QJsonObject bodyOf(const RecordedRequest &request)
-{
-    return QJsonDocument::fromJson(QByteArray::fromStdString(request.body)).object();
-}
-
 QStringList modelsTried(TestBackendServer &backend)
 {
     QStringList models;
     for (const auto &r : backend.requests("/api/rewrite"))
-        models << bodyOf(r).value(QStringLiteral("model")).toString();
+        models << r.jsonBody().value(QStringLiteral("model")).toString();
     return models;
 }
 
@@ -128,7 +123,7 @@ private Q_SLOTS:
         QCOMPARE(atEnd.after, QStringLiteral("Hello, world"));
         QCOMPARE(atEnd.output, QStringLiteral("Hello, world"));
         QVERIFY(!f.viewModel.isLoading());
-        const QJsonObject body = bodyOf(f.backend.requests("/api/rewrite").front());
+        const QJsonObject body = f.backend.requests("/api/rewrite").front().jsonBody();
         QCOMPARE(body.value(QStringLiteral("action")).toString(), QStringLiteral("translate"));
         QCOMPARE(body.value(QStringLiteral("language")).toString(), QStringLiteral("french"));
         QVERIFY(!body.contains(QStringLiteral("tone")));
@@ -223,7 +218,8 @@ private Q_SLOTS:
         QCOMPARE(loadingEnds, 1);
         for (const QString &t : seen)
             QVERIFY2(!t.contains(QStringLiteral("old")), qPrintable(t));
-        QCOMPARE(bodyOf(f.backend.requests("/api/rewrite").front()).value(QStringLiteral("tone")).toString(),
+        QCOMPARE(
+            f.backend.requests("/api/rewrite").front().jsonBody().value(QStringLiteral("tone")).toString(),
             QStringLiteral("casual"));
     }
 

@@ -8,8 +8,10 @@
 #include <QTest>
 
 #include "ManualClock.h"
+#include "RemoteModels.h"
 
 using namespace tovella;
+using tovella::test::model;
 
 Q_DECLARE_METATYPE(tovella::AppPreset)
 Q_DECLARE_METATYPE(tovella::PresetChoices)
@@ -25,16 +27,6 @@ AppPreset preset(const char *action, const char *tone, const char *modelId)
 {
     return AppPreset {QUuid::fromString(QStringLiteral("6f1c2a4e-8b3d-4c5f-9a7e-1d2b3c4d5e6f")),
         QStringLiteral("org.example.Notes"), QStringLiteral("Notes"), opt(modelId), opt(action), opt(tone)};
-}
-
-RemoteModel model(const char *id, const char *name, std::optional<QString> tier, bool deprecated = false)
-{
-    RemoteModel m;
-    m.id = QString::fromUtf8(id);
-    m.displayName = QString::fromUtf8(name);
-    m.tier = std::move(tier);
-    m.isDeprecated = deprecated;
-    return m;
 }
 
 InstalledApp app(const char *id, const char *name)

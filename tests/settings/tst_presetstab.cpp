@@ -26,12 +26,14 @@
 #include <QToolButton>
 
 #include "ManualClock.h"
+#include "RemoteModels.h"
 #include "Screenshots.h"
 #include "XdgFolders.h"
 
 #include <memory>
 
 using namespace tovella;
+using tovella::test::model;
 using tovella::test::saveShot;
 using tovella::test::writeFile;
 
@@ -40,16 +42,6 @@ namespace {
 QByteArray entry(const QByteArray &name, const QByteArray &extra = {})
 {
     return "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=/bin/false\n" + extra;
-}
-
-RemoteModel model(const char *id, const char *name, std::optional<QString> tier, bool deprecated = false)
-{
-    RemoteModel m;
-    m.id = QString::fromUtf8(id);
-    m.displayName = QString::fromUtf8(name);
-    m.tier = std::move(tier);
-    m.isDeprecated = deprecated;
-    return m;
 }
 
 QStringList names(const QList<InstalledApp> &apps)

@@ -18,6 +18,7 @@
 #include "settings/WhitelistEditorView.h"
 #include "ui/ToggleSwitch.h"
 
+#include "ChildLookup.h"
 #include "FakeAudioDevices.h"
 #include "ManualClock.h"
 #include "Screenshots.h"
@@ -109,15 +110,6 @@ struct Fixture
         return {settings.get(), languages.get(), audio.get(), whitelist.get()};
     }
 };
-
-template<typename T>
-T *child(QWidget *view, const char *name)
-{
-    T *found = view->findChild<T *>(QLatin1String(name));
-    if (!found)
-        qFatal("no child %s", name);
-    return found;
-}
 
 void pick(QComboBox *menu, int index)
 {

@@ -56,6 +56,11 @@ ScriptedResponse ScriptedResponse::events(const std::vector<std::string> &pieces
     return r;
 }
 
+QJsonObject RecordedRequest::jsonBody() const
+{
+    return QJsonDocument::fromJson(QByteArray::fromStdString(body)).object();
+}
+
 std::string RecordedRequest::header(const std::string &name) const
 {
     for (const auto &[k, v] : headers)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 
 #include <atomic>
@@ -70,7 +71,16 @@ struct RecordedRequest
 
     std::string header(const std::string &name) const;
     bool hasHeader(const std::string &name) const;
+    // The body read as a JSON object; empty when it is not one.
+    QJsonObject jsonBody() const;
 };
+
+// The answer, sent only after ms of silence.
+inline ScriptedResponse slow(ScriptedResponse answer, int ms)
+{
+    answer.delayMsBeforeHeaders = ms;
+    return answer;
+}
 
 // A real HTTP server on 127.0.0.1 that tests script per method and path and that
 // records every request it receives. Answers to one route are served in the order

@@ -3,10 +3,7 @@
 // answer, not a failure.
 
 #include "AwaitTask.h"
-#include "TestBackendServer.h"
-#include "model/APIService.h"
-#include "model/Errors.h"
-#include "teams/TeamService.h"
+#include "TeamClientFixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,17 +17,6 @@ using namespace tovella;
 using namespace tovella::test;
 
 namespace {
-
-class CountingRefresher : public TokenRefresher
-{
-public:
-    QCoro::Task<QString> refreshIdToken() override
-    {
-        ++calls;
-        co_return QStringLiteral("fresh");
-    }
-    int calls = 0;
-};
 
 using Operation = std::function<QCoro::Task<>(TeamService &)>;
 
@@ -47,40 +33,6 @@ const QMap<QString, Operation> &operations()
     };
     return ops;
 }
-
-QString outcome(const std::exception_ptr &error)
-{
-    if (!error)
-        return QString();
-    try {
-        std::rethrow_exception(error);
-    } catch (const APIError &e) {
-        return QStringLiteral("APIError: ") + e.description();
-    } catch (const JsonDecodeError &) {
-        return QStringLiteral("JsonDecodeError");
-    } catch (...) {
-        return QStringLiteral("other");
-    }
-}
-
-QJsonObject sentBody(const RecordedRequest &r)
-{
-    return QJsonDocument::fromJson(QByteArray::fromStdString(r.body)).object();
-}
-
-struct Fixture
-{
-    TestBackendServer server;
-    APIService api {server.url("/api")};
-    TeamService service {server.url("/team"), &api};
-    CountingRefresher refresher;
-
-    Fixture()
-    {
-        api.setTokenRefresher(&refresher);
-        api.setIdToken(QStringLiteral("tok-1"));
-    }
-};
 
 } // namespace
 
@@ -127,7 +79,7 @@ private Q_SLOTS:
         QFETCH(QString, target);
         QFETCH(QByteArray, body);
 
-        Fixture f;
+        TeamClientFixture f;
         failureOf(operations().value(operation)(f.service));
         const auto requests = f.server.requests();
         QCOMPARE(requests.size(), size_t(1));
@@ -140,26 +92,26 @@ private Q_SLOTS:
             QVERIFY(!r.hasHeader("Content-Type"));
         } else {
             QCOMPARE(r.header("Content-Type"), std::string("application/json"));
-            QCOMPARE(sentBody(r), QJsonDocument::fromJson(body).object());
-            QCOMPARE(sentBody(r).size(), QJsonDocument::fromJson(body).object().size());
+            QCOMPARE(r.jsonBody(), QJsonDocument::fromJson(body).object());
+            QCOMPARE(r.jsonBody().size(), QJsonDocument::fromJson(body).object().size());
         }
     }
 
     void modelIdsTravelAsASet()
     {
-        Fixture f;
+        TeamClientFixture f;
         f.server.script("PUT", "/team/byok/models", {ScriptedResponse::text(200, "")});
         const QSet<QString> ids {"gpt-x", "claude-y", "gemini-z"};
         awaitTask(f.service.setBYOKModels(ids.values()));
         QSet<QString> sent;
-        for (const QJsonValue &v : sentBody(f.server.requests().front()).value("modelIds").toArray())
+        for (const QJsonValue &v : f.server.requests().front().jsonBody().value("modelIds").toArray())
             sent.insert(v.toString());
         QCOMPARE(sent, ids);
     }
 
     void limitsBodyHoldsOnlyTheSetLimits()
     {
-        Fixture f;
+        TeamClientFixture f;
         f.server.script("PUT", "/team/byok/limits", {ScriptedResponse::text(200, "")});
         BYOKLimits limits;
         limits.ratePerMinute = 20;
@@ -222,7 +174,7 @@ private Q_SLOTS:
         QFETCH(QString, body);
         QFETCH(QString, expected);
 
-        Fixture f;
+        TeamClientFixture f;
         f.server.script(
             method.toStdString(), path.toStdString(), {ScriptedResponse::json(status, body.toStdString())});
         QCOMPARE(outcome(failureOf(operations().value(operation)(f.service))), expected);
@@ -232,7 +184,7 @@ private Q_SLOTS:
 
     void refusedKeyIsAnAnswer()
     {
-        Fixture f;
+        TeamClientFixture f;
         f.server.script("PUT", "/team/byok/keys",
             {ScriptedResponse::json(200, R"({"success":false,"error":"Key rejected"})")});
         const BYOKValidationResult r = awaitTask(f.service.setBYOKKey("anthropic", "k"));
@@ -242,7 +194,7 @@ private Q_SLOTS:
 
     void decodedAnswers()
     {
-        Fixture f;
+        TeamClientFixture f;
         f.server.script("GET", "/team/byok/models",
             {ScriptedResponse::json(200,
                 R"({"models":[{"id":"b","displayName":"B","provider":"openai"},{"id":"a","displayName":"A","provider":"google"}]})")});
@@ -256,7 +208,7 @@ private Q_SLOTS:
 
     void nothingSentWithoutSignIn()
     {
-        Fixture f;
+        TeamClientFixture f;
         f.api.setIdToken(std::nullopt);
         for (auto it = operations().begin(); it != operations().end(); ++it)
             QCOMPARE(outcome(failureOf(it.value()(f.service))),

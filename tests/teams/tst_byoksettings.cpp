@@ -3,13 +3,8 @@
 // a cancelled key sheet whose request is still running, the model and limit
 // saves, and how each state looks.
 
-#include "Screenshots.h"
-#include "TestBackendServer.h"
-#include "model/APIService.h"
-#include "model/LanguageManager.h"
-#include "platform/DefaultsStore.h"
+#include "TeamScreenFixture.h"
 #include "teams/BYOKSettingsView.h"
-#include "teams/TeamService.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -21,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tovella;
@@ -51,44 +45,11 @@ const std::string modelList
       R"({"id":"mx","displayName":"Mixtral","provider":"mistral ai"},)"
       R"({"id":"gem","displayName":"Gemini Pro","provider":"google"}]})";
 
-ScriptedResponse slow(ScriptedResponse answer, int ms)
-{
-    answer.delayMsBeforeHeaders = ms;
-    return answer;
-}
-
-template<typename T>
-T *child(QObject *view, const QString &name)
-{
-    T *found = view->findChild<T *>(name);
-    if (!found)
-        qFatal("no child %s", qPrintable(name));
-    return found;
-}
-
-void shot(QWidget *view, const QString &name)
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    saveShot(view, name);
-}
-
-QJsonObject bodyOf(const RecordedRequest &r)
-{
-    return QJsonDocument::fromJson(QByteArray::fromStdString(r.body)).object();
-}
-
 } // namespace
 
-class TestBYOKSettings : public QObject
+class TestBYOKSettings : public QObject, TeamScreenFixture
 {
     Q_OBJECT
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<DefaultsStore> m_defaults;
-    std::unique_ptr<LanguageManager> m_languages;
-    std::unique_ptr<TestBackendServer> m_server;
-    std::unique_ptr<APIService> m_api;
-    std::unique_ptr<TeamService> m_teams;
 
     std::unique_ptr<BYOKSettingsView> openView()
     {
@@ -114,26 +75,12 @@ private Q_SLOTS:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        m_defaults = std::make_unique<DefaultsStore>(m_dir.filePath(QStringLiteral("defaults.json")));
-        m_languages = std::make_unique<LanguageManager>(m_defaults.get());
-        m_languages->setSelectedLanguage(AppLanguage::english);
+        setUpLanguages();
     }
 
-    void init()
-    {
-        m_server = std::make_unique<TestBackendServer>();
-        m_api = std::make_unique<APIService>(m_server->url(QStringLiteral("/api")));
-        m_api->setIdToken(QStringLiteral("tok"));
-        m_teams = std::make_unique<TeamService>(m_server->url(QStringLiteral("/team")), m_api.get());
-    }
+    void init() { startBackend(); }
 
-    void cleanup()
-    {
-        m_teams.reset();
-        m_api.reset();
-        m_server.reset();
-        m_languages->setSelectedLanguage(AppLanguage::english);
-    }
+    void cleanup() { stopBackend(); }
 
     void loadsKeysThenModelsThenLimits()
     {
@@ -274,7 +221,7 @@ private Q_SLOTS:
         const auto put
             = std::find_if(sent.begin(), sent.end(), [](const auto &r) { return r.method == "PUT"; });
         QVERIFY(put != sent.end());
-        QCOMPARE(bodyOf(*put), (QJsonObject {{"provider", "google"}, {"apiKey", " AIza-1 "}}));
+        QCOMPARE(put->jsonBody(), (QJsonObject {{"provider", "google"}, {"apiKey", " AIza-1 "}}));
         if (error.isEmpty()) {
             QVERIFY(!view->keySheet());
             QTRY_COMPARE(m_server->requests("/team/byok/keys").size(), size_t(3)); // the reload
@@ -446,7 +393,7 @@ private Q_SLOTS:
         }
         const auto puts = m_server->requests("/team/byok/models");
         QSet<QString> sent;
-        for (const QJsonValue &v : bodyOf(puts.back())["modelIds"].toArray())
+        for (const QJsonValue &v : puts.back().jsonBody()["modelIds"].toArray())
             sent.insert(v.toString());
         QCOMPARE(sent, QSet<QString>({"gone", "gem"})); // an id no model lists goes back too
         QCOMPARE(view->errorMessage(), closes ? std::nullopt : std::optional<QString>(message));
@@ -528,18 +475,11 @@ private Q_SLOTS:
         QCOMPARE(view->limits().ratePerMinute, 45);
     }
 
-    void screenshots_data()
-    {
-        QTest::addColumn<AppLanguage>("language");
-        QTest::newRow("en") << AppLanguage::english;
-        QTest::newRow("fr") << AppLanguage::french;
-    }
+    void screenshots_data() { addLanguageRows({AppLanguage::english, AppLanguage::french}); }
 
     void screenshots()
     {
-        QFETCH(AppLanguage, language);
-        m_languages->setSelectedLanguage(language);
-        const QString suffix = rawValue(language);
+        const QString suffix = switchToRowLanguage();
 
         m_server->script("GET", "/team/byok/keys", {slow(ScriptedResponse::json(200, status({})), 300)});
         auto empty = openView();

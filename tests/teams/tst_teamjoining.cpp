@@ -3,22 +3,16 @@
 // slow: stale lookups, refusals, late answers to closed views, and how each
 // state looks in English and German.
 
-#include "Screenshots.h"
-#include "TestBackendServer.h"
-#include "model/APIService.h"
-#include "model/LanguageManager.h"
-#include "platform/DefaultsStore.h"
+#include "TeamScreenFixture.h"
 #include "teams/JoinTeamView.h"
 #include "teams/TeamInviteView.h"
 #include "teams/TeamJoining.h"
-#include "teams/TeamService.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tovella;
@@ -44,12 +38,6 @@ std::string joined(bool success)
         + R"(,"teamId":"t1","teamName":"Acme","role":"member"})";
 }
 
-ScriptedResponse slow(ScriptedResponse answer, int ms)
-{
-    answer.delayMsBeforeHeaders = ms;
-    return answer;
-}
-
 AuthUserPtr userWithEmail(const QString &email)
 {
     auto user = std::make_shared<AuthUser>();
@@ -58,60 +46,20 @@ AuthUserPtr userWithEmail(const QString &email)
     return user;
 }
 
-// Lays out what the last change asked for, then renders.
-void shot(QWidget *view, const QString &name)
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    saveShot(view, name);
-}
-
-template<typename T>
-T *child(QWidget *view, const char *name)
-{
-    T *found = view->findChild<T *>(QLatin1String(name));
-    if (!found)
-        qFatal("no child %s", name);
-    return found;
-}
-
 } // namespace
 
-class TestTeamJoining : public QObject
+class TestTeamJoining : public QObject, TeamScreenFixture
 {
     Q_OBJECT
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<DefaultsStore> m_defaults;
-    std::unique_ptr<LanguageManager> m_languages;
-    std::unique_ptr<TestBackendServer> m_server;
-    std::unique_ptr<APIService> m_api;
-    std::unique_ptr<TeamService> m_teams;
 
     std::vector<RecordedRequest> sent(const std::string &path) const { return m_server->requests(path); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        m_defaults = std::make_unique<DefaultsStore>(m_dir.filePath(QStringLiteral("defaults.json")));
-        m_languages = std::make_unique<LanguageManager>(m_defaults.get());
-        m_languages->setSelectedLanguage(AppLanguage::english);
-    }
+    void initTestCase() { setUpLanguages(); }
 
-    void init()
-    {
-        m_server = std::make_unique<TestBackendServer>();
-        m_api = std::make_unique<APIService>(m_server->url(QStringLiteral("/api")));
-        m_api->setIdToken(QStringLiteral("tok"));
-        m_teams = std::make_unique<TeamService>(m_server->url(QStringLiteral("/team")), m_api.get());
-    }
+    void init() { startBackend(); }
 
-    void cleanup()
-    {
-        m_teams.reset();
-        m_api.reset();
-        m_server.reset();
-        m_languages->setSelectedLanguage(AppLanguage::english);
-    }
+    void cleanup() { stopBackend(); }
 
     void tokenNormalisation_data()
     {
@@ -459,18 +407,11 @@ private Q_SLOTS:
 
     // How each screen looks, in English and in German.
 
-    void screenshots_data()
-    {
-        QTest::addColumn<AppLanguage>("language");
-        QTest::newRow("en") << AppLanguage::english;
-        QTest::newRow("de") << AppLanguage::german;
-    }
+    void screenshots_data() { addLanguageRows({AppLanguage::english, AppLanguage::german}); }
 
     void screenshots()
     {
-        QFETCH(AppLanguage, language);
-        m_languages->setSelectedLanguage(language);
-        const QString suffix = rawValue(language);
+        const QString suffix = switchToRowLanguage();
 
         m_server->script("GET", "/team/invite/info",
             {ScriptedResponse::json(200, inviteInfo("Acme Labs")),

@@ -3,10 +3,7 @@
 // token refresh of getTeamInfo, and the failures that keep their own types.
 
 #include "AwaitTask.h"
-#include "TestBackendServer.h"
-#include "model/APIService.h"
-#include "model/Errors.h"
-#include "teams/TeamService.h"
+#include "TeamClientFixture.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -17,27 +14,6 @@ using namespace tovella;
 using namespace tovella::test;
 
 namespace {
-
-class Refresher : public TokenRefresher
-{
-public:
-    explicit Refresher(APIService *api)
-        : m_api(api)
-    { }
-    QCoro::Task<QString> refreshIdToken() override
-    {
-        ++calls;
-        if (fail)
-            throw std::runtime_error("refresh failed");
-        m_api->setIdToken(QStringLiteral("fresh"));
-        co_return QStringLiteral("fresh");
-    }
-    int calls = 0;
-    bool fail = false;
-
-private:
-    APIService *m_api;
-};
 
 using Operation = std::function<QCoro::Task<>(TeamService &)>;
 
@@ -66,40 +42,8 @@ std::exception_ptr run(TeamService &service, const QString &operation)
     return failureOf(op(service));
 }
 
-// The failure's type and text: "APIError: ...", "JsonDecodeError", "TransportError", or "" for success.
-QString outcome(const std::exception_ptr &error)
-{
-    if (!error)
-        return QString();
-    try {
-        std::rethrow_exception(error);
-    } catch (const APIError &e) {
-        return QStringLiteral("APIError: ") + e.description();
-    } catch (const JsonDecodeError &) {
-        return QStringLiteral("JsonDecodeError");
-    } catch (const TransportError &) {
-        return QStringLiteral("TransportError");
-    } catch (...) {
-        return QStringLiteral("other");
-    }
-}
-
 const std::string teamJson
     = R"({"id":"t","name":"Acme","seats":5,"usedSeats":2,"pendingInvites":0,"role":"owner"})";
-
-struct Fixture
-{
-    TestBackendServer server;
-    APIService api {server.url("/api")};
-    TeamService service {server.url("/team"), &api};
-    Refresher refresher {&api};
-
-    Fixture()
-    {
-        api.setTokenRefresher(&refresher);
-        api.setIdToken(QStringLiteral("tok-1"));
-    }
-};
 
 } // namespace
 
@@ -177,7 +121,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(bool, authorized);
 
-        Fixture f;
+        TeamClientFixture f;
         run(f.service, operation);
         const auto requests = f.server.requests();
         QCOMPARE(requests.size(), size_t(1));
@@ -289,7 +233,7 @@ private Q_SLOTS:
         QFETCH(QString, body);
         QFETCH(QString, expected);
 
-        Fixture f;
+        TeamClientFixture f;
         f.server.script(
             method.toStdString(), path.toStdString(), {ScriptedResponse::json(status, body.toStdString())});
         QCOMPARE(outcome(run(f.service, operation)), expected);
@@ -316,8 +260,8 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QFETCH(int, requests);
 
-        Fixture f;
-        f.refresher.fail = refreshFails;
+        TeamClientFixture f;
+        f.refresher.failing = refreshFails;
         f.server.script(
             "GET", "/team", {ScriptedResponse::json(401, ""), ScriptedResponse::json(second, teamJson)});
         QCOMPARE(outcome(run(f.service, QStringLiteral("getTeamInfo"))), expected);
@@ -326,14 +270,14 @@ private Q_SLOTS:
         QCOMPARE(int(sent.size()), requests);
         QCOMPARE(sent.front().header("Authorization"), std::string("Bearer tok-1"));
         if (requests == 2)
-            QCOMPARE(sent.back().header("Authorization"), std::string("Bearer fresh"));
+            QCOMPARE(sent.back().header("Authorization"), std::string("Bearer fresh-1"));
     }
 
     void resendThatFailsIsNotAuthenticated()
     {
         // The resend's answer breaks off inside its body: a transport failure,
         // which the refresh turns into a request to sign in again.
-        Fixture f;
+        TeamClientFixture f;
         ScriptedResponse cut;
         cut.pieces = {{teamJson.substr(0, 10), 0}};
         cut.drop = ScriptedResponse::Drop::ShortLength;
@@ -345,7 +289,7 @@ private Q_SLOTS:
 
     void noTokenSendsNothing()
     {
-        Fixture f;
+        TeamClientFixture f;
         f.api.setIdToken(std::nullopt);
         for (const QString &operation : operations().keys()) {
             const QString result = outcome(run(f.service, operation));
@@ -413,7 +357,7 @@ private Q_SLOTS:
         QFETCH(QString, value);
         QFETCH(QString, target);
 
-        Fixture f;
+        TeamClientFixture f;
         QString result;
         if (operation == u"removeMember")
             result = outcome(failureOf(f.service.removeMember(value)));

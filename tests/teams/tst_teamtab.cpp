@@ -2,18 +2,12 @@
 // kind of user, the Team Management and join rows, and the "Active" badge
 // after the provider-key sheet closes.
 
-#include "Screenshots.h"
-#include "TestBackendServer.h"
-#include "model/APIService.h"
-#include "model/LanguageManager.h"
-#include "platform/DefaultsStore.h"
+#include "TeamScreenFixture.h"
 #include "teams/BYOKSettingsView.h"
-#include "teams/TeamService.h"
 #include "teams/TeamTabView.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tovella;
@@ -30,21 +24,6 @@ std::string keys(bool enabled)
 {
     return std::string(R"({"enabled":)") + (enabled ? "true" : "false")
         + R"(,"providers":{"openai":{"hasKey":true,"validated":false}},"enabledModels":[]})";
-}
-
-ScriptedResponse slow(ScriptedResponse answer, int ms)
-{
-    answer.delayMsBeforeHeaders = ms;
-    return answer;
-}
-
-template<typename T>
-T *child(QObject *view, const char *name)
-{
-    T *found = view->findChild<T *>(QLatin1String(name));
-    if (!found)
-        qFatal("no child %s", name);
-    return found;
 }
 
 // The rows shown, top to bottom.
@@ -64,16 +43,10 @@ QStringList rows(TeamTabView *tab)
 
 } // namespace
 
-class TestTeamTab : public QObject
+class TestTeamTab : public QObject, TeamScreenFixture
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<DefaultsStore> m_defaults;
-    std::unique_ptr<LanguageManager> m_languages;
-    std::unique_ptr<TestBackendServer> m_server;
-    std::unique_ptr<APIService> m_api;
-    std::unique_ptr<TeamService> m_teams;
     int m_teamViewsOpened = 0;
 
     std::unique_ptr<TeamTabView> tab()
@@ -86,29 +59,15 @@ class TestTeamTab : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        m_defaults = std::make_unique<DefaultsStore>(m_dir.filePath(QStringLiteral("defaults.json")));
-        m_languages = std::make_unique<LanguageManager>(m_defaults.get());
-        m_languages->setSelectedLanguage(AppLanguage::english);
-    }
+    void initTestCase() { setUpLanguages(); }
 
     void init()
     {
-        m_server = std::make_unique<TestBackendServer>();
-        m_api = std::make_unique<APIService>(m_server->url(QStringLiteral("/api")));
-        m_api->setIdToken(QStringLiteral("tok"));
-        m_teams = std::make_unique<TeamService>(m_server->url(QStringLiteral("/team")), m_api.get());
+        startBackend();
         m_teamViewsOpened = 0;
     }
 
-    void cleanup()
-    {
-        m_teams.reset();
-        m_api.reset();
-        m_server.reset();
-        m_languages->setSelectedLanguage(AppLanguage::english);
-    }
+    void cleanup() { stopBackend(); }
 
     void check_data()
     {
@@ -273,32 +232,22 @@ private Q_SLOTS:
         QVERIFY(view->isPartOfTeam());
     }
 
-    void screenshots_data()
-    {
-        QTest::addColumn<AppLanguage>("language");
-        QTest::newRow("en") << AppLanguage::english;
-        QTest::newRow("de") << AppLanguage::german;
-    }
+    void screenshots_data() { addLanguageRows({AppLanguage::english, AppLanguage::german}); }
 
     void screenshots()
     {
-        QFETCH(AppLanguage, language);
-        m_languages->setSelectedLanguage(language);
-        const QString suffix = rawValue(language);
+        const QString suffix = switchToRowLanguage();
         m_server->script(
             "GET", "/team", {ScriptedResponse::json(404, ""), ScriptedResponse::json(200, team("owner"))});
         m_server->script("GET", "/team/byok/keys", {ScriptedResponse::json(200, keys(true))});
         auto view = tab();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        saveShot(view.get(), "team-tab-loading-" + suffix);
+        shot(view.get(), "team-tab-loading-" + suffix);
         view->checkTeamStatus();
         QTRY_VERIFY(!view->isLoadingTeamStatus());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        saveShot(view.get(), "team-tab-no-team-" + suffix);
+        shot(view.get(), "team-tab-no-team-" + suffix);
         view->checkTeamStatus();
         QTRY_VERIFY(view->byokStatus());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        saveShot(view.get(), "team-tab-owner-active-" + suffix);
+        shot(view.get(), "team-tab-owner-active-" + suffix);
     }
 };
 

@@ -4,13 +4,8 @@
 // rules on their own, and how every state looks in English and German.
 
 #include "FakePasteboard.h"
-#include "Screenshots.h"
-#include "TestBackendServer.h"
-#include "model/APIService.h"
-#include "model/LanguageManager.h"
+#include "TeamScreenFixture.h"
 #include "model/RawEnum.h"
-#include "platform/DefaultsStore.h"
-#include "teams/TeamService.h"
 #include "teams/TeamView.h"
 #include "teams/TeamViewState.h"
 
@@ -21,7 +16,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -49,12 +43,6 @@ const std::string members
 const std::string invites
     = R"({"invites":[{"id":"i1","email":"new@acme.io","status":"pending","inviteLink":"https://acme.io/join?t=1&x=2","expiresAt":"2030-01-04T12:00:00.250Z"},{"id":"i2","email":"old@acme.io","status":"accepted"},{"id":"i3","email":"late@acme.io","status":"pending","expiresAt":"soon"}]})";
 
-ScriptedResponse slow(ScriptedResponse answer, int ms)
-{
-    answer.delayMsBeforeHeaders = ms;
-    return answer;
-}
-
 ScriptedResponse ok(const std::string &body = "{}")
 {
     return ScriptedResponse::json(200, body);
@@ -67,15 +55,6 @@ ScriptedResponse cutShort()
     answer.pieces = {{"{"}};
     answer.drop = ScriptedResponse::Drop::ShortLength;
     return answer;
-}
-
-template<typename T>
-T *child(QObject *view, const QString &name)
-{
-    T *found = view->findChild<T *>(name);
-    if (!found)
-        qFatal("no child %s", qPrintable(name));
-    return found;
 }
 
 QStringList labelTexts(QWidget *view, const QString &name)
@@ -107,24 +86,12 @@ QAction *menuAction(QWidget *view, const QString &userId, const QString &name)
     return button ? button->menu()->findChild<QAction *>(name) : nullptr;
 }
 
-void shot(QWidget *view, const QString &name)
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    saveShot(view, name);
-}
-
 } // namespace
 
-class TestTeamView : public QObject
+class TestTeamView : public QObject, TeamScreenFixture
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<DefaultsStore> m_defaults;
-    std::unique_ptr<LanguageManager> m_languages;
-    std::unique_ptr<TestBackendServer> m_server;
-    std::unique_ptr<APIService> m_api;
-    std::unique_ptr<TeamService> m_teams;
     FakePasteboard m_pasteboard;
     int m_dismissed = 0;
 
@@ -154,29 +121,15 @@ class TestTeamView : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        m_defaults = std::make_unique<DefaultsStore>(m_dir.filePath(QStringLiteral("defaults.json")));
-        m_languages = std::make_unique<LanguageManager>(m_defaults.get());
-        m_languages->setSelectedLanguage(AppLanguage::english);
-    }
+    void initTestCase() { setUpLanguages(); }
 
     void init()
     {
-        m_server = std::make_unique<TestBackendServer>();
-        m_api = std::make_unique<APIService>(m_server->url(QStringLiteral("/api")));
-        m_api->setIdToken(QStringLiteral("tok"));
-        m_teams = std::make_unique<TeamService>(m_server->url(QStringLiteral("/team")), m_api.get());
+        startBackend();
         m_dismissed = 0;
     }
 
-    void cleanup()
-    {
-        m_teams.reset();
-        m_api.reset();
-        m_server.reset();
-        m_languages->setSelectedLanguage(AppLanguage::english);
-    }
+    void cleanup() { stopBackend(); }
 
     // The rules on their own.
 
@@ -761,18 +714,11 @@ private Q_SLOTS:
 
     // How each state looks, in English and in German.
 
-    void screenshots_data()
-    {
-        QTest::addColumn<AppLanguage>("language");
-        QTest::newRow("en") << AppLanguage::english;
-        QTest::newRow("de") << AppLanguage::german;
-    }
+    void screenshots_data() { addLanguageRows({AppLanguage::english, AppLanguage::german}); }
 
     void screenshots()
     {
-        QFETCH(AppLanguage, language);
-        m_languages->setSelectedLanguage(language);
-        const QString suffix = rawValue(language);
+        const QString suffix = switchToRowLanguage();
 
         m_server->script("GET", "/team", {slow(ok(team("owner")), 300)});
         m_server->script("GET", "/team/members", {ok(members)});

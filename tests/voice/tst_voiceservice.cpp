@@ -130,8 +130,7 @@ struct Rig
     QJsonObject sentBody() const
     {
         const auto sent = server.requests("/api/rewrite");
-        return sent.empty() ? QJsonObject()
-                            : QJsonDocument::fromJson(QByteArray::fromStdString(sent.back().body)).object();
+        return sent.empty() ? QJsonObject() : sent.back().jsonBody();
     }
 
     QStringList recordingFiles() const { return QDir(recordings.path()).entryList(QDir::Files); }

@@ -1,13 +1,11 @@
-#include "SettingsSheet.h"
-
-#include "model/LanguageManager.h"
+#include "Sheet.h"
 
 #include <QDialog>
 #include <QVBoxLayout>
 
 namespace tovella {
 
-QDialog *presentSheet(QWidget *owner, QWidget *content, LanguageManager *languages)
+QDialog *makeSheet(QWidget *owner, QWidget *content)
 {
     auto *sheet = new QDialog(owner, Qt::Sheet | Qt::Dialog);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
@@ -17,10 +15,6 @@ QDialog *presentSheet(QWidget *owner, QWidget *content, LanguageManager *languag
     layout->setSizeConstraint(QLayout::SetFixedSize);
     content->setParent(sheet);
     layout->addWidget(content);
-    new LanguageEnvironmentModifier(languages, sheet, [sheet](const std::optional<QLocale> &locale) {
-        sheet->setLocale(locale.value_or(QLocale::system()));
-    });
-    sheet->open();
     return sheet;
 }
 
