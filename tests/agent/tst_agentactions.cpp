@@ -187,8 +187,7 @@ void AgentActionsTest::emailFallsBackToAMailLink()
 
     // A link no application took left no draft anywhere.
     m_opener.refusal = QStringLiteral("No application is set to open mailto.");
-    QCOMPARE(
-        failure(*draft), QStringLiteral("Action error (-1): No application is set to open mailto."));
+    QCOMPARE(failure(*draft), QStringLiteral("Action error (-1): No application is set to open mailto."));
     QCOMPARE(failure(*send), QStringLiteral("Action error (-1): No application is set to open mailto."));
 
     // Where a script runs, its answer is the result.
@@ -310,8 +309,8 @@ void AgentActionsTest::eventFileReadsBack()
     m_opener.refusal = QStringLiteral("No application is set to open calendar files.");
     auto second = action({{"type", "create_calendar_event"}, {"title", "Second"},
         {"start_date", "2025-03-15T14:00:00Z"}, {"end_date", "2025-03-15T15:00:00Z"}});
-    QCOMPARE(failure(*second),
-        QStringLiteral("Action error (-1): No application is set to open calendar files."));
+    QCOMPARE(
+        failure(*second), QStringLiteral("Action error (-1): No application is set to open calendar files."));
     file.close();
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("SUMMARY:Second\n"));
@@ -359,13 +358,11 @@ void AgentActionsTest::editingEvents()
 
     auto unknown = action({{"type", "edit_calendar_event"}, {"event_id", "E9"}});
     QCOMPARE(failure(*unknown),
-        QStringLiteral(
-            "Action error (-1): Event not found with id: E9. The event may have been created via "
-            ".ics import — only events Tovella saved to a calendar can be edited."));
+        QStringLiteral("Action error (-1): Event not found with id: E9. The event may have been created via "
+                       ".ics import — only events Tovella saved to a calendar can be edited."));
 
     m_calendar.authorization = CalendarStore::Authorization::denied;
-    QVERIFY(
-        failure(*edit).startsWith(QStringLiteral("Action error (-1): Calendar access not authorized.")));
+    QVERIFY(failure(*edit).startsWith(QStringLiteral("Action error (-1): Calendar access not authorized.")));
     m_calendar.authorization = CalendarStore::Authorization::notDetermined;
     QVERIFY(failure(*edit).contains(QStringLiteral("Calendar access is required.")));
 }
