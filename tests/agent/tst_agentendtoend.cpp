@@ -65,12 +65,46 @@ bool pressKeys(const QString &keys)
     return xdotool({QStringLiteral("key"), keys});
 }
 
-// Moves the pointer onto the widget's middle and clicks it.
+// Moves the pointer onto the widget's middle, once its layout has placed it
+// and it stays put, and clicks it.
 bool click(QWidget *widget)
 {
-    const QPoint at = widget->mapToGlobal(widget->rect().center());
+    const auto placed = [widget] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    };
+    QRect before = placed();
+    if (!QTest::qWaitFor(
+            [&] {
+                const QRect now = placed();
+                const bool settled = now == before && widget->isVisible() && !now.isEmpty();
+                before = now;
+                return settled && QApplication::widgetAt(now.center()) == widget;
+            },
+            5000))
+        return false;
+    const QPoint at = before.center();
     return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
         QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// Who has the keyboard, as Qt and as the window manager see it, for a
+// failure's message.
+QString focusReport(QWidget *window)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+        {QStringLiteral("-id"), QString::number(window->winId()), QStringLiteral("_NET_WM_STATE")});
+    xprop.waitForFinished(5000);
+    QProcess active;
+    active.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
+    active.waitForFinished(5000);
+    return QStringLiteral("panel %1 (%2), Qt's focus window %3; %4")
+        .arg(window->winId())
+        .arg(QString::fromLocal8Bit(xprop.readAllStandardOutput()).trimmed(),
+            QGuiApplication::focusWindow() ? QString::number(QGuiApplication::focusWindow()->winId())
+                                           : QStringLiteral("none"),
+            QString::fromLocal8Bit(active.readAllStandardOutput()).trimmed());
 }
 
 std::string compact(const QJsonObject &object)
@@ -179,7 +213,9 @@ class TestAgentEndToEnd : public QObject
         QVERIFY(userWindowInFront());
         QVERIFY(pressKeys(QStringLiteral("ctrl+space")));
         QTRY_VERIFY_WITH_TIMEOUT(isAgentState(AgentState::Kind::ready), 10'000);
-        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActiveWindow(), 10'000);
+        QVERIFY2(
+            QTest::qWaitFor([this] { return panel()->isVisible() && panel()->isActiveWindow(); }, 10'000),
+            qPrintable(focusReport(panel())));
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), panel()->inputBar()->field(), 5000);
     }
 
@@ -357,17 +393,22 @@ private Q_SLOTS:
         GlassActionButton *insert = panel->proposalCard()->buttons().at(0);
         QCOMPARE(insert->text(), QStringLiteral("Insert"));
         QVERIFY(click(insert));
-        QVERIFY(m_target.waitForState(
+        const bool inserted = m_target.waitForState(
             [](const QJsonObject &state) {
                 return state.value(QStringLiteral("text")).toString()
                     == QStringLiteral("Greetings from the agent");
             },
-            15'000));
+            15'000);
+        if (!inserted)
+            qDebug() << "state" << int(AgentService::shared()->state().kind()) << "turns" << loggedTurns()
+                     << "target" << m_target.state();
+        QVERIFY(inserted);
         QTRY_VERIFY_WITH_TIMEOUT(isAgentState(AgentState::Kind::ready), 10'000);
         QCOMPARE(shownTurns(panel).mid(7),
             (QStringList {QStringLiteral("greet them"), QStringLiteral("On it."),
                 QStringLiteral("Text inserted."), QStringLiteral("It is in your window.")}));
-        QTRY_VERIFY_WITH_TIMEOUT(panel->isActiveWindow(), 10'000);
+        QVERIFY2(QTest::qWaitFor([panel] { return panel->isActiveWindow(); }, 10'000),
+            qPrintable(focusReport(panel)));
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), panel->inputBar()->field(), 5000);
 
         // A draft turned down with the card's "Cancel".
