@@ -112,11 +112,9 @@ std::string compact(const QJsonObject &object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
 }
 
-ScriptedResponse textAnswer(const QString &text, int delayMs = 0)
+ScriptedResponse textAnswer(const QString &text)
 {
-    ScriptedResponse answer = ScriptedResponse::json(200, compact({{QStringLiteral("text"), text}}));
-    answer.delayMsBeforeHeaders = delayMs;
-    return answer;
+    return ScriptedResponse::json(200, compact({{QStringLiteral("text"), text}}));
 }
 
 // An answer asking for one tool, with the assistant message the backend
@@ -139,10 +137,7 @@ ScriptedResponse toolAnswer(const QString &name, const QJsonObject &arguments, c
 // The history the backend received with a request to the agent path.
 QJsonArray sentMessages(const RecordedRequest &request)
 {
-    return QJsonDocument::fromJson(QByteArray::fromStdString(request.body))
-        .object()
-        .value(QStringLiteral("messages"))
-        .toArray();
+    return request.jsonBody().value(QStringLiteral("messages")).toArray();
 }
 
 // The texts of the chat's turn rows, as the panel shows them.
@@ -311,7 +306,7 @@ private Q_SLOTS:
         m_server.script("POST", "/api/agent",
             {
                 // Long enough to see the panel thinking.
-                textAnswer(QStringLiteral("Hi! What shall I do?"), 2500),
+                slow(textAnswer(QStringLiteral("Hi! What shall I do?")), 2500),
                 toolAnswer(QStringLiteral("open_url"), link, QStringLiteral("tu_open")),
                 textAnswer(QStringLiteral("The page is open.")),
                 toolAnswer(QStringLiteral("insert_text"), insertion, QStringLiteral("tu_insert")),
@@ -341,8 +336,7 @@ private Q_SLOTS:
             const auto sent = m_server.requests("/api/agent");
             QCOMPARE(sent.size(), size_t(1));
             QCOMPARE(sent[0].header("Authorization"), std::string("Bearer token"));
-            const QJsonObject body
-                = QJsonDocument::fromJson(QByteArray::fromStdString(sent[0].body)).object();
+            const QJsonObject body = sent[0].jsonBody();
             QCOMPARE(body.value(QStringLiteral("tools")).toArray().size(), 13);
             // The context is the user's window, not Tovella's panel.
             QVERIFY(body.value(QStringLiteral("system"))
