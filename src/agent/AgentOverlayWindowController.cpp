@@ -81,7 +81,7 @@ void AgentOverlayWindowController::updateVisibility(const AgentState &state)
         // The keyboard goes back only when the panel had it: a user who
         // moved on to another window keeps that one.
         const bool hadKeyboard = m_overlayWindow->isActiveWindow();
-        m_overlayWindow->hide();
+        X11WindowHints::hideAndRelease(m_overlayWindow);
         const auto previous = std::exchange(m_previous, std::nullopt);
         if (hadKeyboard && previous && m_running)
             m_running->activate(*previous);

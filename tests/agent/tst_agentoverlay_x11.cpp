@@ -2,6 +2,7 @@
 // keyboard from the application in front, sits on every desktop, and gives
 // the keyboard back when the conversation ends.
 
+#include "Screenshots.h"
 #include "ScriptedConversation.h"
 #include "TestTargetApp.h"
 #include "agent/AgentInputBar.h"
@@ -10,10 +11,8 @@
 #include "platform/desktop/X11RunningApplications.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QProcess>
-#include <QScreen>
 #include <QTest>
 
 #include <xcb/xcb.h>
@@ -87,14 +86,7 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::focusWidget(), panel->inputBar()->field());
         QTRY_COMPARE(desktopOf(panel), std::optional<quint32>(0xFFFFFFFF));
         // As the display shows it: without a compositor, cut to its rounded shape.
-        if (const QString folder = qEnvironmentVariable("TOVELLA_SCREENSHOTS"); !folder.isEmpty()) {
-            QTest::qWait(300);
-            const QRect area = panel->frameGeometry().adjusted(-20, -20, 20, 20);
-            QDir().mkpath(folder);
-            panel->screen()
-                ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-                .save(folder + QStringLiteral("/panel-on-display.png"));
-        }
+        test::saveDisplayShot(panel, QStringLiteral("panel-on-display"));
 
         // Dragged by its background, it follows the pointer.
         const QPoint before = panel->pos();

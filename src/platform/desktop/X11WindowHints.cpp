@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <xcb/xcb.h>
 
@@ -53,6 +55,16 @@ void showOnAllDesktops(QWidget *window)
         }
     }
     xcb_flush(c);
+}
+
+void hideAndRelease(QWidget *window)
+{
+    if (!window)
+        return;
+    window->hide();
+    if (QWindow *handle = window->windowHandle(); handle && QGuiApplication::focusWindow() == handle)
+        QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+            nullptr, Qt::ActiveWindowFocusReason);
 }
 
 } // namespace tovella::X11WindowHints
