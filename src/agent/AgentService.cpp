@@ -89,7 +89,7 @@ const QString &AgentService::greeting()
         QStringLiteral("\u2022 Notes \u2014 Create notes in your notes application"),
         QStringLiteral("\u2022 Reminders \u2014 Set reminders with due dates"),
         QStringLiteral("\u2022 Calendar \u2014 Create or edit calendar events"),
-        QStringLiteral("\u2022 Messages \u2014 Send iMessages or SMS"),
+        QStringLiteral("\u2022 Messages \u2014 Write messages for you to paste and send"),
         QStringLiteral("\u2022 Search \u2014 Find contacts or files on your computer"),
         QStringLiteral("\u2022 Web \u2014 Open URLs in your browser"),
         QStringLiteral("\u2022 Insert Text \u2014 Type into any active text field"),
