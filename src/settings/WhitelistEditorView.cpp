@@ -163,15 +163,7 @@ WhitelistEditorView::WhitelistEditorView(WhitelistManager *manager, QWidget *par
 
 QStringList WhitelistEditorView::filteredWords() const
 {
-    const QStringList words = m_manager->whitelistWords();
-    const QString search = m_search->text();
-    if (search.isEmpty())
-        return words;
-    QStringList shown;
-    for (const QString &word : words)
-        if (word.contains(search, Qt::CaseInsensitive))
-            shown << word;
-    return shown;
+    return m_manager->whitelistWords().filter(m_search->text(), Qt::CaseInsensitive);
 }
 
 void WhitelistEditorView::submitWord()
