@@ -17,15 +17,6 @@ namespace tovella {
 
 namespace {
 
-struct ReplyDeleter
-{
-    void operator()(QNetworkReply *reply) const
-    {
-        if (reply)
-            reply->deleteLater();
-    }
-};
-
 const QString invalidAddressText = QStringLiteral("Invalid URL");
 
 } // namespace
@@ -114,7 +105,7 @@ QCoro::Task<TeamService::Answer> TeamService::send(
         sent = m_network->deleteResource(request);
         break;
     }
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(m_replies.add(sent));
+    ReplyHandle reply(m_replies.add(sent));
     co_await reply.get();
     bool notHttp = false;
     if (std::optional<TransportError> failure = transportErrorOf(reply.get(), &notHttp)) {
