@@ -23,19 +23,11 @@ namespace tovella {
 
 TokenRefresher::~TokenRefresher() = default;
 
-namespace {
-
-struct ReplyDeleter
+void ReplyDeleter::operator()(QNetworkReply *reply) const
 {
-    void operator()(QNetworkReply *reply) const
-    {
-        if (reply)
-            reply->deleteLater();
-    }
-};
-using ReplyHandle = std::unique_ptr<QNetworkReply, ReplyDeleter>;
-
-} // namespace
+    if (reply)
+        reply->deleteLater();
+}
 
 std::optional<TransportError> transportErrorOf(QNetworkReply *reply, bool *notHttp)
 {

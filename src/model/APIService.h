@@ -16,6 +16,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -141,5 +142,12 @@ private:
 // The transport failure a finished reply carries, if any (HTTP statuses are not
 // transport failures). notHttp is set when the peer's answer was not HTTP.
 std::optional<TransportError> transportErrorOf(QNetworkReply *reply, bool *notHttp = nullptr);
+
+// Owns a reply until scope end, then deletes it on the event loop.
+struct ReplyDeleter
+{
+    void operator()(QNetworkReply *reply) const;
+};
+using ReplyHandle = std::unique_ptr<QNetworkReply, ReplyDeleter>;
 
 } // namespace tovella

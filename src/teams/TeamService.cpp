@@ -17,16 +17,8 @@ namespace tovella {
 
 namespace {
 
-struct ReplyDeleter
-{
-    void operator()(QNetworkReply *reply) const
-    {
-        if (reply)
-            reply->deleteLater();
-    }
-};
-
 const QString invalidAddressText = QStringLiteral("Invalid URL");
+const QString notTeamMemberText = QStringLiteral("Not a team member");
 
 } // namespace
 
@@ -58,6 +50,16 @@ QString TeamService::teamBaseURL(const QString &backendURL)
     if (base.endsWith(QLatin1String("/api")))
         base.chop(4);
     return base + QStringLiteral("/team");
+}
+
+bool TeamService::isNotTeamMember(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const APIError &apiError) {
+        return apiError.kind() == APIError::Kind::serverError && apiError.message() == notTeamMemberText;
+    } catch (...) { }
+    return false;
 }
 
 QString TeamService::pathSegment(const QString &id)
@@ -114,7 +116,7 @@ QCoro::Task<TeamService::Answer> TeamService::send(
         sent = m_network->deleteResource(request);
         break;
     }
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(m_replies.add(sent));
+    ReplyHandle reply(m_replies.add(sent));
     co_await reply.get();
     bool notHttp = false;
     if (std::optional<TransportError> failure = transportErrorOf(reply.get(), &notHttp)) {
@@ -158,7 +160,7 @@ QCoro::Task<TeamInfo> TeamService::getTeamInfo()
 {
     const Answer answer = co_await performAuthenticatedRequest(QString());
     if (answer.status == 404)
-        throw APIError::serverError(QStringLiteral("Not a team member"));
+        throw APIError::serverError(notTeamMemberText);
     if (answer.status != 200)
         throw APIError::failedAnswer(answer.status, answer.body);
     co_return decodeRecord<TeamInfo>(answer.body);

@@ -14,6 +14,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -57,6 +58,8 @@ public:
     static QString teamBaseURL(const QString &backendURL);
 
     QString baseURL() const { return m_baseURL; }
+    // Whether a failure of getTeamInfo says the user belongs to no team.
+    static bool isNotTeamMember(const std::exception_ptr &error);
 
     QCoro::Task<TeamInfo> getTeamInfo();
     QCoro::Task<QList<TeamMember>> getMembers();

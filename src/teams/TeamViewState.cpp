@@ -16,18 +16,6 @@ namespace tovella {
 
 namespace {
 
-const QString notATeamMember = QStringLiteral("Not a team member");
-
-bool isNoTeam(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const APIError &apiError) {
-        return apiError.kind() == APIError::Kind::serverError && apiError.message() == notATeamMember;
-    } catch (...) { }
-    return false;
-}
-
 // Years, months, weeks, days, hours, minutes, seconds from one date to a
 // later one, counted on the calendar; the first unit that is not zero names
 // the distance.
@@ -146,7 +134,7 @@ QCoro::Task<> TeamViewState::runLoad()
 
 void TeamViewState::handleLoadError(const std::exception_ptr &error)
 {
-    if (isNoTeam(error)) {
+    if (TeamService::isNotTeamMember(error)) {
         m_teamInfo.reset();
     } else {
         m_errorMessage = describeError(error);
