@@ -37,11 +37,7 @@ QString appleScriptTextExpression(const QString &text)
 
 QString escapeForNotesHTML(const QString &text, bool convertLineFeeds)
 {
-    QString html = text;
-    html.replace(u'&', QStringLiteral("&amp;"));
-    html.replace(u'<', QStringLiteral("&lt;"));
-    html.replace(u'>', QStringLiteral("&gt;"));
-    html.replace(u'"', QStringLiteral("&quot;"));
+    QString html = text.toHtmlEscaped();
     if (convertLineFeeds)
         html.replace(u'\n', QStringLiteral("<br>"));
     return html;

@@ -1,5 +1,7 @@
 #include "X11ActivationPolicy.h"
 
+#include "X11WindowHints.h"
+
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -7,18 +9,7 @@
 
 namespace tovella {
 
-namespace {
-
-xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
-{
-    auto cookie = xcb_intern_atom(c, 0, uint16_t(strlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
-    free(reply);
-    return atom;
-}
-
-} // namespace
+using X11WindowHints::internAtom;
 
 X11ActivationPolicy::X11ActivationPolicy(QObject *parent)
     : QObject(parent)

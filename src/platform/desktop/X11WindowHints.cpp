@@ -11,8 +11,6 @@
 
 namespace tovella::X11WindowHints {
 
-namespace {
-
 xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
 {
     auto cookie = xcb_intern_atom(c, 0, uint16_t(strlen(name)), name);
@@ -21,8 +19,6 @@ xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
     free(reply);
     return atom;
 }
-
-} // namespace
 
 void showOnAllDesktops(QWidget *window)
 {

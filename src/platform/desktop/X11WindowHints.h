@@ -1,8 +1,14 @@
 #pragma once
 
+#include <xcb/xproto.h>
+
 class QWidget;
 
 namespace tovella::X11WindowHints {
+
+// The atom of that name on the connection, XCB_ATOM_NONE when the server
+// does not answer.
+xcb_atom_t internAtom(xcb_connection_t *c, const char *name);
 
 // Puts a top-level window on every virtual desktop (_NET_WM_DESKTOP
 // 0xFFFFFFFF): set on the window before it is mapped, asked of the window
