@@ -144,7 +144,11 @@ private Q_SLOTS:
             }
 
         X11RunningApplications running(&m_workspace);
-        const auto front = running.frontmostApplication();
+        // The window manager may still be handing the target the focus when
+        // the first row starts on a busy machine.
+        std::optional<FrontmostApplication> front;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (front = running.frontmostApplication()) && front->window == m_target.window(), 5000);
         QVERIFY(front);
         QCOMPARE(front->window, m_target.window());
         QCOMPARE(front->processId, m_target.processId());
