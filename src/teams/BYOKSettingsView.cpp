@@ -764,7 +764,9 @@ QCoro::Task<> BYOKSettingsView::removeKey(BYOKProvider provider)
     }
     if (!self)
         co_return;
-    m_providerToRemove.reset();
+    // A removal asked for while this one ran keeps its provider until its question is answered.
+    if (!m_removeConfirm || !m_removeConfirm->isVisible())
+        m_providerToRemove.reset();
     if (error) {
         showError(error);
         refresh();
@@ -822,11 +824,13 @@ QCoro::Task<> BYOKSettingsView::saveModels(bool dismissAfter)
         refresh();
         co_return;
     }
-    // A toggle made while the save ran is still unsaved.
-    if (edits == m_modelEdits)
+    // A toggle made while the save ran is still unsaved: the sheet stays
+    // open with it and its "Save" rather than close and lose it.
+    const bool current = edits == m_modelEdits;
+    if (current)
         m_hasUnsavedModelChanges = false;
     refresh();
-    if (dismissAfter)
+    if (dismissAfter && current)
         dismiss();
 }
 

@@ -240,7 +240,9 @@ QCoro::Task<> TeamViewState::runRemove(TeamMember member)
         m_errorMessage = describeError(error);
     else
         m_members.removeIf([&](const TeamMember &m) { return m.userId == member.userId; });
-    m_memberToRemove.reset();
+    // A removal asked for while this one ran keeps its member until its alert is answered.
+    if (!m_showRemoveMemberConfirm)
+        m_memberToRemove.reset();
     Q_EMIT changed();
 }
 

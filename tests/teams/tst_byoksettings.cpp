@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -350,6 +351,34 @@ private Q_SLOTS:
         }
     }
 
+    // A removal confirmed while another runs is sent, whichever ends first.
+    void secondRemovalWhileTheFirstRuns()
+    {
+        m_server->script(
+            "GET", "/team/byok/keys", {ScriptedResponse::json(200, ::status({"google:1:0", "openai:1:1"}))});
+        m_server->script("GET", "/team/byok/models", {ScriptedResponse::json(200, modelList)});
+        m_server->script("GET", "/team/byok/limits", {ScriptedResponse::json(200, R"({"limits":{}})")});
+        m_server->script("DELETE", "/team/byok/keys/google", {slow(ScriptedResponse::text(200, ""), 200)});
+        m_server->script("DELETE", "/team/byok/keys/openai", {ScriptedResponse::text(200, "")});
+        auto view = openView();
+        QTRY_VERIFY(!view->isLoading());
+
+        child<QAbstractButton>(view.get(), "keyButton_google")->click();
+        child<QAbstractButton>(view->removeConfirm(), "confirmRemove")->click();
+        child<QAbstractButton>(view.get(), "keyButton_openai")->click();
+        QMessageBox *second = view->removeConfirm();
+        QVERIFY(second->isVisible());
+        QVERIFY(second->informativeText().contains(QStringLiteral("OpenAI")));
+        // The first removal ends (its reload goes out) while the second question is up.
+        QTRY_COMPARE(m_server->requests("/team/byok/keys").size(), size_t(2));
+        QCOMPARE(view->providerToRemove(), BYOKProvider::openai);
+        child<QAbstractButton>(second, "confirmRemove")->click();
+        QTRY_COMPARE(m_server->requests("/team/byok/keys/openai").size(), size_t(1));
+        QCOMPARE(m_server->requests("/team/byok/keys/openai").front().method, std::string("DELETE"));
+        QTRY_COMPARE(m_server->requests("/team/byok/keys").size(), size_t(3));
+        QVERIFY(!view->providerToRemove());
+    }
+
     void doneWithUnsavedModels_data()
     {
         QTest::addColumn<int>("status");
@@ -398,6 +427,35 @@ private Q_SLOTS:
         QCOMPARE(sent, QSet<QString>({"gone", "gem"})); // an id no model lists goes back too
         QCOMPARE(view->errorMessage(), closes ? std::nullopt : std::optional<QString>(message));
         QCOMPARE(view->hasUnsavedModelChanges(), !closes);
+    }
+
+    // "Done" saves and closes; a toggle made while that save runs keeps the
+    // sheet open with "Save" until it is saved too.
+    void doneKeepsAToggleMadeDuringItsSave()
+    {
+        m_server->script("PUT", "/team/byok/models",
+            {slow(ScriptedResponse::text(200, ""), 200), ScriptedResponse::text(200, "")});
+        auto view = loadedView();
+        QSignalSpy dismissed(view.get(), &BYOKSettingsView::dismissRequested);
+        child<QAbstractButton>(view.get(), "model_gem")->click();
+        child<QAbstractButton>(view.get(), "doneButton")->click();
+        QVERIFY(view->isSavingModels());
+        child<QAbstractButton>(view.get(), "model_claude")->click();
+        QTRY_VERIFY(!view->isSavingModels());
+        QCOMPARE(dismissed.size(), 0);
+        QVERIFY(view->hasUnsavedModelChanges());
+        QVERIFY(child<QWidget>(view.get(), "saveModels")->isVisible());
+        QVERIFY(child<QWidget>(view.get(), "saveModels")->isEnabled());
+        QVERIFY(child<QWidget>(view.get(), "doneButton")->isEnabled());
+        QVERIFY(view->enabledModelIds().contains(QStringLiteral("claude")));
+
+        child<QAbstractButton>(view.get(), "doneButton")->click();
+        QTRY_COMPARE(dismissed.size(), 1);
+        QSet<QString> sent;
+        for (const QJsonValue &v : m_server->requests("/team/byok/models").back().jsonBody()["modelIds"].toArray())
+            sent.insert(v.toString());
+        QCOMPARE(sent, QSet<QString>({"gpt-4o", "gone", "gem", "claude"}));
+        QVERIFY(!view->hasUnsavedModelChanges());
     }
 
     // Unsaved limits never hold "Done" back, and the close button saves nothing.

@@ -547,12 +547,26 @@ private Q_SLOTS:
         QCOMPARE(view->state()->teamInfo()->usedSeats, 3);
         QCOMPARE(loads(), size_t(1));
 
+        // The first removal's end leaves the second question standing, and
+        // confirming it removes that member.
+        QMessageBox *second = view->removeAlert();
+        QVERIFY(second && second->isVisible());
+        QCOMPARE(second->informativeText(), QStringLiteral("Ada Admin will be removed from the team."));
+        m_server->script("DELETE", "/team/member/u2", {ok()});
+        child<QPushButton>(second, "confirmRemove")->click();
+        QTRY_COMPARE(view->state()->members().size(), 1);
+        QCOMPARE(sent("/team/member/u2").size(), size_t(1));
+        QCOMPARE(sent("/team/member/u2").front().method, "DELETE");
+        QVERIFY(!view->state()->memberToRemove());
+
         // Cancel leaves everything as it was.
+        view->state()->requestRemoveMember(view->state()->members().at(0));
         QTRY_VERIFY(view->removeAlert());
         child<QPushButton>(view->removeAlert(), "cancelRemove")->click();
         QVERIFY(!view->state()->memberToRemove());
-        QCOMPARE(view->state()->members().size(), 2);
+        QCOMPARE(view->state()->members().size(), 1);
         QVERIFY(!view->state()->errorMessage());
+        QCOMPARE(sent("/team/member/u1").size(), size_t(0));
     }
 
     void removalFailures_data()
