@@ -11,6 +11,8 @@
 #include "ui/SymbolGlyphs.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -128,7 +130,8 @@ BYOKSettingsView::BYOKSettingsView(
 
 BYOKSettingsView::~BYOKSettingsView()
 {
-    // The key sheet and its field go with the view.
+    // The key sheet and its field go with the view, and no copy of the key stays.
+    clearKeyFromPrimary();
     delete m_keySheet.data();
 }
 
@@ -549,6 +552,15 @@ QWidget *BYOKSettingsView::buildKeySheet()
     m_keyField->setContextMenuPolicy(Qt::NoContextMenu);
     m_keyField->setDragEnabled(false);
     m_keyField->setAttribute(Qt::WA_InputMethodEnabled, false);
+    // Selecting the shown key puts it on the X selection (PRIMARY); note
+    // whether what the selection holds now came from this field.
+    if (QClipboard *clipboard = QGuiApplication::clipboard(); clipboard->supportsSelection()) {
+        QLineEdit *field = m_keyField;
+        connect(clipboard, &QClipboard::selectionChanged, field, [this, field, clipboard] {
+            m_primaryFromKeyField = clipboard->ownsSelection() && field->hasSelectedText()
+                && clipboard->text(QClipboard::Selection) == field->selectedText();
+        });
+    }
     keyBlock->addWidget(m_keyField);
     m_pasteHint = ScreenStyle::label(TextStyle::caption2, content, true);
     m_pasteHint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -613,6 +625,7 @@ void BYOKSettingsView::closeKeySheet()
     m_showApiKey = false;
     if (sheet) {
         // Empty the field (and its undo history) before the sheet goes.
+        clearKeyFromPrimary();
         m_keyField->setText(QString());
         m_keyField = nullptr;
         sheet->close();
@@ -629,7 +642,20 @@ void BYOKSettingsView::cancelAddKey()
 void BYOKSettingsView::toggleShowApiKey()
 {
     m_showApiKey = !m_showApiKey;
+    if (!m_showApiKey)
+        clearKeyFromPrimary();
     refreshKeySheet();
+}
+
+void BYOKSettingsView::clearKeyFromPrimary()
+{
+    if (!m_primaryFromKeyField)
+        return;
+    m_primaryFromKeyField = false;
+    // Only while the selection is still ours: another application's is left alone.
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (clipboard->ownsSelection())
+        clipboard->clear(QClipboard::Selection);
 }
 
 void BYOKSettingsView::validateAndSave()

@@ -113,6 +113,8 @@ private:
     void beginModelSave(bool dismissAfter);
     void dismiss();
     void closeKeySheet();
+    // Gives up the X selection when the key field put the key there.
+    void clearKeyFromPrimary();
     void showError(const std::exception_ptr &error);
     std::optional<qint64> &limitField(LimitRow row);
     QString limitTitle(LimitRow row) const;
@@ -148,6 +150,8 @@ private:
     // Each opening of the key sheet; a key request's outcome touches the
     // sheet only while the one it was sent from is still open.
     quint64 m_keySheetGeneration = 0;
+    // The X selection holds text selected in the shown key field.
+    bool m_primaryFromKeyField = false;
     // Count every edit, so a save can tell whether its values are still current.
     quint64 m_modelEdits = 0;
     quint64 m_limitEdits = 0;
