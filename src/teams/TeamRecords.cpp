@@ -8,14 +8,36 @@ namespace tovella {
 
 using namespace json;
 
+namespace {
+
+// A count of seats, invitations or requests: a negative number is no count,
+// and the record that carries one does not decode.
+std::optional<qint64> optionalCount(const QJsonObject &o, const QString &key)
+{
+    const std::optional<qint64> value = optionalInteger(o, key);
+    if (value && *value < 0)
+        fail(key, "is a negative count");
+    return value;
+}
+
+qint64 requiredCount(const QJsonObject &o, const QString &key)
+{
+    const std::optional<qint64> value = optionalCount(o, key);
+    if (!value)
+        fail(key, "is missing");
+    return *value;
+}
+
+} // namespace
+
 TeamInfo TeamInfo::fromJson(const QJsonObject &o)
 {
     TeamInfo r;
     r.id = requiredString(o, QStringLiteral("id"));
     r.name = requiredString(o, QStringLiteral("name"));
-    r.seats = requiredInteger(o, QStringLiteral("seats"));
-    r.usedSeats = requiredInteger(o, QStringLiteral("usedSeats"));
-    r.pendingInvites = requiredInteger(o, QStringLiteral("pendingInvites"));
+    r.seats = requiredCount(o, QStringLiteral("seats"));
+    r.usedSeats = requiredCount(o, QStringLiteral("usedSeats"));
+    r.pendingInvites = requiredCount(o, QStringLiteral("pendingInvites"));
     r.role = requiredString(o, QStringLiteral("role"));
     r.createdAt = optionalString(o, QStringLiteral("createdAt"));
     return r;
@@ -37,7 +59,7 @@ TeamMember TeamMember::fromJson(const QJsonObject &o)
     r.email = requiredString(o, QStringLiteral("email"));
     r.displayName = requiredString(o, QStringLiteral("displayName"));
     r.role = requiredString(o, QStringLiteral("role"));
-    r.monthlyRequests = optionalInteger(o, QStringLiteral("monthlyRequests"));
+    r.monthlyRequests = optionalCount(o, QStringLiteral("monthlyRequests"));
     r.joinedAt = optionalString(o, QStringLiteral("joinedAt"));
     return r;
 }

@@ -9,9 +9,9 @@
 
 #include <QAbstractButton>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -47,8 +47,8 @@ public:
 
     xcb_window_t owner()
     {
-        auto *reply
-            = xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, m_primary), nullptr);
+        auto *reply = xcb_get_selection_owner_reply(
+            m_connection, xcb_get_selection_owner(m_connection, m_primary), nullptr);
         const xcb_window_t out = reply ? reply->owner : xcb_window_t(XCB_NONE);
         free(reply);
         return out;
@@ -104,8 +104,8 @@ private:
             nullptr);
         QString out;
         if (reply)
-            out = QString::fromUtf8(
-                static_cast<const char *>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
+            out = QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(reply)),
+                xcb_get_property_value_length(reply));
         free(reply);
         return out;
     }

@@ -452,7 +452,8 @@ private Q_SLOTS:
         child<QAbstractButton>(view.get(), "doneButton")->click();
         QTRY_COMPARE(dismissed.size(), 1);
         QSet<QString> sent;
-        for (const QJsonValue &v : m_server->requests("/team/byok/models").back().jsonBody()["modelIds"].toArray())
+        for (const QJsonValue &v :
+            m_server->requests("/team/byok/models").back().jsonBody()["modelIds"].toArray())
             sent.insert(v.toString());
         QCOMPARE(sent, QSet<QString>({"gpt-4o", "gone", "gem", "claude"}));
         QVERIFY(!view->hasUnsavedModelChanges());

@@ -5,6 +5,8 @@
 #include "model/Models.h"
 #include "teams/TeamRecords.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 using namespace tovella;
@@ -82,6 +84,17 @@ private Q_SLOTS:
             << QByteArray(
                    R"({"id":"t","name":"n","seats":2.5,"usedSeats":0,"pendingInvites":0,"role":"owner"})")
             << false;
+        QTest::newRow("team, no seats, nothing pending")
+            << "TeamInfo"
+            << QByteArray(
+                   R"({"id":"t","name":"n","seats":0,"usedSeats":0,"pendingInvites":0,"role":"owner"})")
+            << true;
+        for (const char *count : {"seats", "usedSeats", "pendingInvites"}) {
+            QJsonObject team {{"id", "t"}, {"name", "n"}, {"seats", 5}, {"usedSeats", 5},
+                {"pendingInvites", 0}, {"role", "owner"}};
+            team.insert(QLatin1String(count), -3);
+            QTest::addRow("team, negative %s", count) << "TeamInfo" << QJsonDocument(team).toJson() << false;
+        }
         QTest::newRow("team, createdAt a number") << "TeamInfo" << teamWith(R"(,"createdAt":1)") << false;
         QTest::newRow("not an object") << "TeamInfo" << QByteArray("[]") << false;
         QTest::newRow("not JSON") << "TeamInfo" << QByteArray("<html>") << false;
@@ -89,6 +102,10 @@ private Q_SLOTS:
         QTest::newRow("member") << "TeamMember" << QByteArray(member).append('}') << true;
         QTest::newRow("member, requests null")
             << "TeamMember" << QByteArray(member).append(R"(,"monthlyRequests":null})") << true;
+        QTest::newRow("member, no requests yet")
+            << "TeamMember" << QByteArray(member).append(R"(,"monthlyRequests":0})") << true;
+        QTest::newRow("member, negative requests")
+            << "TeamMember" << QByteArray(member).append(R"(,"monthlyRequests":-1})") << false;
         QTest::newRow("member, requests as text")
             << "TeamMember" << QByteArray(member).append(R"(,"monthlyRequests":"12"})") << false;
         QTest::newRow("members") << "MembersResponse" << QByteArray(R"({"members":[)") + member + "}]}"

@@ -394,6 +394,9 @@ private Q_SLOTS:
             << "/team/invites" << 404 << R"({"error":"Not a team member"})" << Content::noTeam << "";
         QTest::newRow("members undecodable")
             << "/team/members" << 200 << R"({"members":[{"userId":1}]})" << Content::failed << "*";
+        // Five of five seats used and a negative count of invitations: no count, no team to show.
+        QTest::newRow("team, negative pending invites")
+            << "/team" << 200 << QString::fromStdString(team("owner", 5, 5, -3)) << Content::failed << "*";
     }
 
     void loadFailures()
@@ -412,6 +415,8 @@ private Q_SLOTS:
         if (content == Content::failed) {
             if (message != u"*")
                 QCOMPARE(*view->state()->errorMessage(), message);
+            const auto *invite = view->findChild<QWidget *>(QStringLiteral("inviteButton"));
+            QVERIFY(!invite || !invite->isVisible());
             QVERIFY(child<QPushButton>(view.get(), "retryButton")->isVisible());
             // Retry reloads all of it.
             scriptTeam("owner");
