@@ -216,6 +216,7 @@ TeamInviteView::TeamInviteView(QString token, std::function<void()> onDismiss,
 
     m_welcome = centred(TextStyle::title2, false, QFont::DemiBold);
     m_joined = centred(TextStyle::body, true);
+    m_joined->setObjectName(QStringLiteral("joinedText"));
     m_done = new QPushButton;
     m_done->setObjectName(QStringLiteral("doneButton"));
     m_done->setDefault(true);

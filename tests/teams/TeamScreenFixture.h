@@ -15,6 +15,9 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,6 +44,25 @@ protected:
         m_api = std::make_unique<APIService>(m_server->url(QStringLiteral("/api")));
         m_api->setIdToken(QStringLiteral("tok"));
         m_teams = std::make_unique<TeamService>(m_server->url(QStringLiteral("/team")), m_api.get());
+        m_answered.clear();
+        QObject::connect(m_api->network(), &QNetworkAccessManager::finished, m_api.get(),
+            [this](QNetworkReply *reply) { m_answered.append(reply->url().path()); });
+    }
+
+    // The client has received an answer for the path, and whoever awaited it
+    // has run on from there: a test waits for this, not for time.
+    bool answered(const QString &path) const { return m_answered.contains(path); }
+
+    // Requests for the path the client has sent and not yet had answered,
+    // seen on the client's side the moment they are made.
+    int requestsInFlight(const QString &path) const
+    {
+        int count = 0;
+        for (const QNetworkReply *reply : m_api->network()->findChildren<QNetworkReply *>()) {
+            if (reply->url().path() == path && !reply->isFinished())
+                ++count;
+        }
+        return count;
     }
 
     // From cleanup: the clients go before their server, and a test that
@@ -75,6 +97,7 @@ protected:
     std::unique_ptr<TestBackendServer> m_server;
     std::unique_ptr<APIService> m_api;
     std::unique_ptr<TeamService> m_teams;
+    QStringList m_answered;
 };
 
 // Lays out what the last change asked for, then renders.

@@ -342,10 +342,11 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(view.state(), final);
         QVERIFY(!view.isJoining());
-        if (final == TeamInviteView::State::failed)
-            QCOMPARE(child<QLabel>(&view, "failureText")->text(), text);
-        else
-            QVERIFY(view.findChild<QLabel *>(QString(), Qt::FindChildrenRecursively) != nullptr);
+        // The page the state names is the one on screen, with its text.
+        auto *shown
+            = child<QLabel>(&view, final == TeamInviteView::State::failed ? "failureText" : "joinedText");
+        QVERIFY(shown->isVisible());
+        QCOMPARE(shown->text(), text);
 
         // The token travels exactly as the link carried it.
         QCOMPARE(
@@ -380,13 +381,19 @@ private Q_SLOTS:
     void lateAnswersTouchNoClosedWindow()
     {
         m_server->script("GET", "/team/invite/info", {slow(ScriptedResponse::json(200, acme), 300)});
-        auto *view = new TeamInviteView(
-            QStringLiteral("t"), {}, m_languages.get(), m_teams.get(), [] { return AuthUserPtr(); });
+        int asked = 0;
+        auto *view = new TeamInviteView(QStringLiteral("t"), {}, m_languages.get(), m_teams.get(), [&] {
+            ++asked;
+            return userWithEmail(QStringLiteral("ann@acme.io"));
+        });
         view->show();
         QTRY_COMPARE(sent("/team/invite/info").size(), size_t(1));
         delete view;
-        QTRY_COMPARE(m_server->completedAnswers(), 1);
-        QTest::qWait(100); // the answer has been read and dropped without a crash
+        const int askedBefore = asked;
+        // Once the client has the answer, the closed window shows nothing:
+        // it never asks who is signed in to compare the invitation with.
+        QTRY_VERIFY(answered("/team/invite/info"));
+        QCOMPARE(asked, askedBefore);
     }
 
     void everyControlDismisses()

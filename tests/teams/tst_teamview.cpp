@@ -455,8 +455,12 @@ private Q_SLOTS:
         QCOMPARE(m_dismissed, 2);
         view.reset();
         QVERIFY(!state);
-        QTRY_COMPARE(m_server->completedAnswers(), 1);
-        QTest::qWait(50);
+        // The team arrives after the screen has gone: the load stops there
+        // and asks for no members.
+        QTRY_VERIFY(answered("/team"));
+        QCOMPARE(requestsInFlight("/team/members"), 0);
+        QVERIFY(sent("/team/members").empty());
+        QCOMPARE(m_dismissed, 2);
     }
 
     void presentsAFreshScreenEachTime()
@@ -606,24 +610,27 @@ private Q_SLOTS:
             "PUT", "/team/member/u3/role", {ok(R"({"success":true,"role":"admin","message":""})")});
         auto view = makeView();
         QTRY_COMPARE(view->state()->invites().size(), 3);
+        // The reload's invitations differ from the first ones, so the end of the reload can be seen.
+        m_server->script("GET", "/team/invites", {ok(R"({"invites":[]})")});
         menuAction(view.get(), "u3", "admin")->trigger();
-        QTRY_COMPARE(loads(), size_t(2));
+        QTRY_COMPARE(view->state()->invites().size(), 0);
+        QCOMPARE(loads(), size_t(2));
         QCOMPARE(sent("/team/member/u3/role")[0].body, R"({"role":"admin"})");
-        QTRY_COMPARE(view->state()->invites().size(), 3);
 
-        // Removed while the change ran: no reload.
-        m_server->script("PUT", "/team/member/u2/role",
-            {slow(ok(R"({"success":true,"role":"member","message":""})"), 1000)});
+        // No longer listed when the change's answer comes (removed meanwhile): no reload.
+        m_server->script(
+            "PUT", "/team/member/u2/role", {ok(R"({"success":true,"role":"member","message":""})")});
         m_server->script("DELETE", "/team/member/u2", {ok()});
-        menuAction(view.get(), "u2", "member")->trigger();
-        view->state()->requestRemoveMember(view->state()->members().at(1));
+        const TeamMember removed = view->state()->members().at(1);
+        QCOMPARE(removed.userId, QStringLiteral("u2"));
+        view->state()->requestRemoveMember(removed);
         view->state()->confirmRemoveMember();
         QTRY_COMPARE(view->state()->members().size(), 2);
-        // Team, members, invitations twice, the first change, the removal and this change.
-        QTRY_COMPARE(m_server->completedAnswers(), 9);
-        QTest::qWait(100);
-        QCOMPARE(loads(), size_t(2));
+        view->state()->changeRole(removed, QStringLiteral("member"));
+        QTRY_VERIFY(answered("/team/member/u2/role"));
         QCOMPARE(view->state()->content(), Content::team);
+        QCOMPARE(requestsInFlight("/team"), 0);
+        QCOMPARE(loads(), size_t(2));
 
         // A failure of any kind shows its text.
         m_server->script("PUT", "/team/member/u3/role", {cutShort()});
