@@ -34,9 +34,6 @@ namespace {
 
 using ScreenStyle::TextStyle;
 
-const QColor green(0x34, 0xc7, 0x59);
-const QColor orange(0xff, 0x95, 0x00);
-
 constexpr std::array<BYOKSettingsView::LimitRow, 4> limitRows {BYOKSettingsView::LimitRow::maxWords,
     BYOKSettingsView::LimitRow::rate, BYOKSettingsView::LimitRow::actions,
     BYOKSettingsView::LimitRow::context};
@@ -285,7 +282,7 @@ void BYOKSettingsView::buildContent()
     m_emptyWarning->setObjectName(QStringLiteral("emptyWarning"));
     m_emptyWarning->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_emptyWarning->setContentsMargins(0, 4, 0, 0);
-    setColor(m_emptyWarning, orange);
+    setColor(m_emptyWarning, ScreenStyle::attentionOrange());
     models->addWidget(m_emptyWarning);
     lower->addLayout(models);
     connect(m_saveModels, &QPushButton::clicked, this, &BYOKSettingsView::saveModelsClicked);
@@ -1012,8 +1009,8 @@ void BYOKSettingsView::refresh()
             setSymbol(r.symbol, QStringLiteral("circle"), 20, ScreenStyle::secondaryColor());
             setColor(r.state, ScreenStyle::secondaryColor());
         } else if (entry.validated) {
-            setSymbol(r.symbol, QStringLiteral("checkmark.circle.fill"), 20, green);
-            setColor(r.state, green);
+            setSymbol(r.symbol, QStringLiteral("checkmark.circle.fill"), 20, ScreenStyle::successGreen());
+            setColor(r.state, ScreenStyle::successGreen());
         } else {
             setSymbol(r.symbol, QStringLiteral("xmark.circle.fill"), 20, ScreenStyle::errorColor());
             setColor(r.state, ScreenStyle::errorColor());

@@ -4,33 +4,14 @@
 #include "platform/DescribedError.h"
 #include "teams/TeamJoining.h"
 #include "teams/TeamService.h"
+#include "ui/GlassStyle.h"
 #include "ui/ScreenStyle.h"
-#include "ui/SymbolGlyphs.h"
 
 #include <QFontDatabase>
 #include <QLabel>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace tovella {
-
-namespace {
-
-// The symbol in a gradient from blue at the top left to purple at the bottom right.
-QPixmap gradientSymbol(const QString &name, int size)
-{
-    QPixmap pixmap = glyphSymbol(name, size, Qt::white);
-    QPainter p(&pixmap);
-    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    QLinearGradient gradient(0, 0, size, size);
-    gradient.setColorAt(0, QColor(0x00, 0x7a, 0xff));
-    gradient.setColorAt(1, QColor(0xaf, 0x52, 0xde));
-    p.fillRect(QRect(0, 0, size, size), gradient);
-    return pixmap;
-}
-
-} // namespace
 
 JoinTeamView::JoinTeamView(std::function<void()> onJoined, std::function<void()> onCancel,
     LanguageManager *languageManager, TeamService *teamService, QWidget *parent)
@@ -49,7 +30,9 @@ JoinTeamView::JoinTeamView(std::function<void()> onJoined, std::function<void()>
     column->setSpacing(0);
 
     auto *icon = new QLabel(this);
-    icon->setPixmap(gradientSymbol(QStringLiteral("person.badge.plus"), 48));
+    // Blue at the top left to purple at the bottom right.
+    icon->setPixmap(GlassStyle::gradientSymbol(QStringLiteral("person.badge.plus"), 48, {0, 0}, {1, 1},
+        {GlassStyle::blue(), GlassStyle::purple()}, icon->devicePixelRatioF()));
     icon->setAlignment(Qt::AlignCenter);
     column->addWidget(icon);
     column->addSpacing(20);

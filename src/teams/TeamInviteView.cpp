@@ -25,10 +25,6 @@ namespace {
 
 using ScreenStyle::TextStyle;
 
-const QColor green(0x34, 0xc7, 0x59);
-const QColor red(0xff, 0x3b, 0x30);
-const QColor orange(0xff, 0x95, 0x00);
-
 // A circle of the colour at 10 % opacity with the symbol in the colour on it.
 QLabel *badge(const QColor &colour, const QString &symbol, int symbolSize)
 {
@@ -171,7 +167,7 @@ TeamInviteView::TeamInviteView(QString token, std::function<void()> onDismiss,
     // The mismatch warning: a symbol beside a title and one line of detail.
     auto *mismatch = new QFrame;
     mismatch->setObjectName(QStringLiteral("mismatchWarning"));
-    QColor tint = orange;
+    QColor tint = ScreenStyle::attentionOrange();
     tint.setAlphaF(0.1);
     mismatch->setStyleSheet(QStringLiteral("QFrame#mismatchWarning { background: %1; border-radius: 8px; }")
                                 .arg(tint.name(QColor::HexArgb)));
@@ -179,7 +175,8 @@ TeamInviteView::TeamInviteView(QString token, std::function<void()> onDismiss,
     mismatchRow->setContentsMargins(12, 12, 12, 12);
     mismatchRow->setSpacing(8);
     auto *warningIcon = new QLabel(mismatch);
-    warningIcon->setPixmap(glyphSymbol(QStringLiteral("exclamationmark.triangle.fill"), 16, orange));
+    warningIcon->setPixmap(
+        glyphSymbol(QStringLiteral("exclamationmark.triangle.fill"), 16, ScreenStyle::attentionOrange()));
     mismatchRow->addWidget(warningIcon, 0, Qt::AlignTop);
     auto *mismatchTexts = new QVBoxLayout;
     mismatchTexts->setSpacing(2);
@@ -221,8 +218,9 @@ TeamInviteView::TeamInviteView(QString token, std::function<void()> onDismiss,
     m_done->setObjectName(QStringLiteral("doneButton"));
     m_done->setDefault(true);
     connect(m_done, &QPushButton::clicked, this, dismiss);
-    m_joinedPage = statePage(this, badge(green, QStringLiteral("checkmark.circle.fill"), 40),
-        {m_welcome, m_joined}, nullptr, {m_done});
+    m_joinedPage
+        = statePage(this, badge(ScreenStyle::successGreen(), QStringLiteral("checkmark.circle.fill"), 40),
+            {m_welcome, m_joined}, nullptr, {m_done});
 
     m_unable = centred(TextStyle::headline, false, QFont::DemiBold);
     m_error = centred(TextStyle::body, true);
@@ -230,7 +228,8 @@ TeamInviteView::TeamInviteView(QString token, std::function<void()> onDismiss,
     m_close = new QPushButton;
     m_close->setObjectName(QStringLiteral("closeFailedButton"));
     connect(m_close, &QPushButton::clicked, this, dismiss);
-    m_failedPage = statePage(this, badge(red, QStringLiteral("exclamationmark.triangle.fill"), 36),
+    m_failedPage = statePage(this,
+        badge(ScreenStyle::errorColor(), QStringLiteral("exclamationmark.triangle.fill"), 36),
         {m_unable, m_error}, nullptr, {m_close});
     m_emptyPage = new QWidget(this);
 

@@ -22,9 +22,6 @@ namespace {
 
 using ScreenStyle::TextStyle;
 
-const QColor green(0x34, 0xc7, 0x59);
-const QColor orange(0xff, 0x95, 0x00);
-
 QLabel *symbol(QWidget *parent, const QString &name, int size, const QColor &tint)
 {
     auto *label = new QLabel(parent);
@@ -88,7 +85,8 @@ TeamTabView::TeamTabView(
     QFrame *keysBox = section(m_keysSection);
     auto *keysRows = new QVBoxLayout(keysBox);
     keysRows->setContentsMargins(12, 8, 12, 8);
-    m_byokRow = row(QStringLiteral("key.fill"), orange, &m_byokTitle, &m_byokSubtitle, &m_activeBadge);
+    m_byokRow = row(QStringLiteral("key.fill"), ScreenStyle::attentionOrange(), &m_byokTitle, &m_byokSubtitle,
+        &m_activeBadge);
     m_byokRow->setObjectName(QStringLiteral("byokRow"));
     keysRows->addWidget(m_byokRow);
     keys->addWidget(keysBox);
@@ -115,7 +113,10 @@ QPushButton *TeamTabView::row(
     button->setCursor(Qt::PointingHandCursor);
     auto *line = new QHBoxLayout(button);
     line->setContentsMargins(4, 6, 4, 6);
-    line->addWidget(symbol(button, symbolName, 16, tint));
+    QLabel *icon = symbol(button, symbolName, 16, tint);
+    icon->setObjectName(QStringLiteral("rowIcon"));
+    icon->setProperty("symbol", symbolName);
+    line->addWidget(icon);
     auto *textBlock = new QWidget(button);
     textBlock->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *texts = new QVBoxLayout(textBlock);
@@ -143,15 +144,18 @@ QPushButton *TeamTabView::row(
             QPainter p(&dot);
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(Qt::NoPen);
-            p.setBrush(green);
+            p.setBrush(ScreenStyle::successGreen());
             p.drawEllipse(QRectF(0, 0, 6, 6));
         }
         auto *dotLabel = new QLabel(*badge);
         dotLabel->setPixmap(dot);
         badgeLine->addWidget(dotLabel);
         m_activeText = ScreenStyle::label(TextStyle::caption, *badge);
+        m_activeText->setObjectName(QStringLiteral("activeText"));
+        // Like the titles, the badge draws in the window text role, not the button's.
+        m_activeText->setForegroundRole(QPalette::WindowText);
         QPalette palette = m_activeText->palette();
-        palette.setColor(QPalette::WindowText, green);
+        palette.setColor(QPalette::WindowText, ScreenStyle::successGreen());
         m_activeText->setPalette(palette);
         badgeLine->addWidget(m_activeText);
         (*badge)->setAttribute(Qt::WA_TransparentForMouseEvents);

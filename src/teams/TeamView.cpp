@@ -5,6 +5,7 @@
 #include "teams/TeamService.h"
 #include "ui/BusyIndicator.h"
 #include "ui/Divider.h"
+#include "ui/GlassStyle.h"
 #include "ui/PanelStyle.h"
 #include "ui/ScreenStyle.h"
 #include "ui/SymbolGlyphs.h"
@@ -13,10 +14,8 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -30,10 +29,6 @@ namespace tovella {
 namespace {
 
 using ScreenStyle::TextStyle;
-
-const QColor green(0x34, 0xc7, 0x59);
-const QColor blue(0x00, 0x7a, 0xff);
-const QColor purple(0xaf, 0x52, 0xde);
 
 QLabel *symbolLabel(const QString &name, int size, const QColor &tint, QWidget *parent = nullptr)
 {
@@ -81,19 +76,6 @@ QLabel *centredText(TextStyle style, bool secondary)
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     return label;
-}
-
-// The symbol filled with a gradient from purple at the top left to blue at the bottom right.
-QPixmap gradientSymbol(const QString &name, int size)
-{
-    QPixmap pixmap = glyphSymbol(name, size, Qt::white);
-    QPainter p(&pixmap);
-    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    QLinearGradient gradient(0, 0, size, size);
-    gradient.setColorAt(0, purple);
-    gradient.setColorAt(1, blue);
-    p.fillRect(QRect(0, 0, size, size), gradient);
-    return pixmap;
 }
 
 // A divider inset 16 points on both sides.
@@ -430,7 +412,8 @@ QWidget *TeamView::teamHeaderCard()
         if (m_state->isSavingName()) {
             editor->addWidget(new BusyIndicator(nullptr, 14));
         } else {
-            m_saveName = symbolButton(QStringLiteral("checkmark.circle.fill"), 16, green);
+            m_saveName
+                = symbolButton(QStringLiteral("checkmark.circle.fill"), 16, ScreenStyle::successGreen());
             m_saveName->setObjectName(QStringLiteral("saveNameButton"));
             m_saveName->setEnabled(m_state->canSaveName());
             QToolButton *cancel
@@ -487,7 +470,8 @@ QWidget *TeamView::teamHeaderCard()
     if (team.pendingInvites >= 1) {
         QLabel *pending = text(TextStyle::caption, tr("%1 pending").arg(team.pendingInvites));
         pending->setObjectName(QStringLiteral("pendingLine"));
-        pending->setStyleSheet(QStringLiteral("color: %1;").arg(PanelStyle::rgba(PanelStyle::orange())));
+        pending->setStyleSheet(
+            QStringLiteral("color: %1;").arg(PanelStyle::rgba(ScreenStyle::attentionOrange())));
         pending->setContentsMargins(0, 0, 8, 0);
         second->addWidget(pending);
     }
@@ -689,7 +673,9 @@ QWidget *TeamView::memberTeamView()
     teamColumn->setContentsMargins(16, 24, 16, 24);
     teamColumn->setSpacing(16);
     auto *icon = new QLabel;
-    icon->setPixmap(gradientSymbol(QStringLiteral("person.3.fill"), 48));
+    // Purple at the top left to blue at the bottom right.
+    icon->setPixmap(GlassStyle::gradientSymbol(QStringLiteral("person.3.fill"), 48, {0, 0}, {1, 1},
+        {GlassStyle::purple(), GlassStyle::blue()}, icon->devicePixelRatioF()));
     icon->setAlignment(Qt::AlignCenter);
     teamColumn->addWidget(icon);
     QLabel *name = centredText(TextStyle::title2, false);

@@ -1,5 +1,7 @@
 #include "ScreenStyle.h"
 
+#include "ui/GlassStyle.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
@@ -67,6 +69,16 @@ QColor secondaryColor()
 QColor errorColor()
 {
     return QColor(220, 53, 69);
+}
+
+QColor successGreen()
+{
+    return GlassStyle::green();
+}
+
+QColor attentionOrange()
+{
+    return GlassStyle::orange();
 }
 
 QLabel *label(TextStyle style, QWidget *parent, bool secondary)

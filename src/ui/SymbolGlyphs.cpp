@@ -47,8 +47,6 @@ QChar glyphFor(const QString &name)
         {QStringLiteral("hand.raised.fill"), QChar(0x261D)},
         {QStringLiteral("pencil"), QChar(0x270E)},
         {QStringLiteral("xmark"), QChar(0x2715)},
-        {QStringLiteral("person.badge.plus"), QChar(0x265F)},
-        {QStringLiteral("person.3.fill"), QChar(0x265F)},
         {QStringLiteral("xmark.circle.fill"), QChar(0x2716)},
         {QStringLiteral("person.3"), QChar(0x265F)},
         {QStringLiteral("person.circle.fill"), QChar(0x265F)},

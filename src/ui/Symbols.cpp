@@ -290,6 +290,48 @@ void bell(QPainter &p, qreal s, const QColor &tint)
     p.drawEllipse(QPointF(s * 0.5, s * 0.82), s * 0.1, s * 0.08);
 }
 
+// A head over a pair of shoulders (the upper half of an ellipse standing on the rectangle's bottom).
+QPainterPath figure(QPointF head, qreal radius, const QRectF &shoulders)
+{
+    QPainterPath path;
+    path.addEllipse(head, radius, radius);
+    QPainterPath body;
+    body.moveTo(shoulders.bottomLeft());
+    body.arcTo(
+        QRectF(shoulders.left(), shoulders.top(), shoulders.width(), shoulders.height() * 2), 180, -180);
+    body.closeSubpath();
+    path.addPath(body);
+    return path;
+}
+
+// Three people: one in front, two behind it, set apart by a clear outline.
+void people(QPainter &p, qreal s, const QColor &tint)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(tint);
+    p.drawPath(figure(QPointF(s * 0.2, s * 0.34), s * 0.1, QRectF(s * 0.02, s * 0.5, s * 0.36, s * 0.3)));
+    p.drawPath(figure(QPointF(s * 0.8, s * 0.34), s * 0.1, QRectF(s * 0.62, s * 0.5, s * 0.36, s * 0.3)));
+    const QPainterPath front
+        = figure(QPointF(s * 0.5, s * 0.3), s * 0.14, QRectF(s * 0.24, s * 0.52, s * 0.52, s * 0.38));
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.setPen(QPen(Qt::black, s * 0.1));
+    p.drawPath(front);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setPen(Qt::NoPen);
+    p.drawPath(front);
+}
+
+// One person with a plus beside the head: someone joining.
+void personPlus(QPainter &p, qreal s, const QColor &tint)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(tint);
+    p.drawPath(figure(QPointF(s * 0.36, s * 0.3), s * 0.15, QRectF(s * 0.06, s * 0.54, s * 0.6, s * 0.36)));
+    p.setPen(roundPen(tint, s * 0.09));
+    p.drawLine(QPointF(s * 0.8, s * 0.28), QPointF(s * 0.8, s * 0.62));
+    p.drawLine(QPointF(s * 0.63, s * 0.45), QPointF(s * 0.97, s * 0.45));
+}
+
 const QHash<QString, Draw> &symbols()
 {
     static const QHash<QString, Draw> table = {
@@ -315,6 +357,8 @@ const QHash<QString, Draw> &symbols()
         {QStringLiteral("text.badge.plus"), textBadgePlus},
         {QStringLiteral("exclamationmark.triangle.fill"), warningTriangle},
         {QStringLiteral("bell.fill"), bell},
+        {QStringLiteral("person.3.fill"), people},
+        {QStringLiteral("person.badge.plus"), personPlus},
     };
     return table;
 }

@@ -5,8 +5,11 @@
 #include "TeamScreenFixture.h"
 #include "teams/BYOKSettingsView.h"
 #include "teams/TeamTabView.h"
+#include "ui/ScreenStyle.h"
+#include "ui/SymbolGlyphs.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -230,6 +233,46 @@ private Q_SLOTS:
         QTRY_VERIFY(!view->joinSheet());
         QCOMPARE(m_teamViewsOpened, 1);
         QVERIFY(view->isPartOfTeam());
+    }
+
+    // Each row draws its own symbol, and "Active" is drawn green.
+    void rowsDrawTheirOwnSymbolsAndAGreenActive()
+    {
+        m_server->script("GET", "/team",
+            {ScriptedResponse::json(404, R"({"error":"Not a team member"})"),
+                ScriptedResponse::json(200, team("owner"))});
+        m_server->script("GET", "/team/byok/keys", {ScriptedResponse::json(200, keys(true))});
+        auto view = tab();
+        view->checkTeamStatus();
+        QTRY_VERIFY(child<QWidget>(view.get(), "joinTeamRow")->isVisible());
+        const auto drawnIcon = [&](const char *row) {
+            auto *icon = child<QWidget>(view.get(), row)->findChild<QLabel *>(QStringLiteral("rowIcon"));
+            return icon->pixmap().toImage();
+        };
+        const QImage team = drawnIcon("teamManagementRow");
+        const QImage join = drawnIcon("joinTeamRow");
+        QVERIFY(!team.isNull() && !join.isNull());
+        // Y
+        const qreal ratio = view->devicePixelRatioF();
+        QCOMPARE(team, glyphSymbol("person.3.fill", 16, ScreenStyle::accentColor(), ratio).toImage());
+        QCOMPARE(join, glyphSymbol("person.badge.plus", 16, ScreenStyle::accentColor(), ratio).toImage());
+
+        view->checkTeamStatus();
+        QTRY_VERIFY(child<QWidget>(view.get(), "activeBadge")->isVisible());
+        // The text as drawn inside its button: its strongest pixels are the badge's green.
+        auto *active = child<QLabel>(view.get(), "activeText");
+        const QImage drawn = active->grab().toImage();
+        const QColor green = ScreenStyle::successGreen();
+        int greenPixels = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QColor c = drawn.pixelColor(x, y);
+                if (qAbs(c.red() - green.red()) < 40 && qAbs(c.green() - green.green()) < 40
+                    && qAbs(c.blue() - green.blue()) < 40)
+                    ++greenPixels;
+            }
+        }
+        QVERIFY2(greenPixels >= 5, qPrintable(QString::number(greenPixels)));
     }
 
     void screenshots_data() { addLanguageRows({AppLanguage::english, AppLanguage::german}); }
