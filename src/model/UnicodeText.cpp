@@ -111,6 +111,27 @@ QString leftGraphemes(QStringView text, qsizetype count)
     return text.left(boundary).toString();
 }
 
+QString capitalizedWords(QStringView text)
+{
+    QString result;
+    result.reserve(text.size());
+    bool wordStart = true;
+    for (qsizetype i = 0; i < text.size();) {
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const char32_t c = pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
+        const QStringView character = text.sliced(i, pair ? 2 : 1);
+        if (isWhitespaceOrNewline(c)) {
+            result += character;
+            wordStart = true;
+        } else {
+            result += wordStart ? character.toString().toUpper() : character.toString().toLower();
+            wordStart = false;
+        }
+        i += character.size();
+    }
+    return result;
+}
+
 bool isValidUtf8(QByteArrayView bytes)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());

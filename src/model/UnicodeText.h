@@ -38,6 +38,11 @@ qsizetype graphemeCount(QStringView text, qsizetype limit = -1);
 // fewer); never cuts inside a cluster.
 QString leftGraphemes(QStringView text, qsizetype count);
 
+// Each word's first letter in upper case and the rest in lower case; words
+// are parted by white space, which is kept as it is ("billing  manager" reads
+// "Billing  Manager", "co-owner" reads "Co-owner").
+QString capitalizedWords(QStringView text);
+
 // True when the bytes are well-formed UTF-8: no overlong forms, no surrogates,
 // nothing above U+10FFFF, no truncated sequence.
 bool isValidUtf8(QByteArrayView bytes);

@@ -1,6 +1,7 @@
 #include "FloatingPanelAction.h"
 
 #include "model/RewritePolicy.h"
+#include "model/UnicodeText.h"
 
 #include <QHash>
 #include <QStringList>
@@ -17,21 +18,6 @@ FloatingPanelAction FloatingPanelAction::prompt(const QString &instruction)
     return {Kind::prompt, instruction};
 }
 
-namespace {
-
-// "brazilian portuguese" -> "Brazilian Portuguese".
-QString capitalizedWords(const QString &text)
-{
-    QStringList words = text.split(QLatin1Char(' '));
-    for (QString &word : words) {
-        if (!word.isEmpty())
-            word = word.left(1).toUpper() + word.mid(1).toLower();
-    }
-    return words.join(QLatin1Char(' '));
-}
-
-} // namespace
-
 QString FloatingPanelAction::title() const
 {
     switch (m_kind) {
@@ -40,7 +26,7 @@ QString FloatingPanelAction::title() const
     case Kind::rephrase:
         return QStringLiteral("Rephrase");
     case Kind::translate:
-        return QStringLiteral("Translate to ") + capitalizedWords(m_argument);
+        return QStringLiteral("Translate to ") + unicode::capitalizedWords(m_argument);
     case Kind::fixGrammar:
         return QStringLiteral("Fix Grammar");
     case Kind::shorten:

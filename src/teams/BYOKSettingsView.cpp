@@ -1,6 +1,7 @@
 #include "BYOKSettingsView.h"
 
 #include "model/LanguageManager.h"
+#include "model/UnicodeText.h"
 #include "platform/DescribedError.h"
 #include "teams/BYOKLimitText.h"
 #include "teams/TeamService.h"
@@ -91,22 +92,6 @@ void showBusy(QPushButton *button, BusyIndicator *spinner, bool busy, const QStr
     spinner->setVisible(busy);
 }
 
-// Every word capitalised: the name of a provider this client does not know.
-QString capitalisedWords(const QString &text)
-{
-    QString out = text;
-    bool wordStart = true;
-    for (QChar &c : out) {
-        if (c.isSpace()) {
-            wordStart = true;
-            continue;
-        }
-        c = wordStart ? c.toUpper() : c.toLower();
-        wordStart = false;
-    }
-    return out;
-}
-
 } // namespace
 
 BYOKSettingsView::BYOKSettingsView(
@@ -136,7 +121,8 @@ QString BYOKSettingsView::providerDisplayName(const QString &provider)
 {
     if (const std::optional<BYOKProvider> known = BYOKProviders::fromRawValue(provider))
         return BYOKProviders::displayName(*known);
-    return capitalisedWords(provider);
+    // A provider this client does not know: its identifier, every word capitalised.
+    return unicode::capitalizedWords(provider);
 }
 
 void BYOKSettingsView::buildContent()

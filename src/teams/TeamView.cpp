@@ -1,6 +1,7 @@
 #include "TeamView.h"
 
 #include "model/LanguageManager.h"
+#include "model/UnicodeText.h"
 #include "platform/Pasteboard.h"
 #include "teams/TeamService.h"
 #include "ui/BusyIndicator.h"
@@ -462,7 +463,7 @@ QWidget *TeamView::teamHeaderCard()
     auto *roleColumn = new QVBoxLayout;
     roleColumn->setSpacing(4);
     roleColumn->addWidget(text(TextStyle::body, tr("Your role")));
-    QLabel *role = text(TextStyle::caption, TeamViewState::capitalized(team.role), true);
+    QLabel *role = text(TextStyle::caption, unicode::capitalizedWords(team.role), true);
     role->setObjectName(QStringLiteral("roleLine"));
     roleColumn->addWidget(role);
     second->addLayout(roleColumn);
@@ -518,7 +519,7 @@ QWidget *TeamView::memberRow(const TeamMember &member)
     name->setWordWrap(false);
     nameLine->addWidget(name);
     if (member.role != QLatin1String(TeamRole::member)) {
-        QLabel *badge = text(TextStyle::caption2, TeamViewState::capitalized(member.role), true);
+        QLabel *badge = text(TextStyle::caption2, unicode::capitalizedWords(member.role), true);
         badge->setObjectName(QStringLiteral("roleBadge"));
         badge->setWordWrap(false);
         badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

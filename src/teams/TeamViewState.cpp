@@ -399,29 +399,6 @@ QList<TeamInvite> TeamViewState::pendingOf(const QList<TeamInvite> &invites)
     return pending;
 }
 
-QString TeamViewState::capitalized(const QString &text)
-{
-    QString result;
-    result.reserve(text.size());
-    bool wordStart = true;
-    for (qsizetype i = 0; i < text.size();) {
-        const char32_t c = text.at(i).isHighSurrogate() && i + 1 < text.size()
-            ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1))
-            : text.at(i).unicode();
-        const qsizetype width = QChar::requiresSurrogates(c) ? 2 : 1;
-        const QString character = text.mid(i, width);
-        if (QChar::isSpace(c)) {
-            result += character;
-            wordStart = true;
-        } else {
-            result += wordStart ? character.toUpper() : character.toLower();
-            wordStart = false;
-        }
-        i += width;
-    }
-    return result;
-}
-
 QString TeamViewState::shownName(const TeamMember &member)
 {
     return member.displayName.isEmpty() ? member.email : member.displayName;

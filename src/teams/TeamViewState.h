@@ -101,9 +101,6 @@ public:
     // Inviting stops once used seats and pending invitations fill the team.
     static bool inviteAllowed(const TeamInfo &team);
     static QList<TeamInvite> pendingOf(const QList<TeamInvite> &invites);
-    // Each word's first letter upper case and the rest lower case; words are
-    // parted by white space ("owner" reads "Owner").
-    static QString capitalized(const QString &text);
     // The name a member is shown by: the display name, else the address.
     static QString shownName(const TeamMember &member);
     // An internet date-time (RFC 3339: date, "T", time with optional

@@ -6,6 +6,7 @@
 #include "FakePasteboard.h"
 #include "TeamScreenFixture.h"
 #include "model/RawEnum.h"
+#include "model/UnicodeText.h"
 #include "teams/TeamView.h"
 #include "teams/TeamViewState.h"
 
@@ -210,12 +211,17 @@ private Q_SLOTS:
         QCOMPARE(pending.at(0).id, QStringLiteral("0"));
         QCOMPARE(pending.at(1).id, QStringLiteral("5"));
 
-        QCOMPARE(TeamViewState::capitalized(QStringLiteral("owner")), QStringLiteral("Owner"));
-        QCOMPARE(TeamViewState::capitalized(QStringLiteral("ADMIN")), QStringLiteral("Admin"));
-        QCOMPARE(TeamViewState::capitalized(QStringLiteral("billing  manager")),
-            QStringLiteral("Billing  Manager"));
-        QCOMPARE(TeamViewState::capitalized(QStringLiteral("co-owner")), QStringLiteral("Co-owner"));
-        QCOMPARE(TeamViewState::capitalized(QStringLiteral("élu")), QStringLiteral("Élu"));
+        // Role badges (and the panel's language names) capitalise word by word.
+        QCOMPARE(unicode::capitalizedWords(u"owner"), QStringLiteral("Owner"));
+        QCOMPARE(unicode::capitalizedWords(u"ADMIN"), QStringLiteral("Admin"));
+        QCOMPARE(unicode::capitalizedWords(u"billing  manager"), QStringLiteral("Billing  Manager"));
+        QCOMPARE(
+            unicode::capitalizedWords(u"brazilian\tportuguese"), QStringLiteral("Brazilian\tPortuguese"));
+        QCOMPARE(unicode::capitalizedWords(u"co-owner"), QStringLiteral("Co-owner"));
+        QCOMPARE(unicode::capitalizedWords(u"élu"), QStringLiteral("Élu"));
+        // A letter outside the basic plane: U+10428 upper-cased is U+10400.
+        QCOMPARE(unicode::capitalizedWords(QString::fromUcs4(U"\U00010428\U00010428")),
+            QString::fromUcs4(U"\U00010400\U00010428"));
     }
 
     void expiryText_data()
