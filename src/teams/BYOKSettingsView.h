@@ -120,6 +120,8 @@ private:
     QString limitTitle(LimitRow row) const;
 
     void buildContent();
+    QVBoxLayout *buildModelsSection();
+    QVBoxLayout *buildLimitsSection();
     QWidget *buildKeySheet();
     void rebuildModelGroups();
     void refresh();
