@@ -179,6 +179,11 @@ QWidget *AgentChatView::row(const QString &identity) const
     return nullptr;
 }
 
+bool AgentChatView::isScrolling() const
+{
+    return m_scroll->state() == QAbstractAnimation::Running;
+}
+
 void AgentChatView::addTurn(const ConversationTurn &turn)
 {
     auto *row = new AgentTurnRow(turn, m_content);
@@ -243,7 +248,10 @@ void AgentChatView::scrollToBottom()
 {
     const AgentState state = m_service->state();
     QWidget *target = nullptr;
-    if (state.kind() == AgentState::Kind::thinking || state.kind() == AgentState::Kind::executing)
+    // The error row is the only report of a failure, and it goes with the
+    // state a few seconds later: it is brought into view like the others.
+    if (state.kind() == AgentState::Kind::thinking || state.kind() == AgentState::Kind::executing
+        || state.kind() == AgentState::Kind::error)
         target = m_statusRow;
     else if (!m_turnRows.isEmpty())
         target = m_turnRows.last();

@@ -36,6 +36,8 @@ public:
     QWidget *row(const QString &identity) const;
     // The row the list last scrolled to the bottom edge; empty before the first scroll.
     QString scrollTarget() const { return m_scrollTarget; }
+    // Whether a scroll is under way.
+    bool isScrolling() const;
     // How often the turn rows were built from scratch.
     int rebuildCount() const { return m_rebuilds; }
 
@@ -44,8 +46,8 @@ public:
     static constexpr int rowTransitionMs = 250;
 
     // Brings the row that matters now to the bottom edge: the status row
-    // while thinking or running an action, otherwise the last turn. An error
-    // row is never scrolled to.
+    // while thinking, running an action or showing an error, otherwise the
+    // last turn.
     void scrollToBottom();
 
 protected:

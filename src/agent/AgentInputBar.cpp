@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <limits>
+
 namespace tovella {
 
 // The round send button: blue while there is something to send, gray otherwise.
@@ -61,6 +63,9 @@ AgentInputBar::AgentInputBar(QWidget *parent)
     m_field->setObjectName(QStringLiteral("agentInput"));
     m_field->setFrame(false);
     m_field->setFont(PanelStyle::font(13));
+    // A pasted message is taken whole: the field's own limit would cut it
+    // without a word.
+    m_field->setMaxLength(std::numeric_limits<int>::max());
     // The field's surface is drawn by the bar; the text sits 14/9 inside it.
     m_field->setTextMargins(14, 9, 14, 9);
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));

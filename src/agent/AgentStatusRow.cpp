@@ -4,6 +4,7 @@
 #include "ui/GlassDots.h"
 #include "ui/GlassStyle.h"
 #include "ui/PanelStyle.h"
+#include "ui/WrappingLabel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -20,6 +21,7 @@ using Kind = AgentState::Kind;
 // The widest an error message gets before it wraps: the list less the pill's
 // padding and symbol.
 constexpr int maximumMessageWidth = 480 - 2 * 14 - 2 * 14 - 12 - 6 - 16;
+constexpr int messageLineLimit = 12;
 
 class Pill : public QWidget
 {
@@ -90,30 +92,32 @@ AgentStatusRow::AgentStatusRow(AgentState::Kind kind, const QString &message, QW
     auto *pill = new Pill(kind, this);
     auto *inside = new QHBoxLayout(pill);
     inside->setSpacing(6);
-    m_text = new QLabel(pill);
-    m_text->setTextFormat(Qt::PlainText);
-    m_text->setFont(PanelStyle::font(12, QFont::Medium));
-    QPalette palette = m_text->palette();
+    QPalette palette = pill->palette();
     if (kind == Kind::error) {
         inside->setContentsMargins(14, 9, 14, 9);
         auto *icon = new QLabel(pill);
         icon->setPixmap(GlassStyle::gradientSymbol(QStringLiteral("exclamationmark.triangle.fill"), 12,
             {0.5, 0}, {0.5, 1}, {GlassStyle::red(), GlassStyle::orange()}, devicePixelRatioF()));
         inside->addWidget(icon, 0, Qt::AlignVCenter);
-        // The message comes from outside: plain text, wrapped, never larger than the list.
-        m_text->setText(message);
-        m_text->setWordWrap(true);
-        const QFontMetrics metrics(m_text->font());
-        int natural = 0;
-        for (const QString &line : message.split(QLatin1Char('\n')))
-            natural = qMax(natural, metrics.horizontalAdvance(line) + 2);
-        m_text->setFixedWidth(qMin(natural, maximumMessageWidth));
+        // The message comes from outside: plain text, wrapped (anywhere in a
+        // long run), never wider than the list.
+        m_message = new WrappingLabel(message, pill);
+        m_message->setObjectName(QStringLiteral("errorMessage"));
+        m_message->setFont(PanelStyle::font(12, QFont::Medium));
+        // Enough for any real report, and always short enough to be read whole
+        // in the list.
+        m_message->setLineLimit(messageLineLimit);
+        m_message->setFixedWidth(qMin(m_message->naturalWidth(), maximumMessageWidth));
         palette.setColor(QPalette::WindowText, GlassStyle::alpha(GlassStyle::red(), 0.9));
-        inside->addWidget(m_text);
+        m_message->setPalette(palette);
+        inside->addWidget(m_message);
         row->addStretch();
         row->addWidget(pill);
         row->addStretch();
     } else {
+        m_text = new QLabel(pill);
+        m_text->setTextFormat(Qt::PlainText);
+        m_text->setFont(PanelStyle::font(12, QFont::Medium));
         inside->setContentsMargins(14, 10, 14, 10 + 2);
         if (kind == Kind::thinking) {
             inside->addWidget(new GlassDots(pill), 0, Qt::AlignVCenter);
@@ -122,17 +126,17 @@ AgentStatusRow::AgentStatusRow(AgentState::Kind kind, const QString &message, QW
             inside->addWidget(new BusyIndicator(pill, 11, GlassStyle::orange()), 0, Qt::AlignVCenter);
         }
         palette.setColor(QPalette::WindowText, PanelStyle::secondaryText());
+        m_text->setPalette(palette);
         inside->addWidget(m_text);
         row->addWidget(pill);
         row->addSpacerItem(new QSpacerItem(60, 0, QSizePolicy::Expanding));
     }
-    m_text->setPalette(palette);
     retranslate();
 }
 
 QString AgentStatusRow::text() const
 {
-    return m_text->text();
+    return m_message ? m_message->text() : m_text->text();
 }
 
 void AgentStatusRow::retranslate()

@@ -8,6 +8,8 @@ class QLabel;
 
 namespace tovella {
 
+class WrappingLabel;
+
 // The one row below the chat that tells what the agent is doing: thinking
 // (with the pulsing dots), running an action (with a small spinner), or the
 // error that stopped it.
@@ -21,6 +23,8 @@ public:
     // "thinking", "executing" or "error".
     QString identity() const { return m_identity; }
     QString text() const;
+    // The error's message as the row draws it; none in the other rows.
+    WrappingLabel *messageLabel() const { return m_message; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -31,7 +35,8 @@ private:
 
     AgentState::Kind m_kind;
     QString m_identity;
-    QLabel *m_text;
+    QLabel *m_text = nullptr;
+    WrappingLabel *m_message = nullptr;
 };
 
 } // namespace tovella

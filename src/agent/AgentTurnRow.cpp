@@ -2,6 +2,7 @@
 
 #include "ui/GlassStyle.h"
 #include "ui/PanelStyle.h"
+#include "ui/WrappingLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,15 +67,6 @@ private:
     Role m_role;
 };
 
-int naturalWidth(const QLabel *label)
-{
-    const QFontMetrics metrics(label->font());
-    int widest = 0;
-    for (const QString &line : label->text().split(QLatin1Char('\n')))
-        widest = qMax(widest, metrics.horizontalAdvance(line));
-    return widest + 2;
-}
-
 } // namespace
 
 bool AgentTurnRow::reportsFailure(const QString &text)
@@ -92,9 +84,8 @@ AgentTurnRow::AgentTurnRow(const ConversationTurn &turn, QWidget *parent)
     row->setContentsMargins(0, 0, 0, 0);
     m_bubble = new Bubble(turn.role, this);
     auto *inside = new QHBoxLayout(m_bubble);
-    m_text = new QLabel(turn.text, m_bubble);
-    m_text->setTextFormat(Qt::PlainText);
-    m_text->setWordWrap(true);
+    // Long runs (a link, a path) wrap anywhere rather than run out of the bubble.
+    m_text = new WrappingLabel(turn.text, m_bubble);
     QPalette palette = m_text->palette();
 
     if (turn.role == Role::system) {
@@ -121,8 +112,7 @@ AgentTurnRow::AgentTurnRow(const ConversationTurn &turn, QWidget *parent)
         // Three points below the bubble hold its shadow.
         inside->setContentsMargins(14, 9, 14, 9 + 3);
         m_text->setFont(PanelStyle::font(13));
-        m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        m_text->setCursor(Qt::IBeamCursor);
+        m_text->setSelectable(true);
         palette.setColor(
             QPalette::WindowText, turn.role == Role::user ? QColor(Qt::white) : PanelStyle::primaryText());
         inside->addWidget(m_text);
@@ -162,7 +152,7 @@ int AgentTurnRow::fitText(int rowWidth) const
     // wraps inside it.
     const int gap = m_role == Role::system ? 0 : farEdgeGap + layout()->spacing();
     const int room = qMax(40, rowWidth - gap - m_textExtras);
-    const int width = qMin(naturalWidth(m_text), room);
+    const int width = qMin(m_text->naturalWidth(), room);
     m_text->setFixedWidth(width);
     return width;
 }

@@ -4,9 +4,9 @@
 
 #include <QWidget>
 
-class QLabel;
-
 namespace tovella {
+
+class WrappingLabel;
 
 // One turn of the agent chat: the user's bubble at the trailing edge, the
 // agent's at the leading edge, a centred pill for what the system reports.
@@ -21,7 +21,7 @@ public:
 
     QUuid turnId() const { return m_id; }
     ConversationTurn::Role role() const { return m_role; }
-    QLabel *textLabel() const { return m_text; }
+    WrappingLabel *textLabel() const { return m_text; }
     QWidget *bubble() const { return m_bubble; }
     // The symbol a system pill starts with.
     QString symbolName() const { return m_symbol; }
@@ -42,7 +42,7 @@ private:
     QUuid m_id;
     ConversationTurn::Role m_role;
     QWidget *m_bubble;
-    QLabel *m_text;
+    WrappingLabel *m_text;
     QString m_symbol;
     int m_textExtras = 0;
 };

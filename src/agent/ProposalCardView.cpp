@@ -4,6 +4,7 @@
 #include "ui/GlassActionButton.h"
 #include "ui/GlassStyle.h"
 #include "ui/PanelStyle.h"
+#include "ui/WrappingLabel.h"
 
 #include <QHBoxLayout>
 #include <QHash>
@@ -12,9 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
-#include <QResizeEvent>
 #include <QScrollBar>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace tovella {
@@ -29,6 +28,7 @@ constexpr int padX = 14;
 constexpr int padY = 12;
 constexpr qreal radius = 16;
 constexpr int rowLabelWidth = 50;
+constexpr int summaryLineLimit = 6;
 
 struct ToolLook
 {
@@ -97,80 +97,26 @@ QLabel *fieldLabel(const QString &text, QWidget *parent)
     return PanelStyle::label(text, 10, QFont::DemiBold, secondary(), parent);
 }
 
-// A value cut after a number of lines, with an ellipsis where it was cut.
-class ClampedLabel : public QLabel
+// The characters of a link that always show: its scheme and everything up to
+// where its path begins (user, host and port), so the card never hides where
+// the link leads.
+qsizetype linkHeadLength(const QString &url)
 {
-public:
-    ClampedLabel(const QString &text, int lineLimit, QWidget *parent)
-        : QLabel(parent)
-        , m_full(text)
-        , m_lineLimit(lineLimit)
-    {
-        setTextFormat(Qt::PlainText);
-        setWordWrap(true);
-        setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        setText(text);
+    const qsizetype separator = url.indexOf(QLatin1String("://"));
+    if (separator < 0) {
+        const qsizetype colon = url.indexOf(QLatin1Char(':'));
+        return colon < 0 ? 0 : colon + 1;
     }
+    qsizetype end = separator + 3;
+    // Browsers take a backslash for a slash here.
+    while (end < url.size() && !QStringView(u"/?#\\").contains(url.at(end)))
+        ++end;
+    return end;
+}
 
-    // The text as shown at the width.
-    QString clampedAt(int width) const
-    {
-        if (width <= 0)
-            return m_full;
-        QTextLayout layout(m_full, font());
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        int lines = 0;
-        int end = int(m_full.size());
-        bool cut = false;
-        while (true) {
-            QTextLine line = layout.createLine();
-            if (!line.isValid())
-                break;
-            line.setLineWidth(width);
-            if (++lines > m_lineLimit) {
-                cut = true;
-                break;
-            }
-            end = line.textStart() + line.textLength();
-        }
-        layout.endLayout();
-        if (!cut)
-            return m_full;
-        const QString ellipsis(QChar(0x2026));
-        QString kept = m_full.left(end);
-        // Make room for the ellipsis on the last line.
-        const QFontMetrics metrics(font());
-        while (!kept.isEmpty()
-            && metrics.horizontalAdvance(kept.section(QLatin1Char('\n'), -1) + ellipsis) > width
-            && !kept.endsWith(QLatin1Char('\n')))
-            kept.chop(1);
-        while (kept.endsWith(QLatin1Char('\n')) || kept.endsWith(QLatin1Char(' ')))
-            kept.chop(1);
-        return kept + ellipsis;
-    }
-
-    int heightForWidth(int width) const override
-    {
-        return qMin(QLabel::heightForWidth(width), m_lineLimit * fontMetrics().lineSpacing() + 1);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        const QString shown = clampedAt(event->size().width());
-        if (shown != text())
-            setText(shown);
-        QLabel::resizeEvent(event);
-    }
-
-private:
-    QString m_full;
-    int m_lineLimit;
-};
+// A scrolled text keeps this much; a longer one is cut, and says so, before
+// it is laid out.
+constexpr qsizetype scrollingTextLimit = 20'000;
 
 // A text that scrolls inside an area of bounded height.
 class ScrollingText : public QPlainTextEdit
@@ -180,7 +126,10 @@ public:
         : QPlainTextEdit(parent)
         , m_idealHeight(idealHeight)
     {
-        setPlainText(text);
+        setPlainText(text.size() > scrollingTextLimit
+                ? text.left(scrollingTextLimit - (text.at(scrollingTextLimit - 1).isHighSurrogate() ? 1 : 0))
+                    + QChar(0x2026)
+                : text);
         setReadOnly(true);
         setTextInteractionFlags(Qt::TextSelectableByMouse);
         setFocusPolicy(Qt::ClickFocus);
@@ -222,7 +171,8 @@ ProposalCardView::ProposalCardView(
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("proposalCard"));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    // As tall as its details take at its width (a vertical limit would cut them).
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(marginX + padX, marginY + padY, marginX + padX, marginY + padY);
     layout->setSpacing(8);
@@ -334,7 +284,8 @@ void ProposalCardView::proposalDetails(
         row(QStringLiteral("Calendar"), QStringLiteral("calendar"));
         row(QStringLiteral("Notes"), QStringLiteral("notes"));
     } else if (action == u"open_url") {
-        row(QStringLiteral("URL"), QStringLiteral("url"));
+        if (const auto url = stringOf(p, QStringLiteral("url")))
+            detailRow(layout, QStringLiteral("URL"), *url, linkHeadLength(*url));
     } else if (action == u"insert_text") {
         if (const auto text = stringOf(p, QStringLiteral("text"))) {
             detailRow(layout, QStringLiteral("Into"),
@@ -354,24 +305,27 @@ void ProposalCardView::proposalDetails(
     }
 }
 
-void ProposalCardView::detailRow(QVBoxLayout *layout, const QString &label, const QString &value)
+void ProposalCardView::detailRow(
+    QVBoxLayout *layout, const QString &label, const QString &value, qsizetype keepWhole)
 {
     auto *row = new QHBoxLayout;
     row->setSpacing(6);
     auto *name = fieldLabel(label, this);
     m_rowLabels.append(name);
     name->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    auto *shown = new ClampedLabel(value, 3, this);
+    auto *shown = new WrappingLabel(value, this);
+    shown->setLineLimit(3, keepWhole);
+    shown->setSelectable(true);
     shown->setFont(PanelStyle::font(11, QFont::Medium));
-    shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
     shown->setObjectName(QStringLiteral("fieldValue"));
+    shown->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     QPalette palette = shown->palette();
     palette.setColor(QPalette::WindowText, primary());
     shown->setPalette(palette);
+    name->setBuddy(shown);
     row->addWidget(name, 0, Qt::AlignTop);
     row->addWidget(shown, 1);
     layout->addLayout(row);
-    m_fields.append({Field::Kind::row, label, value});
 }
 
 void ProposalCardView::scrollingBlock(QVBoxLayout *layout, const QString &label, const QString &value,
@@ -379,23 +333,29 @@ void ProposalCardView::scrollingBlock(QVBoxLayout *layout, const QString &label,
 {
     auto *block = new QVBoxLayout;
     block->setSpacing(2);
-    block->addWidget(fieldLabel(label, this));
+    auto *name = fieldLabel(label, this);
+    block->addWidget(name);
     auto *shown = new ScrollingText(value, idealHeight, this);
+    name->setBuddy(shown);
     shown->setObjectName(QStringLiteral("fieldScroll"));
     shown->setMinimumHeight(minimumHeight);
     shown->setMaximumHeight(maximumHeight);
     block->addWidget(shown);
     layout->addLayout(block);
-    m_fields.append({Field::Kind::scrollingBlock, label, value});
 }
 
 void ProposalCardView::summary(QVBoxLayout *layout, const QString &text)
 {
-    auto *shown = PanelStyle::label(text, 12, QFont::Medium, primary(), this);
-    shown->setWordWrap(true);
+    auto *shown = new WrappingLabel(text, this);
+    // It may quote what the agent sent: bounded like any value.
+    shown->setLineLimit(summaryLineLimit);
+    shown->setFont(PanelStyle::font(12, QFont::Medium));
+    shown->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    QPalette palette = shown->palette();
+    palette.setColor(QPalette::WindowText, primary());
+    shown->setPalette(palette);
     shown->setObjectName(QStringLiteral("fieldValue"));
     layout->addWidget(shown);
-    m_fields.append({Field::Kind::summary, QString(), text});
 }
 
 void ProposalCardView::paintEvent(QPaintEvent *)

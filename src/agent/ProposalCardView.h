@@ -20,23 +20,12 @@ class ProposalCardView : public QWidget
 {
     Q_OBJECT
 public:
-    // One field of the details as shown: its label and its value.
-    struct Field
-    {
-        enum class Kind { row, scrollingBlock, summary };
-        Kind kind;
-        QString label;
-        QString value;
-        bool operator==(const Field &) const = default;
-    };
-
     ProposalCardView(const ActionProposal &proposal, AgentConversation *service, QWidget *parent = nullptr);
 
     static QString proposalTitle(const QString &action);
     static QString proposalIcon(const QString &action);
     static QString confirmLabel(const QString &action);
 
-    const QList<Field> &fields() const { return m_fields; }
     // Confirm, "Edit", "Cancel".
     QList<GlassActionButton *> buttons() const { return m_buttons; }
 
@@ -45,12 +34,12 @@ protected:
 
 private:
     void proposalDetails(const ActionProposal &proposal, const QString &insertTarget, QVBoxLayout *layout);
-    void detailRow(QVBoxLayout *layout, const QString &label, const QString &value);
+    // keepWhole: how many characters of the value always show.
+    void detailRow(QVBoxLayout *layout, const QString &label, const QString &value, qsizetype keepWhole = 0);
     void scrollingBlock(QVBoxLayout *layout, const QString &label, const QString &value, int minimumHeight,
         int idealHeight, int maximumHeight);
     void summary(QVBoxLayout *layout, const QString &text);
 
-    QList<Field> m_fields;
     QList<GlassActionButton *> m_buttons;
     QList<QLabel *> m_rowLabels;
 };

@@ -110,6 +110,18 @@ QIcon spinnerFrame(int frame)
     return QIcon(pixmap);
 }
 
+// Closes Tovella's open popups, innermost first.
+void closeOpenPopups()
+{
+    while (QWidget *popup = QApplication::activePopupWidget()) {
+        popup->close();
+        if (QApplication::activePopupWidget() == popup)
+            popup->hide();
+        if (QApplication::activePopupWidget() == popup)
+            return;
+    }
+}
+
 } // namespace
 
 // Whether the agent is in a conversation, for the tap machine.
@@ -180,8 +192,12 @@ AppDelegate::AppDelegate(Platform platform, QObject *parent)
         [] { VoiceService::shared()->stopRecording(); });
     connect(m_tapMachine.get(), &ControlTapMachine::voiceActionCycled, this,
         [] { VoiceService::shared()->cycleActionRight(); });
-    connect(m_tapMachine.get(), &ControlTapMachine::agentStartRequested, this,
-        [] { AgentService::shared()->startConversation(); });
+    connect(m_tapMachine.get(), &ControlTapMachine::agentStartRequested, this, [] {
+        // An open popup of ours (the popover, a menu) holds the keyboard and
+        // the pointer: it closes first, so the agent's field gets the keys.
+        closeOpenPopups();
+        AgentService::shared()->startConversation();
+    });
     connect(m_tapMachine.get(), &ControlTapMachine::agentEndRequested, this,
         [] { AgentService::shared()->endConversation(); });
 

@@ -32,6 +32,7 @@
 #include "platform/desktop/X11RunningApplications.h"
 #include "platform/desktop/XTestKeySynthesizer.h"
 #include "ui/GlassActionButton.h"
+#include "ui/WrappingLabel.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -42,6 +43,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace tovella;
 using namespace tovella::test;
@@ -138,6 +141,37 @@ ScriptedResponse toolAnswer(const QString &name, const QJsonObject &arguments, c
 QJsonArray sentMessages(const RecordedRequest &request)
 {
     return request.jsonBody().value(QStringLiteral("messages")).toArray();
+}
+
+// Waits until the panel is laid out and shown in full: nothing on its way
+// in, the list still, and the display showing the panel where it is.
+bool shownIn(AgentOverlayView *panel)
+{
+    return QTest::qWaitFor(
+        [panel] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            if (!panel->isVisible() || panel->chatView()->isScrolling())
+                return false;
+            const QList<QWidget *> children = panel->findChildren<QWidget *>();
+            if (std::any_of(
+                    children.cbegin(), children.cend(), [](QWidget *w) { return w->graphicsEffect(); }))
+                return false;
+            const QPoint middle = panel->mapToGlobal(panel->rect().center());
+            QWidget *atMiddle = QApplication::widgetAt(middle);
+            return atMiddle && atMiddle->window() == panel;
+        },
+        5000);
+}
+
+// The value of the card's row with the label, as drawn.
+QString drawnRow(ProposalCardView *card, const QString &label)
+{
+    for (QLabel *name : card->findChildren<QLabel *>()) {
+        if (name->text() == label && name->buddy())
+            if (auto *value = qobject_cast<WrappingLabel *>(name->buddy()))
+                return value->shownText();
+    }
+    return QStringLiteral("(no row %1)").arg(label);
 }
 
 // The texts of the chat's turn rows, as the panel shows them.
@@ -318,6 +352,7 @@ private Q_SLOTS:
         openPanel();
         AgentOverlayView *panel = this->panel();
         QCOMPARE(shownTurns(panel), QStringList {AgentService::greeting()});
+        QVERIFY(shownIn(panel));
         saveDisplayShot(panel, QStringLiteral("ready"));
 
         // A message typed on the display, and its answer shown.
@@ -326,6 +361,8 @@ private Q_SLOTS:
         QVERIFY(panel->inputBar()->field()->text().isEmpty());
         QVERIFY(!panel->inputBar()->field()->isEnabled());
         QCOMPARE(panel->chatView()->statusRow()->identity(), QStringLiteral("thinking"));
+        QVERIFY(shownIn(panel));
+        QVERIFY(isAgentState(AgentState::Kind::thinking));
         saveDisplayShot(panel, QStringLiteral("thinking"));
         QTRY_VERIFY_WITH_TIMEOUT(isAgentState(AgentState::Kind::ready), 10'000);
         QCOMPARE(shownTurns(panel),
@@ -381,8 +418,9 @@ private Q_SLOTS:
         QVERIFY(typeLine(QStringLiteral("greet them")));
         QTRY_VERIFY_WITH_TIMEOUT(isAgentState(AgentState::Kind::proposing), 10'000);
         QTRY_VERIFY(panel->proposalCard());
-        QVERIFY(panel->proposalCard()->fields().contains(ProposalCardView::Field {
-            ProposalCardView::Field::Kind::row, QStringLiteral("Into"), m_targetName}));
+        QVERIFY(shownIn(panel));
+        // The card names the window the text goes into, as drawn.
+        QCOMPARE(drawnRow(panel->proposalCard(), QStringLiteral("Into")), m_targetName);
         saveDisplayShot(panel, QStringLiteral("proposing-insert"));
         GlassActionButton *insert = panel->proposalCard()->buttons().at(0);
         QCOMPARE(insert->text(), QStringLiteral("Insert"));
@@ -410,6 +448,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(isAgentState(AgentState::Kind::proposing), 10'000);
         QTRY_VERIFY(panel->proposalCard());
         QCOMPARE(panel->proposalCard()->buttons().at(0)->text(), QStringLiteral("Create"));
+        QVERIFY(shownIn(panel));
+        QCOMPARE(drawnRow(panel->proposalCard(), QStringLiteral("To")), QStringLiteral("sam@example.com"));
+        QCOMPARE(drawnRow(panel->proposalCard(), QStringLiteral("Subject")), QStringLiteral("Lunch"));
         saveDisplayShot(panel, QStringLiteral("proposing-email"));
         GlassActionButton *cancel = panel->proposalCard()->buttons().at(2);
         QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
@@ -454,6 +495,17 @@ private Q_SLOTS:
         QCOMPARE(panel->chatView()->statusRow()->identity(), QStringLiteral("error"));
         QVERIFY(panel->chatView()->statusRow()->text().contains(QStringLiteral("Model overloaded")));
         QTRY_VERIFY_WITH_TIMEOUT(panel->isActiveWindow(), 5000);
+        // The only report of the failure can be read: its text is drawn
+        // whole, inside the list's visible area.
+        QVERIFY(shownIn(panel));
+        WrappingLabel *message = panel->chatView()->statusRow()->messageLabel();
+        QCOMPARE(message->shownText(), QStringLiteral("Failed: Model overloaded"));
+        const QRect shown(message->mapTo(panel->chatView()->viewport(), QPoint()), message->size());
+        QVERIFY2(panel->chatView()->viewport()->rect().contains(shown),
+            qPrintable(QStringLiteral("message at %1..%2, list shows 0..%3")
+                           .arg(shown.top())
+                           .arg(shown.bottom())
+                           .arg(panel->chatView()->viewport()->height())));
         saveDisplayShot(panel, QStringLiteral("error"));
         escapeEndsOnce();
     }

@@ -17,8 +17,10 @@
 #include "platform/DefaultsStore.h"
 #include "ui/GlassActionButton.h"
 #include "ui/GlassDots.h"
+#include "ui/WrappingLabel.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +32,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
 
 Q_DECLARE_METATYPE(tovella::ActionProposal)
 
@@ -45,13 +49,73 @@ ActionProposal proposal(const QString &action, const QJsonObject &parameters = {
     return {action, summary, parameters, QStringLiteral("toolu_1")};
 }
 
-QString fieldText(const ProposalCardView::Field &field)
+// Lays out what is pending and tells whether the window is shown in full:
+// no row or card on its way in, no scroll under way.
+bool settled(AgentOverlayView *view)
 {
-    using Kind = ProposalCardView::Field::Kind;
-    const char *kind = field.kind == Kind::row ? "row"
-        : field.kind == Kind::scrollingBlock   ? "block"
-                                               : "summary";
-    return QStringLiteral("%1 %2=%3").arg(QLatin1String(kind), field.label, field.value);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (!view->isVisible() || view->chatView()->isScrolling())
+        return false;
+    const QList<QWidget *> children = view->findChildren<QWidget *>();
+    return std::none_of(children.cbegin(), children.cend(), [](QWidget *w) { return w->graphicsEffect(); });
+}
+
+// Whether the widget has the height its text takes at its width.
+bool hasRoom(const QWidget *widget)
+{
+    return widget->height() >= widget->heightForWidth(widget->width());
+}
+
+// The card's details as drawn, top to bottom: "row Label=text",
+// "block Label=text" or "summary =text", each value as its widget draws it.
+QStringList drawnFields(ProposalCardView *card)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QHash<const QWidget *, QString> labels;
+    for (QLabel *label : card->findChildren<QLabel *>()) {
+        if (label->buddy())
+            labels.insert(label->buddy(), label->text());
+    }
+    QList<QWidget *> values;
+    for (WrappingLabel *value : card->findChildren<WrappingLabel *>())
+        values.append(value);
+    for (QPlainTextEdit *value : card->findChildren<QPlainTextEdit *>())
+        values.append(value);
+    std::sort(values.begin(), values.end(), [card](QWidget *a, QWidget *b) {
+        return a->mapTo(card, QPoint()).y() < b->mapTo(card, QPoint()).y();
+    });
+    QStringList fields;
+    for (QWidget *value : std::as_const(values)) {
+        if (!value->isVisible())
+            continue;
+        if (auto *label = qobject_cast<WrappingLabel *>(value)) {
+            // Cut short by the card's layout, the text would not all show.
+            if (!hasRoom(label))
+                fields.append(QStringLiteral("clipped ") + label->text());
+            else if (labels.contains(label))
+                fields.append(QStringLiteral("row %1=%2").arg(labels.value(label), label->shownText()));
+            else
+                fields.append(QStringLiteral("summary =") + label->shownText());
+        } else {
+            fields.append(QStringLiteral("block %1=%2")
+                              .arg(labels.value(value), static_cast<QPlainTextEdit *>(value)->toPlainText()));
+        }
+    }
+    return fields;
+}
+
+// The value of the card's only row, as drawn.
+WrappingLabel *onlyRowValue(ProposalCardView *card)
+{
+    const QList<WrappingLabel *> values = card->findChildren<WrappingLabel *>();
+    return values.size() == 1 ? values.first() : nullptr;
+}
+
+// Whether the widget lies wholly inside the chat's visible area.
+bool insideViewport(AgentChatView *chat, const QWidget *widget)
+{
+    const QRect shown(widget->mapTo(chat->viewport(), QPoint()), widget->size());
+    return chat->viewport()->rect().contains(shown);
 }
 
 // A panel with its controller over a scripted conversation and a manual clock.
@@ -255,10 +319,11 @@ private Q_SLOTS:
             panel.conversation.addTurn(
                 i % 2 ? Role::assistant : Role::user, QStringLiteral("Turn %1").arg(i));
         AgentChatView *chat = panel.view->chatView();
+        QScrollBar *bar = chat->verticalScrollBar();
         const QString lastTurn = chat->rowIdentities().last();
         panel.clock.advance(AgentChatView::scrollDelayMs);
         QCOMPARE(chat->scrollTarget(), lastTurn);
-        QTRY_COMPARE(chat->verticalScrollBar()->value(), chat->verticalScrollBar()->maximum());
+        QTRY_COMPARE(bar->value(), bar->maximum());
 
         struct Step
         {
@@ -269,15 +334,26 @@ private Q_SLOTS:
             {AgentState::thinking(), QStringLiteral("thinking")},
             {AgentState::proposing(proposal(QStringLiteral("open_url"))), lastTurn},
             {AgentState::executing(), QStringLiteral("executing")},
-            // Never to the error row: the last turn stays in view.
-            {AgentState::error(QStringLiteral("Action failed: no")), lastTurn},
+            // The error is the only report of the failure: it is brought into view.
+            {AgentState::error(QStringLiteral("Action failed: no")), QStringLiteral("error")},
         };
         for (const Step &step : steps) {
+            // From the top of the list, so every step has to scroll.
+            bar->setValue(0);
             panel.conversation.setState(step.state);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             panel.clock.advance(AgentChatView::scrollDelayMs - 1);
-            QVERIFY(chat->scrollTarget() != step.target || step.target == lastTurn);
+            QTest::qWait(20);
+            QVERIFY2(bar->value() == 0, "scrolled before its delay");
             panel.clock.advance(1);
             QCOMPARE(chat->scrollTarget(), step.target);
+            QTRY_VERIFY(!chat->isScrolling());
+            QWidget *target = chat->row(step.target);
+            QVERIFY(target);
+            // At the bottom edge of the list, whole.
+            QVERIFY2(insideViewport(chat, target), qPrintable(step.target));
+            QVERIFY(target->mapTo(chat->viewport(), QPoint(0, target->height())).y()
+                >= chat->viewport()->height() - 12 - 1);
         }
 
         // Quick changes: each delayed scroll reads the state it finds.
@@ -285,7 +361,41 @@ private Q_SLOTS:
         panel.conversation.setState(AgentState::thinking());
         panel.clock.advance(AgentChatView::scrollDelayMs);
         QCOMPARE(chat->scrollTarget(), QStringLiteral("thinking"));
-        QTRY_COMPARE(chat->verticalScrollBar()->value(), chat->verticalScrollBar()->maximum());
+        QTRY_COMPARE(bar->value(), bar->maximum());
+    }
+
+    // A failed first message: the error's whole text is in view, even when
+    // it is long, and unbroken runs in it wrap.
+    void errorCanBeRead_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::newRow("short") << QStringLiteral("Failed: Model overloaded");
+        QTest::newRow("long") << QStringLiteral("Network error: ") + QString(40, u'x') + QStringLiteral(" ")
+                + QString(300, u'y');
+    }
+
+    void errorCanBeRead()
+    {
+        QFETCH(QString, message);
+        Panel panel;
+        panel.conversation.startConversation();
+        QTest::keyClicks(panel.field(), QStringLiteral("Write a long letter to Anna about the move"));
+        QTest::keyClick(panel.field(), Qt::Key_Return);
+        panel.clock.advance(AgentChatView::scrollDelayMs);
+        panel.conversation.setState(AgentState::error(message));
+        panel.clock.advance(AgentChatView::scrollDelayMs);
+        QTRY_VERIFY(settled(panel.view));
+        AgentChatView *chat = panel.view->chatView();
+        WrappingLabel *text = chat->statusRow()->messageLabel();
+        QVERIFY(text);
+        QVERIFY(hasRoom(text));
+        QVERIFY2(insideViewport(chat, text),
+            qPrintable(QStringLiteral("%1 in %2")
+                           .arg(QString::number(text->mapTo(chat->viewport(), QPoint()).y()),
+                               QString::number(chat->viewport()->height()))));
+        QCOMPARE(text->shownText(), message);
+        for (const QString &line : text->shownLines())
+            QVERIFY(text->fontMetrics().horizontalAdvance(line.trimmed()) <= text->width());
     }
 
     void addsRowsWithoutRebuilding()
@@ -334,8 +444,9 @@ private Q_SLOTS:
         panel.conversation.addTurn(Role(role), text);
         QApplication::processEvents();
         AgentTurnRow *row = panel.view->chatView()->turnRows().last();
-        QCOMPARE(row->textLabel()->text(), text);
-        QCOMPARE(row->textLabel()->textFormat(), Qt::PlainText);
+        // Drawn as written, markup and all, every line of it.
+        QCOMPARE(row->textLabel()->shownText(), text);
+        QVERIFY(hasRoom(row->textLabel()));
         QCOMPARE(row->symbolName(), symbol);
         const QRect bubble = row->bubble()->geometry();
         if (Role(role) == Role::user) {
@@ -345,8 +456,53 @@ private Q_SLOTS:
             QCOMPARE(bubble.left(), 0);
             QVERIFY(bubble.right() <= row->width() - AgentTurnRow::farEdgeGap);
         }
-        const bool selectable = row->textLabel()->textInteractionFlags() & Qt::TextSelectableByMouse;
-        QCOMPARE(selectable, Role(role) != Role::system);
+        QCOMPARE(row->textLabel()->isSelectable(), Role(role) != Role::system);
+    }
+
+    // A run without spaces (a link, a path) wraps inside its bubble or pill:
+    // every character is drawn, and no line is wider than the text's room.
+    void longRunsWrap_data()
+    {
+        QTest::addColumn<int>("role");
+        QTest::newRow("user") << int(Role::user);
+        QTest::newRow("assistant") << int(Role::assistant);
+        QTest::newRow("system") << int(Role::system);
+    }
+
+    void longRunsWrap()
+    {
+        QFETCH(int, role);
+        const QString url = QStringLiteral("https://example.com/") + QString(140, u'a');
+        Panel panel;
+        panel.conversation.startConversation();
+        panel.conversation.addTurn(Role(role), QStringLiteral("See ") + url + QStringLiteral(" now"));
+        QTRY_VERIFY(settled(panel.view));
+        AgentTurnRow *row = panel.view->chatView()->turnRows().last();
+        WrappingLabel *text = row->textLabel();
+        const QStringList lines = text->shownLines();
+        QVERIFY2(lines.size() >= 3, qPrintable(lines.join(u'|')));
+        QCOMPARE(lines.join(QString()), QStringLiteral("See ") + url + QStringLiteral(" now"));
+        for (const QString &line : lines)
+            QVERIFY(text->fontMetrics().horizontalAdvance(line.trimmed()) <= text->width());
+        QVERIFY(hasRoom(text));
+        // The text stays inside its bubble, and the bubble inside the row.
+        QVERIFY(row->bubble()->rect().contains(QRect(text->mapTo(row->bubble(), QPoint()), text->size())));
+        QVERIFY(row->rect().contains(row->bubble()->geometry()));
+    }
+
+    // A pasted message longer than the field's usual limit is taken whole.
+    void takesALongMessageWhole()
+    {
+        Panel panel;
+        panel.conversation.startConversation();
+        QString message;
+        while (message.size() < 40'000)
+            message += QStringLiteral("All work and no play makes a long message. ");
+        QApplication::clipboard()->setText(message);
+        panel.field()->paste();
+        QCOMPARE(panel.field()->text().size(), message.size());
+        QTest::keyClick(panel.field(), Qt::Key_Return);
+        QCOMPARE(panel.conversation.sent, QStringList {message});
     }
 
     void cardShowsWhatTheActionUses_data()
@@ -424,6 +580,13 @@ private Q_SLOTS:
             << proposal(s("insert_text"), {{s("text"), s("Dear Anna,")}}) << QString() << s("Insert Text")
             << s("text.cursor") << s("Insert")
             << QStringList {s("row Into=Clipboard"), s("block Text=Dear Anna,")};
+        // A scrolled text far longer than anyone reads on a card is cut, and
+        // says so, before it is laid out.
+        const QString megabyte = QString(1 << 20, u'w');
+        QTest::newRow("insert a megabyte") << proposal(s("insert_text"), {{s("text"), megabyte}}) << QString()
+                                           << s("Insert Text") << s("text.cursor") << s("Insert")
+                                           << QStringList {s("row Into=Clipboard"),
+                                                  s("block Text=") + megabyte.left(20'000) + QChar(0x2026)};
         QTest::newRow("insert without text") << proposal(s("insert_text")) << s("Mail") << s("Insert Text")
                                              << s("text.cursor") << s("Insert") << QStringList {};
         QTest::newRow("unknown tool")
@@ -446,12 +609,10 @@ private Q_SLOTS:
         panel.conversation.setState(AgentState::proposing(proposal));
         ProposalCardView *card = panel.view->proposalCard();
         QVERIFY(card);
+        QTRY_VERIFY(settled(panel.view));
         QCOMPARE(card->findChild<QLabel *>(QStringLiteral("proposalTitle"))->text(), title);
         QCOMPARE(ProposalCardView::proposalIcon(proposal.action), icon);
-        QStringList shown;
-        for (const auto &field : card->fields())
-            shown.append(fieldText(field));
-        QCOMPARE(shown, fields);
+        QCOMPARE(drawnFields(card), fields);
 
         const QList<GlassActionButton *> buttons = card->buttons();
         QCOMPARE(buttons.size(), 3);
@@ -460,8 +621,6 @@ private Q_SLOTS:
         QCOMPARE(buttons[2]->text(), QStringLiteral("Cancel"));
 
         // Scrolled texts are whole and stay within their bounds.
-        panel.view->show();
-        QApplication::processEvents();
         for (auto *block : card->findChildren<QPlainTextEdit *>()) {
             QVERIFY(fields.join(QLatin1Char('\n')).contains(block->toPlainText()));
             QVERIFY2(block->height() >= 40 && block->height() <= 300,
@@ -471,19 +630,75 @@ private Q_SLOTS:
             panel.view, QStringLiteral("card-") + QString(QTest::currentDataTag()).replace(u' ', u'-'));
     }
 
-    void cardCutsLongValuesButKeepsThemWhole()
+    // A value longer than three lines shows three, the last ending with an
+    // ellipsis; a link always shows its scheme and host whole.
+    void cardCutsLongValues_data()
     {
+        QTest::addColumn<ActionProposal>("proposal");
+        // What the drawn text starts with, and how many lines it takes (-1:
+        // three or more).
+        QTest::addColumn<QString>("shownStart");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("cut");
+        const auto s = [](const char *text) { return QString::fromUtf8(text); };
+
+        QTest::newRow("short") << proposal(s("send_email"), {{s("subject"), s("Lunch")}}) << s("Lunch") << 1
+                               << false;
+        QTest::newRow("long subject") << proposal(s("send_email"), {{s("subject"), longBody.left(600)}})
+                                      << longBody.left(100) << 3 << true;
+        const QString host = s("accounts.example.com.") + QString(90, u'x') + s(".evil.example");
+        QTest::newRow("long host") << proposal(
+            s("open_url"), {{s("url"), s("https://") + host + s("/login?next=") + QString(200, u'n')}})
+                                   << s("https://") + host << -1 << true;
+        const QString userHost = s("https://accounts.example.com") + QString(300, u'x') + s("@evil.example");
+        QTest::newRow("long user before the host")
+            << proposal(s("open_url"), {{s("url"), userHost + s("/") + QString(400, u'p')}}) << userHost << -1
+            << true;
+        QStringList addresses;
+        for (int i = 0; i < 60; ++i)
+            addresses.append(QStringLiteral("person%1@example.com").arg(i));
+        QTest::newRow("sixty addresses")
+            << proposal(s("send_email"), {{s("to"), QJsonArray::fromStringList(addresses)}})
+            << addresses.mid(0, 3).join(s(", ")) << 3 << true;
+        QTest::newRow("five-line note")
+            << proposal(s("create_reminder"), {{s("notes"), s("one\ntwo\nthree\nfour\nfive")}})
+            << s("one\ntwo\nthree") << 3 << true;
+        QTest::newRow("one megabyte") << proposal(s("send_email"), {{s("subject"), QString(1 << 20, u'm')}})
+                                      << QString(40, u'm') << 3 << true;
+    }
+
+    void cardCutsLongValues()
+    {
+        QFETCH(ActionProposal, proposal);
+        QFETCH(QString, shownStart);
+        QFETCH(int, lines);
+        QFETCH(bool, cut);
         Panel panel;
         panel.conversation.startConversation();
-        const QString subject = longBody.left(600);
-        panel.conversation.setState(AgentState::proposing(
-            proposal(QStringLiteral("send_email"), {{QStringLiteral("subject"), subject}})));
-        QApplication::processEvents();
-        auto *value = panel.view->proposalCard()->findChild<QLabel *>(QStringLiteral("fieldValue"));
+        panel.conversation.setState(AgentState::proposing(proposal));
+        QTRY_VERIFY(settled(panel.view));
+        WrappingLabel *value = onlyRowValue(panel.view->proposalCard());
         QVERIFY(value);
-        QVERIFY(value->text().endsWith(QChar(0x2026)));
-        QVERIFY(value->height() <= 3 * value->fontMetrics().lineSpacing() + 2);
-        QCOMPARE(panel.view->proposalCard()->fields().first().value, subject);
+        QVERIFY(hasRoom(value));
+        const QStringList drawn = value->shownLines();
+        const QString shown = value->shownText();
+        if (lines > 0)
+            QCOMPARE(drawn.size(), lines);
+        else
+            QVERIFY2(drawn.size() >= 3, qPrintable(drawn.join(u'|')));
+        QVERIFY2(shown.startsWith(shownStart), qPrintable(shown));
+        QCOMPARE(shown.endsWith(QChar(0x2026)), cut);
+        QCOMPARE(shown == value->text(), !cut);
+        // Whatever shows is the value's own beginning, and each line fits.
+        if (cut)
+            QVERIFY(value->text().startsWith(shown.chopped(1)));
+        for (const QString &line : drawn)
+            QVERIFY(value->fontMetrics().horizontalAdvance(line.trimmed()) <= value->width());
+        // A full last line: the cut wastes no room that was there.
+        if (cut && !shown.contains(u'\n'))
+            QVERIFY(value->fontMetrics().horizontalAdvance(drawn.last()) > value->width() * 3 / 4);
+        test::saveShot(
+            panel.view, QStringLiteral("card-cut-") + QString(QTest::currentDataTag()).replace(u' ', u'-'));
     }
 
     void cardButtonsAndReturn()
@@ -539,11 +754,32 @@ private Q_SLOTS:
         QVERIFY(dots->isAnimating());
         QCOMPARE(dots->dotProgress(0), 0.0);
 
-        // A button without a title still has its symbol, padding and capsule.
+        // A button without a title still draws its symbol inside its capsule.
         GlassActionButton empty(QString(), QStringLiteral("checkmark"), Qt::green, {});
-        GlassActionButton titled(QStringLiteral("Send"), QStringLiteral("checkmark"), Qt::green, {});
-        QVERIFY(empty.sizeHint().width() >= 10 + 9 + 10);
-        QVERIFY(titled.sizeHint().width() > empty.sizeHint().width());
+        empty.resize(empty.sizeHint());
+        const QImage drawn = empty.grab().toImage();
+        const auto inked = [&drawn](QRect area) {
+            int count = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    count += qAlpha(drawn.pixel(x, y)) > 0 ? 1 : 0;
+            return count;
+        };
+        const QRect whole = drawn.rect();
+        // The capsule reaches both ends; the symbol, in the tint at full
+        // strength (the capsule has it faintly), sits between them.
+        QVERIFY(inked(QRect(0, whole.height() / 2 - 1, 3, 3)) > 0);
+        QVERIFY(inked(QRect(whole.width() - 3, whole.height() / 2 - 1, 3, 3)) > 0);
+        int symbolInk = 0;
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x) {
+                const QColor colour = drawn.pixelColor(x, y);
+                if (colour.alpha() > 200 && colour.green() > colour.red() + 80
+                    && colour.green() > colour.blue() + 80)
+                    ++symbolInk;
+            }
+        }
+        QVERIFY2(symbolInk >= 6, qPrintable(QString::number(symbolInk)));
         QCOMPARE(empty.focusPolicy(), Qt::NoFocus);
     }
 
@@ -563,13 +799,8 @@ private Q_SLOTS:
             {{QStringLiteral("to"), QStringLiteral("anna@example.com")},
                 {QStringLiteral("body"), QStringLiteral("Hi Anna")}})));
         // Block labels follow the language; row labels, turns and values do not.
-        const QStringList fields = [&] {
-            QStringList out;
-            for (const auto &field : panel.view->proposalCard()->fields())
-                out.append(fieldText(field));
-            return out;
-        }();
-        QCOMPARE(fields,
+        QTRY_VERIFY(settled(panel.view));
+        QCOMPARE(drawnFields(panel.view->proposalCard()),
             (QStringList {
                 QStringLiteral("row To=anna@example.com"), QStringLiteral("block Inhalt=Hi Anna")}));
         QCOMPARE(panel.view->chatView()->turnRows().last()->textLabel()->text(),
@@ -633,11 +864,63 @@ private Q_SLOTS:
                         {QStringLiteral("subject"), QStringLiteral("Lunch moves to 1 pm")},
                         {QStringLiteral("body"), longBody.left(500)}}))},
         };
+        AgentChatView *chat = panel.view->chatView();
+        QImage readyPicture;
         for (const auto &[name, state] : states) {
             panel.conversation.setState(state);
+            // The event loop lays the panel out within the scroll's delay.
+            QTest::qWait(20);
             panel.clock.advance(AgentChatView::scrollDelayMs);
-            QTest::qWait(300);
+            // Taken once everything has come in and the list is still.
+            QTRY_VERIFY(settled(panel.view));
+            const QImage picture = panel.view->grab().toImage();
             test::saveShot(panel.view, QStringLiteral("state-%1-%2").arg(name, language));
+
+            // The row the state is about is whole in the list.
+            QWidget *current
+                = chat->statusRow() ? static_cast<QWidget *>(chat->statusRow()) : chat->turnRows().last();
+            QVERIFY2(insideViewport(chat, current), qPrintable(name));
+            // Every text has its room: wrapped texts their height, the others their width.
+            for (WrappingLabel *text : panel.view->findChildren<WrappingLabel *>()) {
+                if (text->isVisible())
+                    QVERIFY2(hasRoom(text), qPrintable(text->text()));
+            }
+            for (QLabel *label : panel.view->findChildren<QLabel *>()) {
+                if (label->isVisible() && !label->text().isEmpty() && !label->wordWrap())
+                    QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()),
+                        qPrintable(label->text()));
+            }
+            QLineEdit *field = panel.field();
+            QVERIFY(field->fontMetrics().horizontalAdvance(field->placeholderText())
+                <= field->width() - field->textMargins().left() - field->textMargins().right());
+
+            // The picture: the panel is drawn.
+            QVERIFY(qAlpha(picture.pixel(picture.width() / 2, picture.height() / 2)) > 240);
+            const auto region = [&](QWidget *widget) {
+                return QRect(widget->mapTo(panel.view, QPoint()), widget->size()).intersected(picture.rect());
+            };
+            if (name == u"ready")
+                readyPicture = picture;
+            if (name == u"error") {
+                // The message is drawn in red.
+                int red = 0;
+                const QRect area = region(chat->statusRow()->messageLabel());
+                for (int y = area.top(); y <= area.bottom(); ++y)
+                    for (int x = area.left(); x <= area.right(); ++x) {
+                        const QColor colour = picture.pixelColor(x, y);
+                        red += colour.red() > colour.green() + 60 ? 1 : 0;
+                    }
+                QVERIFY2(red > 20, qPrintable(QString::number(red)));
+            }
+            if (name == u"proposing") {
+                // The card is drawn where the list was.
+                const QRect area = region(panel.view->proposalCard());
+                int changed = 0;
+                for (int y = area.top(); y <= area.bottom(); ++y)
+                    for (int x = area.left(); x <= area.right(); ++x)
+                        changed += picture.pixel(x, y) != readyPicture.pixel(x, y) ? 1 : 0;
+                QVERIFY2(changed > area.width() * area.height() / 10, qPrintable(QString::number(changed)));
+            }
         }
     }
 };

@@ -6,6 +6,9 @@
 #include "FakeKeySynthesizer.h"
 #include "FakePasteboard.h"
 #include "TestTargetApp.h"
+#include "agent/AgentInputBar.h"
+#include "agent/AgentOverlayView.h"
+#include "agent/AgentOverlayWindowController.h"
 #include "agent/AgentService.h"
 #include "app/AppDelegate.h"
 #include "app/ControlTapMachine.h"
@@ -215,6 +218,36 @@ private Q_SLOTS:
         QVERIFY(!m_delegate->isPopoverShown());
         QVERIFY(m_target.activateAndWait());
         QCOMPARE(copiesAfter(doubleTap()).size(), 1);
+    }
+
+    // With the popover open (as it opens by itself when signed out), the
+    // agent takes the keyboard from it: the popover closes, typed keys reach
+    // the agent's field, and the first Escape ends the conversation.
+    void theAgentTakesTheKeyboardFromThePopover()
+    {
+        auto *agent = AgentService::shared();
+        // As finishing the launch makes it.
+        AgentOverlayView *panel = AgentOverlayWindowController::shared()->overlayWindow();
+        QLineEdit *field = panel->inputBar()->field();
+        field->clear();
+        m_delegate->togglePopover();
+        QVERIFY(m_delegate->isPopoverShown());
+        QTRY_VERIFY(QApplication::activePopupWidget());
+
+        m_typist.play(withControl(key(XK_space, 20)));
+        QTRY_VERIFY_WITH_TIMEOUT(agent->state().kind() == AgentState::Kind::ready, 5000);
+        QVERIFY(!m_delegate->isPopoverShown());
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(panel->isActiveWindow(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), field, 5000);
+
+        m_typist.play(key(XK_h, 20) + key(XK_i, 20));
+        QTRY_COMPARE_WITH_TIMEOUT(field->text(), QStringLiteral("hi"), 5000);
+        m_typist.play(key(XK_Escape, 20));
+        QTRY_VERIFY_WITH_TIMEOUT(agent->state().isIdle(), 5000);
+        QVERIFY(!panel->isVisible());
+        QVERIFY(!m_delegate->isPopoverShown());
+        field->clear();
     }
 };
 

@@ -1,0 +1,389 @@
+#include "WrappingLabel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace tovella {
+
+namespace {
+
+const QChar ellipsis(0x2026);
+
+QTextOption wrapOption(Qt::Alignment alignment = Qt::AlignLeft)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setAlignment(alignment & Qt::AlignHorizontal_Mask);
+    return option;
+}
+
+// Paragraphs wider than this many characters count as wider than any line.
+constexpr qsizetype naturalWidthSample = 4000;
+
+} // namespace
+
+struct WrappingLabel::Paragraph
+{
+    qsizetype start = 0;
+    QTextLayout layout;
+};
+
+WrappingLabel::WrappingLabel(const QString &text, QWidget *parent)
+    : QWidget(parent)
+    , m_text(text)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(m_text.left(naturalWidthSample));
+}
+
+WrappingLabel::~WrappingLabel() = default;
+
+void WrappingLabel::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    setAccessibleName(m_text.left(naturalWidthSample));
+    invalidate();
+}
+
+void WrappingLabel::setLineLimit(int lines, qsizetype keepWhole)
+{
+    m_lineLimit = qMax(0, lines);
+    m_keepWhole = qMax<qsizetype>(0, keepWhole);
+    invalidate();
+}
+
+void WrappingLabel::setSelectable(bool selectable)
+{
+    m_selectable = selectable;
+    setFocusPolicy(selectable ? Qt::ClickFocus : Qt::NoFocus);
+    if (selectable)
+        setCursor(Qt::IBeamCursor);
+    else
+        unsetCursor();
+    m_anchor = m_cursor = 0;
+    update();
+}
+
+void WrappingLabel::setAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
+    invalidate();
+}
+
+void WrappingLabel::invalidate()
+{
+    m_layoutWidth = -1;
+    m_naturalWidth = -1;
+    m_paragraphs.clear();
+    m_anchor = m_cursor = 0;
+    updateGeometry();
+    update();
+}
+
+QString WrappingLabel::clampedText(
+    const QString &text, const QFont &font, int width, int maxLines, qsizetype keepWhole)
+{
+    if (maxLines <= 0)
+        return text;
+    width = qMax(1, width);
+    keepWhole = qBound<qsizetype>(0, keepWhole, text.size());
+    // No line holds more characters than it is points wide, so this is more
+    // than could ever show: the rest is never laid out.
+    const qsizetype budget = keepWhole + qsizetype(maxLines) * (width + 1) + 1;
+    QString source = text.left(budget);
+    const bool truncated = source.size() < text.size();
+    if (truncated && source.back().isHighSurrogate())
+        source.chop(1);
+
+    struct Line
+    {
+        qsizetype start;
+        qsizetype end;
+        qsizetype paragraphEnd;
+    };
+    QList<Line> lines;
+    bool moreLines = false;
+    const QTextOption option = wrapOption();
+    for (qsizetype start = 0; !moreLines;) {
+        qsizetype end = source.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = source.size();
+        QTextLayout layout(source.mid(start, end - start), font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            // A line beyond all that must show: the text is cut, whatever follows.
+            if (lines.size() >= maxLines && lines.last().end >= keepWhole) {
+                moreLines = true;
+                break;
+            }
+            lines.append({start + line.textStart(), start + line.textStart() + line.textLength(), end});
+        }
+        layout.endLayout();
+        if (end >= source.size())
+            break;
+        start = end + 1;
+    }
+    if (!moreLines && !truncated)
+        return text;
+
+    // The last line that shows takes the ellipsis: what of its paragraph fits
+    // beside it, and never less than must be kept.
+    const QFontMetrics metrics(font);
+    const Line &last = lines.last();
+    const QString rest = source.mid(last.start, last.paragraphEnd - last.start);
+    const QString tail = metrics.elidedText(rest + ellipsis, Qt::ElideRight, width);
+    qsizetype keptEnd = last.start + qMax<qsizetype>(0, tail.size() - 1);
+    if (!tail.endsWith(ellipsis) || !rest.startsWith(tail.chopped(1)))
+        keptEnd = last.start;
+    if (keptEnd > keepWhole) {
+        while (keptEnd > qMax(keepWhole, last.start) && source.at(keptEnd - 1).isSpace())
+            --keptEnd;
+    }
+    keptEnd = qMax(keptEnd, keepWhole);
+    if (keptEnd > 0 && keptEnd < source.size() && source.at(keptEnd - 1).isHighSurrogate())
+        --keptEnd;
+    return source.left(keptEnd) + ellipsis;
+}
+
+void WrappingLabel::layOut(int width) const
+{
+    width = qMax(1, width);
+    if (width == m_layoutWidth)
+        return;
+    m_layoutWidth = width;
+    m_shown = m_lineLimit > 0 ? clampedText(m_text, font(), width, m_lineLimit, m_keepWhole) : m_text;
+    m_paragraphs.clear();
+    const QTextOption option = wrapOption(m_alignment);
+    qreal y = 0;
+    for (qsizetype start = 0;;) {
+        qsizetype end = m_shown.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = m_shown.size();
+        auto paragraph = std::make_unique<Paragraph>();
+        paragraph->start = start;
+        paragraph->layout.setText(m_shown.mid(start, end - start));
+        paragraph->layout.setFont(font());
+        paragraph->layout.setTextOption(option);
+        paragraph->layout.setCacheEnabled(true);
+        paragraph->layout.beginLayout();
+        for (QTextLine line = paragraph->layout.createLine(); line.isValid();
+             line = paragraph->layout.createLine()) {
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        paragraph->layout.endLayout();
+        m_paragraphs.push_back(std::move(paragraph));
+        if (end >= m_shown.size())
+            break;
+        start = end + 1;
+    }
+    m_layoutHeight = int(std::ceil(y));
+}
+
+int WrappingLabel::heightForWidth(int width) const
+{
+    const QMargins margins = contentsMargins();
+    layOut(width - margins.left() - margins.right());
+    return m_layoutHeight + margins.top() + margins.bottom();
+}
+
+int WrappingLabel::naturalWidth() const
+{
+    if (m_naturalWidth < 0) {
+        const QFontMetricsF metrics(font());
+        qreal widest = 0;
+        for (const QString &paragraph : m_text.left(naturalWidthSample * 4).split(QLatin1Char('\n')))
+            widest = qMax(widest, metrics.horizontalAdvance(paragraph.left(naturalWidthSample)));
+        m_naturalWidth = int(std::ceil(widest)) + 1;
+    }
+    return m_naturalWidth;
+}
+
+QSize WrappingLabel::sizeHint() const
+{
+    const QMargins margins = contentsMargins();
+    const int width = qMin(naturalWidth(), 2000) + margins.left() + margins.right();
+    return {width, heightForWidth(width)};
+}
+
+QSize WrappingLabel::minimumSizeHint() const
+{
+    return {qMin(naturalWidth(), fontMetrics().averageCharWidth() * 4), fontMetrics().height()};
+}
+
+QStringList WrappingLabel::shownLines() const
+{
+    layOut(contentsRect().width());
+    QStringList lines;
+    for (const auto &paragraph : m_paragraphs) {
+        const QString text = paragraph->layout.text();
+        for (int i = 0; i < paragraph->layout.lineCount(); ++i) {
+            const QTextLine line = paragraph->layout.lineAt(i);
+            lines.append(text.mid(line.textStart(), line.textLength()));
+        }
+    }
+    return lines;
+}
+
+QString WrappingLabel::shownText() const
+{
+    layOut(contentsRect().width());
+    return m_shown;
+}
+
+QString WrappingLabel::selectedText() const
+{
+    const qsizetype from = qMin(m_anchor, m_cursor);
+    const qsizetype to = qMax(m_anchor, m_cursor);
+    return m_shown.mid(from, to - from);
+}
+
+qsizetype WrappingLabel::positionAt(QPointF point) const
+{
+    layOut(contentsRect().width());
+    point -= contentsRect().topLeft();
+    for (const auto &paragraph : m_paragraphs) {
+        for (int i = 0; i < paragraph->layout.lineCount(); ++i) {
+            const QTextLine line = paragraph->layout.lineAt(i);
+            if (point.y() < line.y() + line.height())
+                return paragraph->start + line.xToCursor(point.x());
+        }
+    }
+    return m_shown.size();
+}
+
+void WrappingLabel::paintEvent(QPaintEvent *)
+{
+    const QRect area = contentsRect();
+    layOut(area.width());
+    QPainter p(this);
+    p.setPen(QPen(palette().brush(QPalette::WindowText), 1));
+    const qsizetype from = qMin(m_anchor, m_cursor);
+    const qsizetype to = qMax(m_anchor, m_cursor);
+    for (const auto &paragraph : m_paragraphs) {
+        QList<QTextLayout::FormatRange> selections;
+        const qsizetype start = qMax(from, paragraph->start) - paragraph->start;
+        const qsizetype end = qMin(to, paragraph->start + paragraph->layout.text().size()) - paragraph->start;
+        if (end > start) {
+            QTextLayout::FormatRange range;
+            range.start = int(start);
+            range.length = int(end - start);
+            range.format.setBackground(palette().brush(QPalette::Highlight));
+            range.format.setForeground(palette().brush(QPalette::HighlightedText));
+            selections.append(range);
+        }
+        paragraph->layout.draw(&p, area.topLeft(), selections);
+    }
+}
+
+void WrappingLabel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (contentsRect().width() != m_layoutWidth) {
+        m_anchor = m_cursor = 0;
+        layOut(contentsRect().width());
+    }
+}
+
+void WrappingLabel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        invalidate();
+    QWidget::changeEvent(event);
+}
+
+void WrappingLabel::mousePressEvent(QMouseEvent *event)
+{
+    if (!m_selectable || event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    m_anchor = m_cursor = positionAt(event->position());
+    update();
+    event->accept();
+}
+
+void WrappingLabel::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_selectable || !(event->buttons() & Qt::LeftButton))
+        return QWidget::mouseMoveEvent(event);
+    m_cursor = positionAt(event->position());
+    update();
+    event->accept();
+}
+
+void WrappingLabel::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (!m_selectable || event->button() != Qt::LeftButton)
+        return QWidget::mouseDoubleClickEvent(event);
+    // A word here is a run without white space: a link or an address whole.
+    const qsizetype at = positionAt(event->position());
+    qsizetype start = at;
+    qsizetype end = at;
+    while (start > 0 && !m_shown.at(start - 1).isSpace())
+        --start;
+    while (end < m_shown.size() && !m_shown.at(end).isSpace())
+        ++end;
+    m_anchor = start;
+    m_cursor = end;
+    update();
+    event->accept();
+}
+
+void WrappingLabel::keyPressEvent(QKeyEvent *event)
+{
+    if (m_selectable && event->matches(QKeySequence::Copy)) {
+        copy();
+        event->accept();
+        return;
+    }
+    if (m_selectable && event->matches(QKeySequence::SelectAll)) {
+        m_anchor = 0;
+        m_cursor = m_shown.size();
+        update();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void WrappingLabel::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!m_selectable)
+        return QWidget::contextMenuEvent(event);
+    // The toolkit's own words for these, in its own translations.
+    QMenu menu(this);
+    QAction *copyAction = menu.addAction(QCoreApplication::translate("QWidgetTextControl", "&Copy"));
+    copyAction->setEnabled(m_anchor != m_cursor);
+    connect(copyAction, &QAction::triggered, this, [this] { copy(); });
+    QAction *all = menu.addAction(QCoreApplication::translate("QWidgetTextControl", "Select All"));
+    connect(all, &QAction::triggered, this, [this] {
+        m_anchor = 0;
+        m_cursor = m_shown.size();
+        update();
+    });
+    menu.exec(event->globalPos());
+}
+
+void WrappingLabel::copy() const
+{
+    if (m_anchor != m_cursor)
+        QApplication::clipboard()->setText(selectedText());
+}
+
+} // namespace tovella

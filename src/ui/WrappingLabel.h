@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QTextLayout;
+
+namespace tovella {
+
+// Plain text that wraps between words where it can and anywhere inside a run
+// too long for a line (a link, a long address), so no part of it runs out of
+// sight. Line feeds start new lines. Optionally cut after a number of lines,
+// the cut always marked with an ellipsis, and optionally selectable with the
+// mouse and copied with the usual keys or the context menu. Draws in the
+// palette's window text colour.
+class WrappingLabel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit WrappingLabel(const QString &text = {}, QWidget *parent = nullptr);
+    ~WrappingLabel() override;
+
+    // The whole text, as given.
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+
+    // lines: at most this many lines show (0: all). keepWhole: the first
+    // keepWhole characters always show, on as many lines as they take.
+    void setLineLimit(int lines, qsizetype keepWhole = 0);
+    void setSelectable(bool selectable);
+    bool isSelectable() const { return m_selectable; }
+    // Where the lines sit inside the label.
+    void setAlignment(Qt::Alignment alignment);
+
+    // The lines as drawn at the label's width, top to bottom.
+    QStringList shownLines() const;
+    // The text as drawn at the label's width: the whole text, or where it was
+    // cut, the part kept and an ellipsis.
+    QString shownText() const;
+    QString selectedText() const;
+
+    // The width the text takes on lines of unbounded width.
+    int naturalWidth() const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // The text as it shows on lines of the width in the font: cut, where it
+    // has more than maxLines lines, after the last line that shows, with an
+    // ellipsis ending that line. The first keepWhole characters are never
+    // cut. A text far longer than could ever show is cut before it is laid
+    // out, so the cost does not grow with its length.
+    static QString clampedText(
+        const QString &text, const QFont &font, int width, int maxLines, qsizetype keepWhole = 0);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    struct Paragraph;
+    // Lays the shown text out at the width, unless it already is.
+    void layOut(int width) const;
+    void invalidate();
+    qsizetype positionAt(QPointF point) const;
+    void copy() const;
+
+    QString m_text;
+    int m_lineLimit = 0;
+    qsizetype m_keepWhole = 0;
+    bool m_selectable = false;
+    Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignTop;
+    // The layout of the shown text at m_layoutWidth.
+    mutable std::vector<std::unique_ptr<Paragraph>> m_paragraphs;
+    mutable QString m_shown;
+    mutable int m_layoutWidth = -1;
+    mutable int m_layoutHeight = 0;
+    mutable int m_naturalWidth = -1;
+    qsizetype m_anchor = 0;
+    qsizetype m_cursor = 0;
+};
+
+} // namespace tovella
