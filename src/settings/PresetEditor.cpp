@@ -6,6 +6,7 @@
 #include "model/PopoverChoicesModel.h"
 #include "ui/AppIcons.h"
 #include "ui/Divider.h"
+#include "ui/ElidedLabel.h"
 #include "ui/ScreenStyle.h"
 #include "ui/Symbols.h"
 
@@ -27,8 +28,6 @@ using ScreenStyle::secondaryColor;
 using ScreenStyle::systemFont;
 
 namespace {
-
-const QColor premiumTint(255, 149, 0);
 
 // The model menu's own button: the premium sparkles when they apply, the
 // text, and the up-down chevrons on a rounded control background.
@@ -85,7 +84,7 @@ protected:
         const int middle = height() / 2;
         if (m_premium) {
             p.drawPixmap(x, middle - sparkles / 2,
-                symbolPixmap(QStringLiteral("sparkles"), sparkles, premiumTint, ratio));
+                symbolPixmap(QStringLiteral("sparkles"), sparkles, ScreenStyle::orangeColor(), ratio));
             x += sparkles + 4;
         }
         p.setPen(palette().color(QPalette::ButtonText));
@@ -176,11 +175,10 @@ PresetEditor::PresetEditor(
     header->addWidget(tile);
     auto *names = new QVBoxLayout;
     names->setSpacing(2);
-    auto *appName = new QLabel(this);
+    auto *appName = new ElidedLabel(this);
     appName->setObjectName(QStringLiteral("appName"));
-    appName->setTextFormat(Qt::PlainText);
     appName->setFont(systemFont(16, QFont::DemiBold));
-    appName->setText(preset.appName);
+    appName->setFullText(preset.appName);
     names->addWidget(appName);
     m_subtitle = new QLabel(this);
     m_subtitle->setTextFormat(Qt::PlainText);

@@ -69,6 +69,16 @@ QColor errorColor()
     return QColor(220, 53, 69);
 }
 
+QColor orangeColor()
+{
+    return QColor(255, 149, 0);
+}
+
+QColor destructiveColor()
+{
+    return QColor(255, 59, 48);
+}
+
 QLabel *label(TextStyle style, QWidget *parent, bool secondary)
 {
     auto *l = new QLabel(parent);

@@ -22,6 +22,10 @@ QFont systemFont(double pointSize, QFont::Weight weight = QFont::Normal);
 QColor accentColor();
 QColor secondaryColor();
 QColor errorColor();
+// The orange of premium models' sparkles, the team keys' row and warnings.
+QColor orangeColor();
+// The red of buttons that delete (a protected word's trash).
+QColor destructiveColor();
 
 // A label in a text style; secondary draws it in the secondary colour. Text
 // set on it is shown as plain text.

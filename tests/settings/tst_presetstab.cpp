@@ -7,6 +7,7 @@
 #include "settings/AppPicker.h"
 #include "settings/PresetEditor.h"
 #include "settings/PresetsTab.h"
+#include "ui/ElidedLabel.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -321,6 +322,7 @@ private Q_SLOTS:
         layOutApplications();
         const AppPreset first = stored("org.example.Preset", "Preset", "summarize");
         PresetsTab tab(m_presets.get(), m_models.get());
+        tab.resize(560, 450);
         tab.show();
 
         // Cancelled: no trace.
@@ -420,6 +422,50 @@ private Q_SLOTS:
         QVERIFY(storedPresets().isEmpty());
         QCoreApplication::processEvents();
         saveShot(&tab, QStringLiteral("presets-tab-empty"));
+    }
+
+    // An application name of 80 characters is cut in its row and in the
+    // editor's header, whole in the tool tip; every row keeps its buttons in
+    // sight and the editor its controls.
+    void longNamesLeaveTheButtonsInside()
+    {
+        const QString longName = QString(u'N').repeated(80);
+        stored("org.example.Long", longName.toUtf8().constData(), "grammar", "formal", "fast-1");
+        stored("org.example.Short", "Short");
+        PresetsTab tab(m_presets.get(), m_models.get());
+        tab.resize(560, 380);
+        tab.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tab));
+        const auto rows = tab.findChildren<QWidget *>(QStringLiteral("presetRow"));
+        QCOMPARE(rows.size(), 2);
+        const auto inside = [](QWidget *outer, QWidget *w) {
+            return outer->rect().contains(QRect(w->mapTo(outer, QPoint(0, 0)), w->size()));
+        };
+        for (QWidget *row : rows) {
+            for (const char *button : {"editButton", "removeButton"})
+                QVERIFY2(inside(&tab, row->findChild<QToolButton *>(QLatin1String(button))), button);
+        }
+        auto *name = rows.at(0)->findChild<ElidedLabel *>(QStringLiteral("appName"));
+        QVERIFY(name->isElided());
+        QVERIFY(name->fontMetrics().horizontalAdvance(name->text()) <= name->contentsRect().width());
+        QVERIFY(name->toolTip().contains(longName));
+        QVERIFY(!rows.at(1)->findChild<ElidedLabel *>(QStringLiteral("appName"))->isElided());
+
+        QTest::mouseClick(rows.at(0)->findChild<QToolButton *>(QStringLiteral("editButton")), Qt::LeftButton);
+        PresetEditor *editor = tab.presetEditor();
+        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        QCOMPARE(editor->size(), QSize(360, 360));
+        QVERIFY(editor->findChild<ElidedLabel *>(QStringLiteral("appName"))->isElided());
+        for (QWidget *control : editor->findChildren<QWidget *>()) {
+            if (qobject_cast<QAbstractButton *>(control) || qobject_cast<QComboBox *>(control))
+                QVERIFY2(inside(editor, control), control->metaObject()->className());
+        }
+        editor->reject();
+        QTRY_VERIFY(!tab.presetEditor());
+
+        QTest::mouseClick(
+            rows.at(0)->findChild<QToolButton *>(QStringLiteral("removeButton")), Qt::LeftButton);
+        QCOMPARE(rowNames(tab), QStringList {"Short"});
     }
 
     void editorKeepsValuesTheMenusDoNotOffer()
