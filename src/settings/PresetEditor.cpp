@@ -3,10 +3,10 @@
 #include "model/AppPresetManager.h"
 #include "model/ModelService.h"
 #include "model/Models.h"
-#include "model/PopoverChoicesModel.h"
 #include "ui/AppIcons.h"
 #include "ui/Divider.h"
 #include "ui/ElidedLabel.h"
+#include "ui/ModelMenu.h"
 #include "ui/ScreenStyle.h"
 #include "ui/Symbols.h"
 
@@ -309,33 +309,8 @@ void PresetEditor::refreshChoices()
 
 void PresetEditor::rebuildModelMenu()
 {
-    m_modelMenu->clear();
-    const QIcon check(
-        symbolPixmap(QStringLiteral("checkmark"), 14, palette().color(QPalette::Text), devicePixelRatioF()));
-    QAction *useDefault = m_modelMenu->addAction(tr("Use Default"));
-    if (m_choices.modelId.isEmpty())
-        useDefault->setIcon(check);
-    connect(useDefault, &QAction::triggered, this, [this] { setSelectedModelId(QString()); });
-    m_modelMenu->addSeparator();
-
-    const auto groups = PopoverChoicesModel::groupByTier(m_models->models());
-    const auto addSection = [&](const QString &title, const QList<RemoteModel> &group) {
-        if (group.isEmpty())
-            return;
-        m_modelMenu->addSection(title);
-        for (const RemoteModel &model : group) {
-            // Doubled ampersands show as one, and make no shortcut.
-            QAction *item
-                = m_modelMenu->addAction(QString(menuLabel(model)).replace(u'&', QStringLiteral("&&")));
-            item->setData(model.id);
-            if (model.id == m_choices.modelId)
-                item->setIcon(check);
-            const QString id = model.id;
-            connect(item, &QAction::triggered, this, [this, id] { setSelectedModelId(id); });
-        }
-    };
-    addSection(tr("⚡ Fast Models"), groups.fast);
-    addSection(tr("🧠 Advanced Models"), groups.advanced);
+    ModelMenu::fill(m_modelMenu, m_models->models(), m_choices.modelId, ModelMenu::DefaultEntry::useDefault,
+        [this](const QString &id) { setSelectedModelId(id); });
 }
 
 void PresetEditor::savePreset()

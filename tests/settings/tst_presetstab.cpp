@@ -70,7 +70,7 @@ QStringList menuText(const QMenu *menu)
         if (a->isSeparator())
             out << (a->text().isEmpty() ? QStringLiteral("-") : u'[' + a->text() + u']');
         else
-            out << (a->icon().isNull() ? QString() : QStringLiteral("*")) + a->text();
+            out << (a->isChecked() ? QStringLiteral("*") : QString()) + a->text();
     }
     return out;
 }

@@ -1,0 +1,43 @@
+#include "ModelMenu.h"
+
+#include "model/PopoverChoicesModel.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace tovella {
+
+QString ModelMenu::entryText(const QString &label)
+{
+    // A doubled ampersand shows as one and makes no shortcut.
+    return QString(label).replace(u'&', QStringLiteral("&&"));
+}
+
+void ModelMenu::fill(QMenu *menu, const QList<RemoteModel> &catalogue, const QString &selectedId,
+    DefaultEntry defaultEntry, const std::function<void(const QString &)> &choose)
+{
+    menu->clear();
+    const auto add = [&](const QString &text, const QString &id) {
+        QAction *item = menu->addAction(entryText(text));
+        item->setData(id);
+        item->setCheckable(true);
+        item->setChecked(id == selectedId);
+        QObject::connect(item, &QAction::triggered, menu, [choose, id] { choose(id); });
+    };
+    if (defaultEntry == DefaultEntry::useDefault) {
+        add(tr("Use Default"), QString());
+        menu->addSeparator();
+    }
+    const PopoverChoicesModel::ModelGroups groups = PopoverChoicesModel::groupByTier(catalogue);
+    const auto addSection = [&](const QString &title, const QList<RemoteModel> &group) {
+        if (group.isEmpty())
+            return;
+        menu->addSection(title);
+        for (const RemoteModel &model : group)
+            add(menuLabel(model), model.id);
+    };
+    addSection(tr("⚡ Fast Models"), groups.fast);
+    addSection(tr("🧠 Advanced Models"), groups.advanced);
+}
+
+} // namespace tovella
