@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QStyle>
 
 namespace tovella {
 
@@ -29,15 +30,21 @@ void ModelMenu::fill(QMenu *menu, const QList<RemoteModel> &catalogue, const QSt
         menu->addSeparator();
     }
     const PopoverChoicesModel::ModelGroups groups = PopoverChoicesModel::groupByTier(catalogue);
+    // The menu sizes itself by its entries; a section's title needs its own room.
+    int titleWidth = 0;
     const auto addSection = [&](const QString &title, const QList<RemoteModel> &group) {
         if (group.isEmpty())
             return;
         menu->addSection(title);
+        titleWidth = qMax(titleWidth, menu->fontMetrics().horizontalAdvance(title));
         for (const RemoteModel &model : group)
             add(menuLabel(model), model.id);
     };
     addSection(tr("⚡ Fast Models"), groups.fast);
     addSection(tr("🧠 Advanced Models"), groups.advanced);
+    const int frame = menu->style()->pixelMetric(QStyle::PM_MenuHMargin, nullptr, menu)
+        + menu->style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, menu);
+    menu->setMinimumWidth(titleWidth + 2 * frame + 2 * menu->fontMetrics().averageCharWidth() * 2);
 }
 
 } // namespace tovella

@@ -13,16 +13,20 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QGlyphRun>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
+#include <QRawFont>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTextLayout>
 #include <QThreadPool>
 #include <QToolButton>
 
@@ -525,6 +529,43 @@ private Q_SLOTS:
             (QStringList {"*Use Default", "-", "[🧠 Advanced Models]", "Big Two"}));
         useCatalogue({});
         QCOMPARE(menuText(again.modelMenu()), (QStringList {"*Use Default", "-"}));
+    }
+
+    // The sections' symbols draw as themselves in the menu's font, through
+    // whichever font the desktop falls back to, not as the missing-glyph box.
+    void sectionSymbolsDrawAsSymbols()
+    {
+        const AppPreset p = stored("org.example.P", "Pelican");
+        PresetEditor editor(p, m_models.get(), m_presets.get());
+        const QFont font = editor.modelMenu()->font();
+        const auto render = [&](const QString &text) {
+            QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(image.rect(), Qt::AlignCenter, text);
+            return image;
+        };
+        // A code point no font has: what the box looks like here.
+        const QImage missing = render(QString::fromUcs4(U"\U0010FFFD"));
+        for (const char32_t symbol : {U'\U0001F9E0', U'\u26A1'}) {
+            const QString text = QString::fromUcs4(&symbol, 1);
+            QTextLayout layout(text, font);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            const QList<QGlyphRun> runs = layout.glyphRuns();
+            QVERIFY(!runs.isEmpty());
+            for (const QGlyphRun &run : runs) {
+                QVERIFY2(run.rawFont().supportsCharacter(uint(symbol)),
+                    qPrintable(QStringLiteral("no font here draws U+%1").arg(uint(symbol), 0, 16)));
+                QVERIFY(!run.glyphIndexes().contains(0));
+            }
+            const QImage drawn = render(text);
+            QVERIFY(drawn != missing);
+            QVERIFY(drawn != render(QString()));
+        }
     }
 
     void everyControlIsNamedForAssistiveTechnology()
