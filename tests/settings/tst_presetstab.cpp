@@ -20,6 +20,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRawFont>
 #include <QSemaphore>
@@ -35,6 +36,7 @@
 #include "Screenshots.h"
 #include "XdgFolders.h"
 
+#include <atomic>
 #include <memory>
 
 using namespace tovella;
@@ -98,8 +100,11 @@ public:
     }
     QList<DesktopApplication> applicationsIn(const QString &folder) const override
     {
+        ++m_listed;
         return m_real.applicationsIn(folder);
     }
+    // Folders the scans have listed so far.
+    int listed() const { return m_listed; }
     std::optional<DesktopApplication> applicationForId(const QString &id) const override
     {
         return m_real.applicationForId(id);
@@ -109,6 +114,7 @@ public:
 private:
     XdgWorkspace m_real;
     mutable QSemaphore m_gate;
+    mutable std::atomic<int> m_listed = 0;
 };
 
 } // namespace
@@ -312,13 +318,21 @@ private Q_SLOTS:
         QVERIFY(picker.installedApps().isEmpty());
         QCOMPARE(loaded.count(), 0);
 
-        // A picker deleted before its scan delivers is not touched either.
-        auto *gone = new AppPicker(&presets);
+        // A picker deleted before its scan delivers is not touched either:
+        // the scan runs to its end and its result goes nowhere.
+        const int listedBefore = workspace.listed();
+        QPointer<AppPicker> gone = new AppPicker(&presets);
+        QSignalSpy goneLoaded(gone.data(), &AppPicker::appsLoaded);
         gone->show();
-        delete gone;
+        delete gone.data();
         workspace.open();
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(workspace.listed() > listedBefore);
+        QCOMPARE(goneLoaded.count(), 0);
+        QVERIFY(picker.isLoading());
+        QCOMPARE(loaded.count(), 0);
     }
 
     void pickedApplicationJoinsTheListOnlyWhenSaved()
