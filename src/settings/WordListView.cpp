@@ -32,9 +32,8 @@ WordRow::WordRow(QWidget *parent)
         QStringLiteral("trash"), trashSize, ScreenStyle::destructiveColor(), devicePixelRatioF())));
     m_trash->setIconSize(QSize(trashSize, trashSize));
     m_trash->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
-    // Queued: the removal changes which word this row shows.
-    connect(
-        m_trash, &QToolButton::clicked, this, [this] { Q_EMIT removeClicked(m_word); }, Qt::QueuedConnection);
+    // The row outlives the removal: the list only gives it another word.
+    connect(m_trash, &QToolButton::clicked, this, [this] { Q_EMIT removeClicked(m_word); });
     line->addWidget(m_trash);
 }
 
