@@ -145,6 +145,14 @@ void AppPresetManager::addOrUpdatePreset(const AppPreset &preset)
     savePresets();
 }
 
+void AppPresetManager::removePreset(const QUuid &id)
+{
+    QList<AppPreset> presets = m_presets;
+    presets.removeIf([&](const AppPreset &p) { return p.id == id; });
+    setPresets(presets);
+    savePresets();
+}
+
 void AppPresetManager::loadPresets()
 {
     const QString key = QLatin1String(storageKey);

@@ -34,8 +34,7 @@ public:
     static AppPresetManager *shared();
 
     QList<AppPreset> presets() const { return m_presets; }
-    // Replaces the list as it is (the settings window deletes presets this
-    // way); not stored until savePresets().
+    // Replaces the list as it is; not stored until savePresets().
     void setPresets(const QList<AppPreset> &presets);
 
     // When on, every reader ignores the presets. Stored on every assignment.
@@ -47,6 +46,8 @@ public:
     std::optional<AppPreset> presetForBundleId(const std::optional<QString> &bundleId) const;
     // Replaces the preset with the same id in its place, or appends it; then stores the list.
     void addOrUpdatePreset(const AppPreset &preset);
+    // Removes every preset with this id, the rest keeping their order; then stores the list.
+    void removePreset(const QUuid &id);
 
     void loadPresets();
     void savePresets();

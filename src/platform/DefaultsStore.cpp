@@ -154,9 +154,17 @@ void DefaultsStore::load()
             value = v.toString();
             break;
         case Type::StringList: {
+            // Anything but an array of strings is no list we wrote: read it as absent.
+            if (!v.isArray())
+                continue;
             QStringList list;
-            for (const QJsonValue &s : v.toArray())
+            bool strings = true;
+            for (const QJsonValue &s : v.toArray()) {
+                strings = strings && s.isString();
                 list << s.toString();
+            }
+            if (!strings)
+                continue;
             value = list;
             break;
         }

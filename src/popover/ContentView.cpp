@@ -10,6 +10,7 @@
 #include "platform/DefaultsStore.h"
 #include "popover/LanguageBrowserView.h"
 #include "popover/LanguageInfo.h"
+#include "ui/ModelMenu.h"
 #include "ui/ScreenStyle.h"
 
 #include <QCheckBox>
@@ -146,23 +147,8 @@ void ContentView::rebuildMenus()
         [](VoiceOutputLanguage l) { return displayName(l); },
         [this](VoiceOutputLanguage l) { m_s.settings->setVoiceOutputLanguage(l); });
 
-    QMenu *models = m_modelMenu->menu();
-    models->clear();
-    const PopoverChoicesModel::ModelGroups groups = PopoverChoicesModel::groupByTier(m_s.models->models());
-    const auto addSection = [&](const QString &title, const QList<RemoteModel> &group) {
-        if (group.isEmpty())
-            return;
-        models->addSection(title);
-        for (const RemoteModel &m : group) {
-            QAction *item = models->addAction(menuLabel(m));
-            item->setCheckable(true);
-            item->setChecked(m.id == chosen.model);
-            const QString id = m.id;
-            connect(item, &QAction::triggered, this, [this, id] { setSelectedModelId(id); });
-        }
-    };
-    addSection(QStringLiteral("⚡ Fast Models"), groups.fast);
-    addSection(QStringLiteral("🧠 Advanced Models"), groups.advanced);
+    ModelMenu::fill(m_modelMenu->menu(), m_s.models->models(), chosen.model, ModelMenu::DefaultEntry::none,
+        [this](const QString &id) { setSelectedModelId(id); });
 }
 
 PopoverChoices ContentView::choices() const
@@ -287,7 +273,8 @@ void ContentView::refresh()
         m_fixedModel->setAccessibleName(modelLabel());
     } else {
         const bool premium = entry && entry->tier == QStringLiteral("premium");
-        m_modelMenu->setText((premium ? QStringLiteral("✨ ") : QString()) + modelLabel());
+        m_modelMenu->setText(
+            (premium ? QStringLiteral("✨ ") : QString()) + ModelMenu::entryText(modelLabel()));
     }
 
     m_voiceInMenu->setText(voiceInputLabel());

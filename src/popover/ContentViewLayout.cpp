@@ -152,7 +152,7 @@ QWidget *ContentView::buildModelControl(QWidget *parent)
     m_deprecated->setText(QStringLiteral("⚠"));
     m_deprecated->setFont(systemFont(12));
     QPalette orange = m_deprecated->palette();
-    orange.setColor(QPalette::WindowText, QColor(255, 149, 0));
+    orange.setColor(QPalette::WindowText, ScreenStyle::attentionOrange());
     m_deprecated->setPalette(orange);
     controls->addWidget(m_deprecated);
     m_modelMenu = choiceButton(QStringLiteral("modelMenu"));

@@ -3,9 +3,10 @@
 #include "model/AppPresetManager.h"
 #include "model/ModelService.h"
 #include "model/Models.h"
-#include "model/PopoverChoicesModel.h"
 #include "ui/AppIcons.h"
 #include "ui/Divider.h"
+#include "ui/ElidedLabel.h"
+#include "ui/ModelMenu.h"
 #include "ui/ScreenStyle.h"
 #include "ui/Symbols.h"
 
@@ -27,8 +28,6 @@ using ScreenStyle::secondaryColor;
 using ScreenStyle::systemFont;
 
 namespace {
-
-const QColor premiumTint(255, 149, 0);
 
 // The model menu's own button: the premium sparkles when they apply, the
 // text, and the up-down chevrons on a rounded control background.
@@ -85,7 +84,7 @@ protected:
         const int middle = height() / 2;
         if (m_premium) {
             p.drawPixmap(x, middle - sparkles / 2,
-                symbolPixmap(QStringLiteral("sparkles"), sparkles, premiumTint, ratio));
+                symbolPixmap(QStringLiteral("sparkles"), sparkles, ScreenStyle::attentionOrange(), ratio));
             x += sparkles + 4;
         }
         p.setPen(palette().color(QPalette::ButtonText));
@@ -176,11 +175,10 @@ PresetEditor::PresetEditor(
     header->addWidget(tile);
     auto *names = new QVBoxLayout;
     names->setSpacing(2);
-    auto *appName = new QLabel(this);
+    auto *appName = new ElidedLabel(this);
     appName->setObjectName(QStringLiteral("appName"));
-    appName->setTextFormat(Qt::PlainText);
     appName->setFont(systemFont(16, QFont::DemiBold));
-    appName->setText(preset.appName);
+    appName->setFullText(preset.appName);
     names->addWidget(appName);
     m_subtitle = new QLabel(this);
     m_subtitle->setTextFormat(Qt::PlainText);
@@ -311,33 +309,8 @@ void PresetEditor::refreshChoices()
 
 void PresetEditor::rebuildModelMenu()
 {
-    m_modelMenu->clear();
-    const QIcon check(
-        symbolPixmap(QStringLiteral("checkmark"), 14, palette().color(QPalette::Text), devicePixelRatioF()));
-    QAction *useDefault = m_modelMenu->addAction(tr("Use Default"));
-    if (m_choices.modelId.isEmpty())
-        useDefault->setIcon(check);
-    connect(useDefault, &QAction::triggered, this, [this] { setSelectedModelId(QString()); });
-    m_modelMenu->addSeparator();
-
-    const auto groups = PopoverChoicesModel::groupByTier(m_models->models());
-    const auto addSection = [&](const QString &title, const QList<RemoteModel> &group) {
-        if (group.isEmpty())
-            return;
-        m_modelMenu->addSection(title);
-        for (const RemoteModel &model : group) {
-            // Doubled ampersands show as one, and make no shortcut.
-            QAction *item
-                = m_modelMenu->addAction(QString(menuLabel(model)).replace(u'&', QStringLiteral("&&")));
-            item->setData(model.id);
-            if (model.id == m_choices.modelId)
-                item->setIcon(check);
-            const QString id = model.id;
-            connect(item, &QAction::triggered, this, [this, id] { setSelectedModelId(id); });
-        }
-    };
-    addSection(tr("⚡ Fast Models"), groups.fast);
-    addSection(tr("🧠 Advanced Models"), groups.advanced);
+    ModelMenu::fill(m_modelMenu, m_models->models(), m_choices.modelId, ModelMenu::DefaultEntry::useDefault,
+        [this](const QString &id) { setSelectedModelId(id); });
 }
 
 void PresetEditor::savePreset()

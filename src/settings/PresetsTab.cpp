@@ -6,6 +6,7 @@
 #include "settings/AppPicker.h"
 #include "settings/PresetEditor.h"
 #include "ui/AppIcons.h"
+#include "ui/ElidedLabel.h"
 #include "ui/ScreenStyle.h"
 #include "ui/Symbols.h"
 
@@ -36,9 +37,10 @@ QColor withAlpha(QColor color, qreal alpha)
     return color;
 }
 
-QLabel *textLabel(double points, QFont::Weight weight, const QColor &color, QWidget *parent)
+template<typename Label = QLabel>
+Label *textLabel(double points, QFont::Weight weight, const QColor &color, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new Label(parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(systemFont(points, weight));
     QPalette palette = label->palette();
@@ -75,15 +77,14 @@ public:
 
         auto *texts = new QVBoxLayout;
         texts->setSpacing(3);
-        auto *name = textLabel(13, QFont::Medium, palette().color(QPalette::WindowText), this);
+        // Long names and summaries are cut so the buttons stay in the row.
+        auto *name = textLabel<ElidedLabel>(13, QFont::Medium, palette().color(QPalette::WindowText), this);
         name->setObjectName(QStringLiteral("appName"));
-        name->setText(preset.appName);
+        name->setFullText(preset.appName);
         texts->addWidget(name);
-        m_summary = textLabel(11, QFont::Normal, secondaryColor(), this);
+        m_summary = textLabel<ElidedLabel>(11, QFont::Normal, secondaryColor(), this);
         m_summary->setObjectName(QStringLiteral("summary"));
-        m_summary->setMinimumWidth(1);
-        m_summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        m_summary->setText(summary);
+        m_summary->setFullText(summary);
         texts->addWidget(m_summary);
         row->addLayout(texts, 1);
 
@@ -113,11 +114,6 @@ public:
 protected:
     void enterEvent(QEnterEvent *) override { setHovering(true); }
     void leaveEvent(QEvent *) override { setHovering(false); }
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QWidget::resizeEvent(event);
-        elideSummary();
-    }
     void paintEvent(QPaintEvent *) override
     {
         if (!m_hovering)
@@ -153,14 +149,8 @@ private:
         update();
     }
 
-    void elideSummary()
-    {
-        m_summary->setText(
-            m_summary->fontMetrics().elidedText(m_summaryText, Qt::ElideRight, qMax(0, m_summary->width())));
-    }
-
     QString m_summaryText;
-    QLabel *m_summary;
+    ElidedLabel *m_summary;
     QToolButton *m_edit;
     QToolButton *m_remove;
     bool m_hovering = false;
@@ -296,10 +286,7 @@ void PresetsTab::editPreset(const AppPreset &preset)
 
 void PresetsTab::deletePreset(const AppPreset &preset)
 {
-    QList<AppPreset> presets = m_presets->presets();
-    presets.removeIf([&](const AppPreset &p) { return p.id == preset.id; });
-    m_presets->setPresets(presets);
-    m_presets->savePresets();
+    m_presets->removePreset(preset.id);
 }
 
 void PresetsTab::changeEvent(QEvent *event)

@@ -28,6 +28,10 @@ QWidget *openSettingsWindow(SettingsView::Services services, SettingsView::Hooks
 {
     QPointer<QWidget> &window = windowReference();
     if (window && window->isVisible()) {
+        // A minimised window is still open: bring it back from the task bar first.
+        if (window->isMinimized())
+            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->show();
         window->raise();
         window->activateWindow();
         return window;

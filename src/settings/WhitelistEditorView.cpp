@@ -2,6 +2,7 @@
 
 #include "model/UnicodeText.h"
 #include "model/WhitelistManager.h"
+#include "settings/WordListView.h"
 #include "ui/Divider.h"
 #include "ui/ScreenStyle.h"
 #include "ui/Symbols.h"
@@ -11,8 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QStringListModel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -42,6 +44,28 @@ QLabel *symbolLabel(const QString &symbol, const QColor &tint, int size, QWidget
     return label;
 }
 } // namespace
+
+WordFilterModel::WordFilterModel(QObject *parent)
+    : QSortFilterProxyModel(parent)
+{ }
+
+void WordFilterModel::setSearchText(const QString &text)
+{
+    if (text == m_search)
+        return;
+    m_search = text;
+    invalidateRowsFilter();
+}
+
+bool WordFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
+{
+    return m_search.isEmpty()
+        || sourceModel()
+               ->index(sourceRow, 0, sourceParent)
+               .data()
+               .toString()
+               .contains(m_search, Qt::CaseInsensitive);
+}
 
 WhitelistEditorView::WhitelistEditorView(WhitelistManager *manager, QWidget *parent)
     : QWidget(parent)
@@ -101,21 +125,11 @@ WhitelistEditorView::WhitelistEditorView(WhitelistManager *manager, QWidget *par
     column->addWidget(divider(this, Divider::sunken));
 
     m_listPlace = new QStackedWidget(this);
-    // Rows of real widgets rather than list items, so that each trash button
-    // is a control of its own on the accessibility bus.
-    m_list = new QScrollArea(m_listPlace);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setWidgetResizable(true);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *rows = new QWidget(m_list);
-    rows->setObjectName(QStringLiteral("WordRows"));
-    rows->setBackgroundRole(QPalette::Base);
-    rows->setAutoFillBackground(true);
-    m_rows = new QVBoxLayout(rows);
-    m_rows->setContentsMargins(0, 4, 0, 4);
-    m_rows->setSpacing(0);
-    m_rows->addStretch(1);
-    m_list->setWidget(rows);
+    m_words = new QStringListModel(this);
+    m_filter = new WordFilterModel(this);
+    m_filter->setSourceModel(m_words);
+    m_list = new WordListView(m_filter, m_listPlace);
+    m_list->setObjectName(QStringLiteral("WordRows"));
     m_listPlace->addWidget(m_list);
     auto *empty = new QWidget(m_listPlace);
     auto *emptyColumn = new QVBoxLayout(empty);
@@ -148,22 +162,25 @@ WhitelistEditorView::WhitelistEditorView(WhitelistManager *manager, QWidget *par
     connect(m_newWord, &QLineEdit::returnPressed, this, &WhitelistEditorView::submitWord);
     connect(m_newWord, &QLineEdit::textChanged, this, &WhitelistEditorView::refreshAddButton);
     connect(m_add, &QToolButton::clicked, this, &WhitelistEditorView::submitWord);
-    connect(m_search, &QLineEdit::textChanged, this, [this] {
-        m_clearSearch->setVisible(!m_search->text().isEmpty());
-        refreshList();
-    });
+    connect(m_search, &QLineEdit::textChanged, this, &WhitelistEditorView::refreshSearch);
+    connect(m_list, &WordListView::removeRequested, this, &WhitelistEditorView::removeWord);
     connect(m_clearSearch, &QToolButton::clicked, m_search, &QLineEdit::clear);
     connect(m_reset, &QPushButton::clicked, m_manager, &WhitelistManager::resetToDefaults);
-    connect(m_manager, &WhitelistManager::whitelistWordsChanged, this, &WhitelistEditorView::refreshList);
+    connect(m_manager, &WhitelistManager::whitelistWordsChanged, this, &WhitelistEditorView::refreshWords);
 
     retranslate();
+    refreshSearch();
     refreshAddButton();
     m_newWord->setFocus();
 }
 
 QStringList WhitelistEditorView::filteredWords() const
 {
-    return m_manager->whitelistWords().filter(m_search->text(), Qt::CaseInsensitive);
+    QStringList words;
+    words.reserve(m_filter->rowCount());
+    for (int row = 0; row < m_filter->rowCount(); ++row)
+        words << m_filter->index(row, 0).data().toString();
+    return words;
 }
 
 void WhitelistEditorView::submitWord()
@@ -185,35 +202,27 @@ void WhitelistEditorView::refreshAddButton()
     m_add->setEnabled(!unicode::trimmedHorizontalWhitespace(m_newWord->text()).isEmpty());
 }
 
-void WhitelistEditorView::refreshList()
+void WhitelistEditorView::refreshWords()
 {
-    const QStringList words = filteredWords();
-    while (m_rows->count() > 1) {
-        QLayoutItem *item = m_rows->takeAt(0);
-        delete item->widget();
-        delete item;
-    }
-    for (const QString &word : words) {
-        auto *row = new QWidget(m_list->widget());
-        row->setProperty("word", word);
-        row->setFixedHeight(30);
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(padding, 2, padding, 2);
-        auto *text = new QLabel(row);
-        text->setTextFormat(Qt::PlainText);
-        text->setText(word);
-        line->addWidget(text, 1);
-        auto *trash = symbolButton(QStringLiteral("trash"), QColor(255, 59, 48), 14, row);
-        trash->setAccessibleName(tr("Remove %1").arg(word));
-        // Queued: the row and its button are rebuilt by the removal.
-        connect(
-            trash, &QToolButton::clicked, this, [this, word] { removeWord(word); }, Qt::QueuedConnection);
-        line->addWidget(trash);
-        m_rows->insertWidget(m_rows->count() - 1, row);
-    }
-    m_listPlace->setCurrentIndex(words.isEmpty() ? 1 : 0);
-    m_emptyText->setText(m_search->text().isEmpty() ? tr("No words in list") : tr("No matching words"));
+    m_words->setStringList(m_manager->whitelistWords());
     m_count->setText(tr("%n words", nullptr, int(m_manager->whitelistWords().size())));
+    refreshPlace();
+}
+
+void WhitelistEditorView::refreshSearch()
+{
+    m_clearSearch->setVisible(!m_search->text().isEmpty());
+    m_filter->setSearchText(m_search->text());
+    // A new search shows its matches from the first.
+    m_list->verticalScrollBar()->setValue(0);
+    refreshPlace();
+}
+
+void WhitelistEditorView::refreshPlace()
+{
+    const bool empty = m_filter->rowCount() == 0;
+    m_listPlace->setCurrentIndex(empty ? 1 : 0);
+    m_emptyText->setText(m_search->text().isEmpty() ? tr("No words in list") : tr("No matching words"));
 }
 
 QStringList WhitelistEditorView::shownWords() const
@@ -221,18 +230,16 @@ QStringList WhitelistEditorView::shownWords() const
     QStringList words;
     if (m_listPlace->currentWidget() != m_list)
         return words;
-    for (int i = 0; i < m_rows->count() - 1; ++i)
-        words << m_rows->itemAt(i)->widget()->property("word").toString();
+    for (const WordRow *row : m_list->visibleRows())
+        words << row->word();
     return words;
 }
 
 QToolButton *WhitelistEditorView::removeButton(const QString &word) const
 {
-    for (int i = 0; i < m_rows->count() - 1; ++i) {
-        QWidget *row = m_rows->itemAt(i)->widget();
-        if (row->property("word").toString() == word)
-            return row->findChild<QToolButton *>();
-    }
+    for (const WordRow *row : m_list->visibleRows())
+        if (row->word() == word)
+            return row->trash();
     return nullptr;
 }
 
@@ -249,7 +256,7 @@ void WhitelistEditorView::retranslate()
     m_search->setAccessibleName(tr("Search..."));
     m_clearSearch->setAccessibleName(tr("Clear Search"));
     m_reset->setText(tr("Reset to Defaults"));
-    refreshList();
+    refreshWords();
 }
 
 void WhitelistEditorView::changeEvent(QEvent *event)

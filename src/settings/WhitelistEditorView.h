@@ -1,19 +1,36 @@
 #pragma once
 
+#include <QSortFilterProxyModel>
 #include <QStringList>
 #include <QWidget>
 
 class QLabel;
 class QLineEdit;
-class QScrollArea;
-class QVBoxLayout;
 class QPushButton;
 class QStackedWidget;
+class QStringListModel;
 class QToolButton;
 
 namespace tovella {
 
 class WhitelistManager;
+class WordListView;
+
+// The protected words that contain the search text in any letter case, as
+// typed, in stored order.
+class WordFilterModel : public QSortFilterProxyModel
+{
+    Q_OBJECT
+public:
+    explicit WordFilterModel(QObject *parent = nullptr);
+    void setSearchText(const QString &text);
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+
+private:
+    QString m_search;
+};
 
 // The protected-words sheet: add, search, remove and reset the words that
 // grammar correction leaves alone. Every change goes to the manager at once.
@@ -56,7 +73,9 @@ protected:
 
 private:
     void retranslate();
-    void refreshList();
+    void refreshWords();
+    void refreshSearch();
+    void refreshPlace();
     void refreshAddButton();
 
     WhitelistManager *m_manager;
@@ -68,8 +87,9 @@ private:
     QLineEdit *m_search;
     QToolButton *m_clearSearch;
     QStackedWidget *m_listPlace;
-    QScrollArea *m_list;
-    QVBoxLayout *m_rows;
+    QStringListModel *m_words;
+    WordFilterModel *m_filter;
+    WordListView *m_list;
     QLabel *m_emptyText;
     QLabel *m_count;
     QPushButton *m_reset;

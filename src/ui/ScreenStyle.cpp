@@ -81,6 +81,11 @@ QColor attentionOrange()
     return GlassStyle::orange();
 }
 
+QColor destructiveColor()
+{
+    return GlassStyle::red();
+}
+
 QLabel *label(TextStyle style, QWidget *parent, bool secondary)
 {
     auto *l = new QLabel(parent);

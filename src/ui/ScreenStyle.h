@@ -28,6 +28,8 @@ QColor successGreen();
 // The orange that draws the eye without alarm: warnings, pending
 // invitations, the own-key row.
 QColor attentionOrange();
+// The red of buttons that delete (a protected word's trash).
+QColor destructiveColor();
 
 // A label in a text style; secondary draws it in the secondary colour. Text
 // set on it is shown as plain text.

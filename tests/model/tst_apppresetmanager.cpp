@@ -183,6 +183,21 @@ private Q_SLOTS:
         QCOMPARE(AppPresetManager(freshStore().get(), &m_workspace).presets(), expected);
         manager.savePresets();
         QCOMPARE(AppPresetManager(freshStore().get(), &m_workspace).presets(), fewer);
+
+        // Removing takes every entry with the id, keeps the others in order, and stores.
+        manager.setPresets(
+            {preset(thirdId, QStringLiteral("gedit")), preset(firstId, QStringLiteral("firefox")),
+                preset(thirdId, QStringLiteral("gedit"), QStringLiteral("grammar")),
+                preset(secondId, QStringLiteral("kate"))});
+        QSignalSpy changed(&manager, &AppPresetManager::presetsChanged);
+        manager.removePreset(thirdId);
+        const QList<AppPreset> rest
+            = {preset(firstId, QStringLiteral("firefox")), preset(secondId, QStringLiteral("kate"))};
+        QCOMPARE(manager.presets(), rest);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(AppPresetManager(freshStore().get(), &m_workspace).presets(), rest);
+        manager.removePreset(QUuid::createUuid());
+        QCOMPARE(AppPresetManager(freshStore().get(), &m_workspace).presets(), rest);
     }
 
     void presetForBundleIdTakesTheFirstExactMatch()

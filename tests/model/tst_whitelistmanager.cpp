@@ -83,29 +83,36 @@ private Q_SLOTS:
         QCOMPARE(freshStore()->stringListValue(key), std::optional<QStringList>(stored));
     }
 
+    // Anything but an array of strings under the key, as the file holds it,
+    // starts from the built-in words, which replace it in the file.
     void unusableStoredValueFallsBackToBuiltInWords_data()
     {
-        QTest::addColumn<int>("kind");
-        QTest::newRow("a string") << 0;
-        QTest::newRow("data") << 1;
-        QTest::newRow("a number") << 2;
+        QTest::addColumn<QByteArray>("entry");
+        QTest::newRow("a string") << QByteArray(R"({"type":"string","value":"GitHub"})");
+        QTest::newRow("data") << QByteArray(R"({"type":"data","value":"WyJHaXRIdWIiXQ=="})");
+        QTest::newRow("a number") << QByteArray(R"({"type":"integer","value":3})");
+        QTest::newRow("other elements in the list")
+            << QByteArray(R"({"type":"stringList","value":[1,"Kubernetes",null]})");
+        QTest::newRow("a list of lists") << QByteArray(R"({"type":"stringList","value":[["Kubernetes"]]})");
+        QTest::newRow("a list that is no list")
+            << QByteArray(R"({"type":"stringList","value":"Kubernetes"})");
+        QTest::newRow("a list that is an object")
+            << QByteArray(R"({"type":"stringList","value":{"0":"Kubernetes"}})");
     }
     void unusableStoredValueFallsBackToBuiltInWords()
     {
-        QFETCH(int, kind);
+        QFETCH(QByteArray, entry);
         {
-            auto store = freshStore();
-            if (kind == 0)
-                store->setString(key, QStringLiteral("GitHub"));
-            else if (kind == 1)
-                store->setData(key, QByteArray("[\"GitHub\"]"));
-            else
-                store->setInteger(key, 3);
+            QFile file(path());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(R"({"userName":{"type":"string","value":"Jane"},"grammarWhitelist":)" + entry + "}");
         }
         auto store = freshStore();
         WhitelistManager manager(store.get());
         QCOMPARE(manager.whitelistWords(), builtInInOrder);
         QCOMPARE(freshStore()->stringListValue(key), std::optional<QStringList>(builtInInOrder));
+        // The rest of the file is kept.
+        QCOMPARE(freshStore()->stringValue(QStringLiteral("userName")), QStringLiteral("Jane"));
     }
 
     void emptyListStaysEmptyAcrossRestarts()

@@ -497,7 +497,7 @@ private Q_SLOTS:
         scriptCatalogue(f,
             QStringLiteral("[%1,%2,%3]")
                 .arg(catalogueEntry(QStringLiteral("m-default"), QStringLiteral("Default One")),
-                    catalogueEntry(QStringLiteral("m-pro"), QStringLiteral("Pro One"),
+                    catalogueEntry(QStringLiteral("m-pro"), QStringLiteral("Pro & Co"),
                         QStringLiteral(R"(,"tier":"premium")")),
                     catalogueEntry(QStringLiteral("m-odd"), QStringLiteral("Odd One"),
                         QStringLiteral(R"(,"tier":"beta")"), true)));
@@ -507,13 +507,24 @@ private Q_SLOTS:
         DefaultsStore reread(f.defaults.path());
         QCOMPARE(reread.stringValue(QStringLiteral("selectedModel")), QStringLiteral("m-default"));
 
-        // Sections by tier; a model with another tier is in neither.
-        QStringList entries;
-        for (QAction *a : view.modelMenu()->actions())
-            entries << (a->isSeparator() ? QStringLiteral("[") + a->text() + QStringLiteral("]") : a->text());
-        QCOMPARE(entries,
-            (QStringList {QStringLiteral("[⚡ Fast Models]"), QStringLiteral("Default One"),
-                QStringLiteral("[🧠 Advanced Models]"), QStringLiteral("Pro One")}));
+        // Sections by tier; a model with another tier is in neither. The
+        // chosen model is checked, and a name's ampersand is shown, never
+        // taken for a shortcut.
+        const auto entries = [&] {
+            QStringList out;
+            for (QAction *a : view.modelMenu()->actions())
+                out << (a->isSeparator() ? QStringLiteral("[") + a->text() + QStringLiteral("]")
+                                         : (a->isChecked() ? QStringLiteral("*") : QString()) + a->text());
+            return out;
+        };
+        QCOMPARE(entries(),
+            (QStringList {QStringLiteral("[⚡ Fast Models]"), QStringLiteral("*Default One"),
+                QStringLiteral("[🧠 Advanced Models]"), QStringLiteral("Pro && Co")}));
+        view.modelMenu()->actions().last()->trigger();
+        QCOMPARE(view.choices().model, QStringLiteral("m-pro"));
+        QCOMPARE(entries().last(), QStringLiteral("*Pro && Co"));
+        QCOMPARE(view.findChild<QPushButton *>(QStringLiteral("modelMenu"))->text(),
+            QStringLiteral("✨ Pro && Co"));
 
         view.setSelectedModelId(QStringLiteral("m-odd"));
         QCOMPARE(view.modelLabel(), QStringLiteral("Odd One"));

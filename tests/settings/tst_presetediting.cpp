@@ -182,12 +182,6 @@ private Q_SLOTS:
         QCOMPARE(filterInstalledApps(apps, QStringLiteral("éDI")).size(), 1);
         QCOMPARE(filterInstalledApps(apps, QStringLiteral("αθ")).size(), 1);
     }
-
-    void menuLabelMarksDeprecatedModels()
-    {
-        QCOMPARE(menuLabel(model("a", "Alpha", std::nullopt, true)), QStringLiteral("Alpha \u26A0\uFE0F"));
-        QCOMPARE(menuLabel(model("a", "Alpha", std::nullopt, false)), QStringLiteral("Alpha"));
-    }
 };
 
 QTEST_GUILESS_MAIN(PresetEditingTest)

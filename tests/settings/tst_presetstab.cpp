@@ -7,21 +7,27 @@
 #include "settings/AppPicker.h"
 #include "settings/PresetEditor.h"
 #include "settings/PresetsTab.h"
+#include "ui/ElidedLabel.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QGlyphRun>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPainter>
+#include <QPointer>
 #include <QPushButton>
+#include <QRawFont>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTextLayout>
 #include <QThreadPool>
 #include <QToolButton>
 
@@ -30,6 +36,7 @@
 #include "Screenshots.h"
 #include "XdgFolders.h"
 
+#include <atomic>
 #include <memory>
 
 using namespace tovella;
@@ -69,7 +76,7 @@ QStringList menuText(const QMenu *menu)
         if (a->isSeparator())
             out << (a->text().isEmpty() ? QStringLiteral("-") : u'[' + a->text() + u']');
         else
-            out << (a->icon().isNull() ? QString() : QStringLiteral("*")) + a->text();
+            out << (a->isChecked() ? QStringLiteral("*") : QString()) + a->text();
     }
     return out;
 }
@@ -93,8 +100,11 @@ public:
     }
     QList<DesktopApplication> applicationsIn(const QString &folder) const override
     {
+        ++m_listed;
         return m_real.applicationsIn(folder);
     }
+    // Folders the scans have listed so far.
+    int listed() const { return m_listed; }
     std::optional<DesktopApplication> applicationForId(const QString &id) const override
     {
         return m_real.applicationForId(id);
@@ -104,6 +114,7 @@ public:
 private:
     XdgWorkspace m_real;
     mutable QSemaphore m_gate;
+    mutable std::atomic<int> m_listed = 0;
 };
 
 } // namespace
@@ -307,13 +318,21 @@ private Q_SLOTS:
         QVERIFY(picker.installedApps().isEmpty());
         QCOMPARE(loaded.count(), 0);
 
-        // A picker deleted before its scan delivers is not touched either.
-        auto *gone = new AppPicker(&presets);
+        // A picker deleted before its scan delivers is not touched either:
+        // the scan runs to its end and its result goes nowhere.
+        const int listedBefore = workspace.listed();
+        QPointer<AppPicker> gone = new AppPicker(&presets);
+        QSignalSpy goneLoaded(gone.data(), &AppPicker::appsLoaded);
         gone->show();
-        delete gone;
+        delete gone.data();
         workspace.open();
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(workspace.listed() > listedBefore);
+        QCOMPARE(goneLoaded.count(), 0);
+        QVERIFY(picker.isLoading());
+        QCOMPARE(loaded.count(), 0);
     }
 
     void pickedApplicationJoinsTheListOnlyWhenSaved()
@@ -321,6 +340,7 @@ private Q_SLOTS:
         layOutApplications();
         const AppPreset first = stored("org.example.Preset", "Preset", "summarize");
         PresetsTab tab(m_presets.get(), m_models.get());
+        tab.resize(560, 450);
         tab.show();
 
         // Cancelled: no trace.
@@ -422,6 +442,50 @@ private Q_SLOTS:
         saveShot(&tab, QStringLiteral("presets-tab-empty"));
     }
 
+    // An application name of 80 characters is cut in its row and in the
+    // editor's header, whole in the tool tip; every row keeps its buttons in
+    // sight and the editor its controls.
+    void longNamesLeaveTheButtonsInside()
+    {
+        const QString longName = QString(u'N').repeated(80);
+        stored("org.example.Long", longName.toUtf8().constData(), "grammar", "formal", "fast-1");
+        stored("org.example.Short", "Short");
+        PresetsTab tab(m_presets.get(), m_models.get());
+        tab.resize(560, 380);
+        tab.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tab));
+        const auto rows = tab.findChildren<QWidget *>(QStringLiteral("presetRow"));
+        QCOMPARE(rows.size(), 2);
+        const auto inside = [](QWidget *outer, QWidget *w) {
+            return outer->rect().contains(QRect(w->mapTo(outer, QPoint(0, 0)), w->size()));
+        };
+        for (QWidget *row : rows) {
+            for (const char *button : {"editButton", "removeButton"})
+                QVERIFY2(inside(&tab, row->findChild<QToolButton *>(QLatin1String(button))), button);
+        }
+        auto *name = rows.at(0)->findChild<ElidedLabel *>(QStringLiteral("appName"));
+        QVERIFY(name->isElided());
+        QVERIFY(name->fontMetrics().horizontalAdvance(name->text()) <= name->contentsRect().width());
+        QVERIFY(name->toolTip().contains(longName));
+        QVERIFY(!rows.at(1)->findChild<ElidedLabel *>(QStringLiteral("appName"))->isElided());
+
+        QTest::mouseClick(rows.at(0)->findChild<QToolButton *>(QStringLiteral("editButton")), Qt::LeftButton);
+        PresetEditor *editor = tab.presetEditor();
+        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        QCOMPARE(editor->size(), QSize(360, 360));
+        QVERIFY(editor->findChild<ElidedLabel *>(QStringLiteral("appName"))->isElided());
+        for (QWidget *control : editor->findChildren<QWidget *>()) {
+            if (qobject_cast<QAbstractButton *>(control) || qobject_cast<QComboBox *>(control))
+                QVERIFY2(inside(editor, control), control->metaObject()->className());
+        }
+        editor->reject();
+        QTRY_VERIFY(!tab.presetEditor());
+
+        QTest::mouseClick(
+            rows.at(0)->findChild<QToolButton *>(QStringLiteral("removeButton")), Qt::LeftButton);
+        QCOMPARE(rowNames(tab), QStringList {"Short"});
+    }
+
     void editorKeepsValuesTheMenusDoNotOffer()
     {
         const AppPreset p = stored("org.example.P", "Prompter", "prompt", "Formal", "vanished");
@@ -479,6 +543,43 @@ private Q_SLOTS:
             (QStringList {"*Use Default", "-", "[🧠 Advanced Models]", "Big Two"}));
         useCatalogue({});
         QCOMPARE(menuText(again.modelMenu()), (QStringList {"*Use Default", "-"}));
+    }
+
+    // The sections' symbols draw as themselves in the menu's font, through
+    // whichever font the desktop falls back to, not as the missing-glyph box.
+    void sectionSymbolsDrawAsSymbols()
+    {
+        const AppPreset p = stored("org.example.P", "Pelican");
+        PresetEditor editor(p, m_models.get(), m_presets.get());
+        const QFont font = editor.modelMenu()->font();
+        const auto render = [&](const QString &text) {
+            QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(image.rect(), Qt::AlignCenter, text);
+            return image;
+        };
+        // A code point no font has: what the box looks like here.
+        const QImage missing = render(QString::fromUcs4(U"\U0010FFFD"));
+        for (const char32_t symbol : {U'\U0001F9E0', U'\u26A1'}) {
+            const QString text = QString::fromUcs4(&symbol, 1);
+            QTextLayout layout(text, font);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            const QList<QGlyphRun> runs = layout.glyphRuns();
+            QVERIFY(!runs.isEmpty());
+            for (const QGlyphRun &run : runs) {
+                QVERIFY2(run.rawFont().supportsCharacter(uint(symbol)),
+                    qPrintable(QStringLiteral("no font here draws U+%1").arg(uint(symbol), 0, 16)));
+                QVERIFY(!run.glyphIndexes().contains(0));
+            }
+            const QImage drawn = render(text);
+            QVERIFY(drawn != missing);
+            QVERIFY(drawn != render(QString()));
+        }
     }
 
     void everyControlIsNamedForAssistiveTechnology()

@@ -1,3 +1,4 @@
+#include "model/APIService.h"
 #include "model/AppPresetManager.h"
 #include "model/AudioDeviceManager.h"
 #include "model/LanguageManager.h"
@@ -16,12 +17,16 @@
 #include "settings/SettingsView.h"
 #include "settings/SettingsWindow.h"
 #include "settings/WhitelistEditorView.h"
+#include "teams/TeamService.h"
+#include "teams/TeamTabView.h"
+#include "ui/ElidedLabel.h"
 #include "ui/ToggleSwitch.h"
 
 #include "ChildLookup.h"
 #include "FakeAudioDevices.h"
 #include "ManualClock.h"
 #include "Screenshots.h"
+#include "TestBackendServer.h"
 #include "XdgFolders.h"
 
 #include <QAbstractItemView>
@@ -110,6 +115,46 @@ struct Fixture
         return {settings.get(), languages.get(), audio.get(), whitelist.get()};
     }
 };
+
+// Waits until the window is on screen and every layout it asked for has
+// run: a picture then shows what the user sees.
+void settle(QWidget *window)
+{
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QApplication::processEvents();
+    }
+}
+
+// The labels and buttons in sight whose text is wider than their room.
+QStringList cutTexts(QWidget *root)
+{
+    QStringList cut;
+    for (const QLabel *label : root->findChildren<QLabel *>()) {
+        if (!label->isVisible() || label->visibleRegion().isEmpty() || label->wordWrap()
+            || label->text().isEmpty() || qobject_cast<const ElidedLabel *>(label))
+            continue;
+        if (label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width())
+            cut << label->text();
+    }
+    for (const QPushButton *button : root->findChildren<QPushButton *>()) {
+        if (!button->isVisible() || button->visibleRegion().isEmpty() || button->text().isEmpty())
+            continue;
+        if (button->sizeHint().width() > button->width())
+            cut << button->text();
+    }
+    return cut;
+}
+
+// Renders a widget and keeps the picture when TOVELLA_SCREENSHOTS names a folder.
+QImage shot(QWidget *widget, const QString &name)
+{
+    const QImage image = widget->grab().toImage();
+    if (const QString folder = screenshotFolder(); !folder.isEmpty())
+        image.save(folder + u'/' + name + QStringLiteral(".png"));
+    return image;
+}
 
 void pick(QComboBox *menu, int index)
 {
@@ -549,8 +594,10 @@ private Q_SLOTS:
             QVERIFY2(named.contains(QLatin1String(expected)), expected);
     }
 
-    // Every tab and the sheet in each language, for a person to look at
-    // (kept when TOVELLA_SCREENSHOTS names a folder).
+    // Every tab and the sheet in each language, taken once the window is on
+    // screen and laid out (kept when TOVELLA_SCREENSHOTS names a folder): each
+    // picture is the whole window, shows its tab's content, and no label or
+    // button in it is narrower than its text.
     void screenshots()
     {
         Fixture f([](DefaultsStore &s) {
@@ -570,38 +617,98 @@ private Q_SLOTS:
         presets.addOrUpdatePreset(preset);
         ManualClock clock;
         ModelService models(nullptr, f.defaults.get(), &clock);
+        // The Team tab of a team's owner whose own keys are active, from a
+        // loopback backend.
+        TestBackendServer server;
+        server.script("GET", "/team",
+            {ScriptedResponse::json(200,
+                R"({"id":"t","name":"Acme","seats":5,"usedSeats":2,"pendingInvites":0,"role":"owner"})")});
+        server.script("GET", "/team/byok/keys",
+            {ScriptedResponse::json(200,
+                R"({"enabled":true,"providers":{"openai":{"hasKey":true,"validated":true}},"enabledModels":[]})")});
+        APIService api(server.url(QStringLiteral("/api")));
+        api.setIdToken(QStringLiteral("token"));
+        TeamService teams(server.url(QStringLiteral("/team")), &api);
         SettingsView::Hooks hooks;
         hooks.presetsTab = [&](QWidget *parent) { return new PresetsTab(&presets, &models, parent); };
+        hooks.teamTab = [&](QWidget *parent) {
+            return new TeamTabView(
+                f.languages.get(), [](QWidget *) {}, &teams, parent);
+        };
+        hooks.checkTeamStatus = [](QWidget *tab) { qobject_cast<TeamTabView *>(tab)->checkTeamStatus(); };
         QWidget *window = openSettingsWindow(f.services(), hooks);
         auto *view = window->findChild<SettingsView *>();
+        auto *team = qobject_cast<TeamTabView *>(view->tabContent(SettingsTab::team));
+        QTRY_VERIFY(!team->isLoadingTeamStatus());
+        QTRY_VERIFY(team->byokStatus().has_value());
+
+        QList<QImage> tabs;
+        const auto picture = [&](QWidget *shown, const QString &name) {
+            const QImage image = shot(shown, name);
+            QCOMPARE(image.size(), shown->size() * shown->devicePixelRatioF());
+            const QStringList cut = cutTexts(shown);
+            QVERIFY2(cut.isEmpty(), qPrintable(name + QStringLiteral(": ") + cut.join(QStringLiteral(", "))));
+            tabs << image;
+        };
         for (const AppLanguage language : allCases<AppLanguage>()) {
             if (language == AppLanguage::system)
                 continue;
             f.languages->setSelectedLanguage(language);
-            QApplication::processEvents();
             const QString code = rawValue(language);
+            tabs.clear();
             for (const SettingsTab tab : allCases<SettingsTab>()) {
                 view->setSelectedTab(tab);
-                QApplication::processEvents();
-                saveShot(window, QStringLiteral("settings-%1-%2").arg(rawValue(tab).toLower(), code));
+                settle(window);
+                QVERIFY(view->tabContent(tab)->isVisible());
+                if (tab == SettingsTab::general) {
+                    // The settled tab shows the timeout with its number.
+                    const QLabel *minutes = child<MinuteStepper>(view, "SpeechModelTimeout")->label();
+                    QVERIFY(!minutes->visibleRegion().isEmpty());
+                    QVERIFY(minutes->text().startsWith(u'2'));
+                }
+                picture(window, QStringLiteral("settings-%1-%2").arg(rawValue(tab).toLower(), code));
+                if (QTest::currentTestFailed())
+                    return;
             }
+            // Six different pictures: each tab drew its own content.
+            for (int i = 0; i < tabs.size(); ++i)
+                for (int j = i + 1; j < tabs.size(); ++j)
+                    QVERIFY(tabs.at(i) != tabs.at(j));
+            // The owner's Team tab: both of its sections and the badge.
+            QStringList teamRows;
+            for (const char *row : {"teamManagementRow", "joinTeamRow", "byokRow", "activeBadge"})
+                if (child<QWidget>(team, row)->isVisibleTo(team))
+                    teamRows << QLatin1String(row);
+            QCOMPARE(teamRows, (QStringList {"teamManagementRow", "byokRow", "activeBadge"}));
+
             // The General tab scrolled to its end, where the reset button is.
             view->setSelectedTab(SettingsTab::general);
             auto *general = qobject_cast<QAbstractScrollArea *>(view->tabContent(SettingsTab::general));
             general->verticalScrollBar()->setValue(general->verticalScrollBar()->maximum());
-            saveShot(window, QStringLiteral("settings-general-end-%1").arg(code));
+            settle(window);
+            QVERIFY(!child<QPushButton>(view, "ResetToDefaults")->visibleRegion().isEmpty());
+            picture(window, QStringLiteral("settings-general-end-%1").arg(code));
+            QVERIFY(!QTest::currentTestFailed());
             general->verticalScrollBar()->setValue(0);
+
             view->showWhitelistEditor();
             QWidget *sheet = view->whitelistSheet();
-            QApplication::processEvents();
-            saveShot(sheet, QStringLiteral("settings-protectedwords-%1").arg(code));
+            settle(sheet);
             auto *editor = sheet->findChild<WhitelistEditorView *>();
+            QCOMPARE(editor->shownWords(), (QStringList {"GitHub", "iOS", "JSON"}));
+            picture(sheet, QStringLiteral("settings-protectedwords-%1").arg(code));
+            QVERIFY(!QTest::currentTestFailed());
             editor->searchField()->setText(QStringLiteral("zzz"));
-            saveShot(sheet, QStringLiteral("settings-protectedwords-nomatch-%1").arg(code));
+            settle(sheet);
+            QVERIFY(editor->emptyText()->isVisible());
+            QVERIFY(editor->shownWords().isEmpty());
+            picture(sheet, QStringLiteral("settings-protectedwords-nomatch-%1").arg(code));
+            QVERIFY(!QTest::currentTestFailed());
             sheet->close();
             QTRY_VERIFY(!view->whitelistSheet());
         }
-        // Before the presets and the catalogue it shows go.
+        f.languages->setSelectedLanguage(AppLanguage::english);
+        // Before the presets, the catalogue and the team client it shows go.
         delete window;
     }
 };

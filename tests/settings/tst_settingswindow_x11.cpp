@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,6 +48,19 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&other));
         QCOMPARE(openSettingsWindow(services, {}), window.data());
         QVERIFY(QTest::qWaitForWindowActive(window));
+
+        // Minimised by another client, as the frame's button does: asking
+        // again restores the same window and gives it the keyboard.
+        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"),
+                     {QStringLiteral("windowminimize"), QString::number(window->winId())}),
+            0);
+        QTRY_VERIFY(window->isMinimized());
+        QTRY_VERIFY(!window->windowHandle()->isExposed());
+        QVERIFY(QGuiApplication::focusWindow() != window->windowHandle());
+        QCOMPARE(openSettingsWindow(services, {}), window.data());
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(window->windowHandle()->isExposed());
+        QVERIFY(!window->isMinimized());
         delete window.data();
     }
 };

@@ -1,10 +1,13 @@
 #include "model/WhitelistManager.h"
 #include "platform/DefaultsStore.h"
 #include "settings/WhitelistEditorView.h"
+#include "settings/WordListView.h"
+#include "ui/ElidedLabel.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -150,10 +153,80 @@ private Q_SLOTS:
         view.show();
         view.resetButton()->click();
         const int builtIn = int(WhitelistManager::defaultWords().size());
-        QCOMPARE(shown(view).size(), builtIn);
-        QVERIFY(!shown(view).contains(QStringLiteral("Kubernetes")));
+        QCOMPARE(view.filteredWords().size(), builtIn);
+        QVERIFY(!view.filteredWords().contains(QStringLiteral("Kubernetes")));
+        QCOMPARE(shown(view), view.filteredWords().mid(0, shown(view).size()));
         QCOMPARE(stored(), manager.whitelistWords());
         QCOMPARE(view.countText()->text(), QStringLiteral("%1 words").arg(builtIn));
+    }
+
+    // A word of 80 characters is cut in its own row, whole in its tool tip,
+    // and leaves every row's trash button inside the sheet.
+    void longWordLeavesEveryTrashInside()
+    {
+        const QString longWord = QString(u'W').repeated(80);
+        seed({"GitHub", longWord, "iOS"});
+        DefaultsStore store(path());
+        WhitelistManager manager(&store);
+        WhitelistEditorView view(&manager);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCOMPARE(view.width(), WhitelistEditorView::sheetWidth);
+        const auto rows = view.findChild<WordListView *>()->visibleRows();
+        QCOMPARE(rows.size(), 3);
+        for (const WordRow *row : rows) {
+            const QRect trash(row->trash()->mapTo(&view, QPoint(0, 0)), row->trash()->size());
+            QVERIFY2(view.rect().contains(trash), qPrintable(row->word()));
+            QVERIFY(trash.width() > 0);
+            QVERIFY(row->text()->geometry().right() < row->trash()->geometry().left());
+        }
+        QCOMPARE(rows.at(2)->word(), longWord);
+        const ElidedLabel *cut = rows.at(2)->text();
+        QVERIFY(cut->isElided());
+        QVERIFY(cut->text().endsWith(QStringLiteral("…")));
+        QVERIFY(cut->fontMetrics().horizontalAdvance(cut->text()) <= cut->contentsRect().width());
+        QVERIFY(cut->toolTip().contains(longWord));
+        QVERIFY(!rows.at(0)->text()->isElided());
+        QVERIFY(rows.at(0)->text()->toolTip().isEmpty());
+
+        QTest::mouseClick(rows.at(2)->trash(), Qt::LeftButton);
+        QTRY_COMPARE(shown(view), (QStringList {"GitHub", "iOS"}));
+        QCOMPARE(stored(), (QStringList {"GitHub", "iOS"}));
+    }
+
+    // A long list keeps a screenful of rows: scrolling shows the words further
+    // down, whose trash buttons work there; the search narrows the same rows.
+    void longListScrollsThroughTheWords()
+    {
+        QStringList words;
+        for (int i = 0; i < 1000; ++i)
+            words << QStringLiteral("word%1").arg(i, 4, 10, QLatin1Char('0'));
+        seed(words);
+        DefaultsStore store(path());
+        WhitelistManager manager(&store);
+        WhitelistEditorView view(&manager);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto *list = view.findChild<WordListView *>();
+        const int inSight = list->viewport()->height() / WordListView::rowHeight;
+        QVERIFY(inSight >= 5);
+        QVERIFY(shown(view).size() <= inSight + 2);
+        QCOMPARE(shown(view).first(), QStringLiteral("word0000"));
+        QCOMPARE(view.findChildren<WordRow *>().size(), shown(view).size());
+
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        QCOMPARE(shown(view).last(), QStringLiteral("word0999"));
+        const WordRow *last = list->visibleRows().last();
+        QVERIFY(last->geometry().bottom() <= list->viewport()->height());
+        trashOf(view, QStringLiteral("word0999"))->click();
+        QTRY_COMPARE(shown(view).last(), QStringLiteral("word0998"));
+        QCOMPARE(stored().size(), 999);
+        QVERIFY(!stored().contains(QStringLiteral("word0999")));
+
+        QTest::keyClicks(view.searchField(), QStringLiteral("99"));
+        QCOMPARE(view.filteredWords().size(), 18); // word0099 to word0899, word0990 to word0998
+        QCOMPARE(shown(view).first(), QStringLiteral("word0099"));
+        QVERIFY(view.findChildren<WordRow *>().size() <= inSight + 2);
     }
 };
 
