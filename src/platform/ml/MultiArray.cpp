@@ -5,6 +5,7 @@
 #include <QFloat16>
 
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace tovella::ml {
@@ -136,6 +137,19 @@ MultiArray::~MultiArray()
         m_deallocator(m_data);
 }
 
+bool MultiArray::isContiguous() const
+{
+    qint64 running = 1;
+    for (qsizetype axis = m_shape.size() - 1; axis >= 0; --axis) {
+        if (m_shape[axis] == 1)
+            continue;
+        if (m_strides[axis] != running)
+            return false;
+        running *= m_shape[axis];
+    }
+    return true;
+}
+
 qint64 MultiArray::offsetOf(qint64 linearIndex) const
 {
     qint64 offset = 0;
@@ -192,6 +206,10 @@ void MultiArray::copyFrom(const MultiArray &source)
                 .arg(source.shapeDescription(), shapeDescription()));
     if (&source == this)
         return;
+    if (source.m_type == m_type && m_count > 0 && isContiguous() && source.isContiguous()) {
+        std::memmove(m_data, source.m_data, size_t(m_count * elementSize(m_type)));
+        return;
+    }
     for (qint64 i = 0; i < m_count; ++i)
         setValue(i, source.value(i));
 }

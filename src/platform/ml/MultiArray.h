@@ -49,6 +49,9 @@ public:
     // reader may touch, whatever the strides claim.
     qint64 backingBytes() const { return m_backingBytes; }
 
+    // Whether the elements lie one after another in row-major order from
+    // dataPointer (the strides of axes of size 1 do not matter).
+    bool isContiguous() const;
     // Element offset (in elements from dataPointer) of the element at a linear
     // index counted in row-major order of the shape.
     qint64 offsetOf(qint64 linearIndex) const;

@@ -257,44 +257,70 @@ QCoro::Task<AsrManager::WindowResult> AsrManager::runWindow(std::vector<float> s
     std::optional<int> validSampleCount, std::optional<int> validFrameCount, TdtDecoderState &decoderState,
     int contextFrames, bool isFinalChunk, int frameOffset)
 {
-    auto preprocessorInput = co_await preparePreprocessorInput(samples, validSampleCount);
+    std::shared_ptr<const FeatureProvider> preprocessorInput
+        = co_await preparePreprocessorInput(samples, validSampleCount);
+    const qint64 validSamples = validSampleCount.value_or(int(samples.size()));
+    co_return co_await runWindowPass(std::move(preprocessorInput), validSamples, validFrameCount, decoderState,
+        contextFrames, isFinalChunk, frameOffset);
+}
+
+QCoro::Task<AsrManager::WindowResult> AsrManager::runWindow(std::shared_ptr<MultiArray> audio,
+    int validSampleCount, std::optional<int> validFrameCount, TdtDecoderState &decoderState, int contextFrames,
+    bool isFinalChunk, int frameOffset)
+{
+    std::shared_ptr<const FeatureProvider> preprocessorInput = makeFeatureProvider({
+        {QStringLiteral("audio_signal"), std::move(audio)},
+        {QStringLiteral("audio_length"), int32Scalar(validSampleCount, {1})},
+    });
+    co_return co_await runWindowPass(std::move(preprocessorInput), validSampleCount, validFrameCount,
+        decoderState, contextFrames, isFinalChunk, frameOffset);
+}
+
+QCoro::Task<AsrManager::WindowResult> AsrManager::runWindowPass(
+    std::shared_ptr<const FeatureProvider> preprocessorInput, qint64 validSamples,
+    std::optional<int> validFrameCount, TdtDecoderState &decoderState, int contextFrames, bool isFinalChunk,
+    int frameOffset)
+{
     if (!m_preprocessorModel || !m_encoderModel || !m_decoderModel || !m_jointModel || !m_asrModels)
         throw ASRError::notInitialized();
-    // Keep the models alive across the suspensions even if initialize() runs again.
+    // Keep the models alive across the suspension even if initialize() runs again.
     auto preprocessor = m_preprocessorModel;
     auto encoder = m_encoderModel;
     auto decoder = m_decoderModel;
     auto joint = m_jointModel;
-    const AsrModelVersion version = m_asrModels->version;
-
-    auto preprocessorOutput = co_await preprocessor->predictionAsync(preprocessorInput, predictionOptions());
-    auto encoderInput = prepareEncoderInput(*encoder, preprocessorOutput, preprocessorInput);
-    auto encoderOutput = co_await encoder->predictionAsync(encoderInput, predictionOptions());
-
-    auto encoded = TdtDecoderV3::extractFeatureArray(
-        *encoderOutput, QStringLiteral("encoder"), QStringLiteral("Invalid encoder output"));
-    auto encodedLength = TdtDecoderV3::extractFeatureArray(
-        *encoderOutput, QStringLiteral("encoder_length"), QStringLiteral("Invalid encoder output length"));
-    if (encodedLength->count() < 1)
-        throw ASRError::processingFailed(QStringLiteral("Invalid encoder output length"));
-    const int encoderFrameCount = int(encodedLength->value(0));
-
-    const qint64 validSamples = validSampleCount.value_or(int(samples.size()));
-    const int framesToDecode
-        = validFrameCount.value_or(int((validSamples + samplesPerFrame - 1) / samplesPerFrame));
+    const PredictionOptions options = predictionOptions();
 
     ASRConfig decoderConfig = m_config;
-    if (version == AsrModelVersion::v2)
+    if (m_asrModels->version == AsrModelVersion::v2)
         decoderConfig.tdtConfig.blankId = 1024;
     TdtDecoderV3 tdt(AppLogger(QStringLiteral("TDT")), decoderConfig, PredictionOptions {});
-    // The loop never suspends; it runs on a worker so the caller's thread stays free.
-    auto decodeWindow = [&] {
-        return tdt.decode(encoded, encoderFrameCount, framesToDecode, *decoder, *joint, decoderState,
-            contextFrames, isFinalChunk, frameOffset);
+    // The three models run one after another on one worker, so the caller's
+    // thread stays free and a window costs one hand-over, not one a model.
+    auto pass = [&] {
+        auto preprocessorOutput = preprocessor->prediction(*preprocessorInput, options);
+        auto encoderInput = prepareEncoderInput(*encoder, preprocessorOutput, preprocessorInput);
+        auto encoderOutput = encoder->prediction(*encoderInput, options);
+
+        auto encoded = TdtDecoderV3::extractFeatureArray(
+            *encoderOutput, QStringLiteral("encoder"), QStringLiteral("Invalid encoder output"));
+        auto encodedLength = TdtDecoderV3::extractFeatureArray(*encoderOutput,
+            QStringLiteral("encoder_length"), QStringLiteral("Invalid encoder output length"));
+        if (encodedLength->count() < 1)
+            throw ASRError::processingFailed(QStringLiteral("Invalid encoder output length"));
+        const int encoderFrameCount = int(encodedLength->value(0));
+        const int framesToDecode
+            = validFrameCount.value_or(int((validSamples + samplesPerFrame - 1) / samplesPerFrame));
+
+        WindowResult result;
+        result.hypothesis = tdt.decode(std::move(encoded), encoderFrameCount, framesToDecode, *decoder, *joint,
+            decoderState, contextFrames, isFinalChunk, frameOffset);
+        result.encoderFrameCount = encoderFrameCount;
+        return result;
     };
-    WindowResult result;
-    result.hypothesis = co_await tovella::ml::runOnWorker(std::move(decodeWindow));
-    result.encoderFrameCount = encoderFrameCount;
+    WindowResult result = co_await tovella::ml::runOnWorker(std::move(pass));
+    // The caller resumes before this frame is gone: let go of the input now,
+    // so that a caller reusing its audio array finds it free.
+    preprocessorInput.reset();
     co_return result;
 }
 

@@ -85,6 +85,10 @@ public:
     QCoro::Task<WindowResult> runWindow(std::vector<float> samples, std::optional<int> validSampleCount,
         std::optional<int> validFrameCount, TdtDecoderState &decoderState, int contextFrames,
         bool isFinalChunk, int frameOffset);
+    // The same pass over audio already in a model array of shape [1, samples].
+    QCoro::Task<WindowResult> runWindow(std::shared_ptr<tovella::ml::MultiArray> audio, int validSampleCount,
+        std::optional<int> validFrameCount, TdtDecoderState &decoderState, int contextFrames,
+        bool isFinalChunk, int frameOffset);
 
     // Text of the known, non-empty pieces (word markers as spaces, spaces and
     // tabs trimmed) and the timings of those tokens that have one.
@@ -113,6 +117,9 @@ public:
     const tovella::ml::PredictionOptions &predictionOptions();
 
 private:
+    QCoro::Task<WindowResult> runWindowPass(std::shared_ptr<const tovella::ml::FeatureProvider> preprocessorInput,
+        qint64 validSamples, std::optional<int> validFrameCount, TdtDecoderState &decoderState,
+        int contextFrames, bool isFinalChunk, int frameOffset);
     QCoro::Task<ASRResult> transcribeLongSamples(std::vector<float> samples, Clock::time_point start);
     QCoro::Task<void> reprimeDecoderStates();
 

@@ -2,10 +2,14 @@
 
 #include "ASRError.h"
 #include "AsrManager.h"
+#include "MLArrayCache.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+using tovella::ml::DataType;
+using tovella::ml::MultiArray;
 
 namespace voxtide {
 
@@ -43,6 +47,7 @@ QCoro::Task<ASRResult> ChunkProcessor::process(
     TdtDecoderState state = TdtDecoderState::makeOrFail();
     const Layout layout = computeChunkLayout();
     QList<QList<Token>> chunkResults;
+    std::shared_ptr<MultiArray> window;
 
     qint64 chunkStart = 0;
     int chunkIndex = 0;
@@ -57,9 +62,18 @@ QCoro::Task<ASRResult> ChunkProcessor::process(
         const bool isFinal = nominalEnd >= totalSamples;
 
         state.reset();
-        std::vector<float> window(size_t(std::max<qint64>(count, AsrManager::windowSamples)), 0.0f);
-        sampleSource->copySamples(window.data(), readStart, count);
-        window.resize(size_t(std::max<qint64>(count, AsrManager::windowSamples)));
+        // The window is read straight into the model's input array, kept from
+        // one chunk to the next once the models are done with it; only the
+        // part past the audio is zeroed.
+        const qint64 windowLength = std::max<qint64>(count, AsrManager::windowSamples);
+        if (!window || window.use_count() > 1 || window->count() != windowLength)
+            window = sharedMLArrayCache().getArray({1, windowLength}, DataType::Float32);
+        auto *samples = static_cast<float *>(window->dataPointer());
+        sampleSource->copySamples(samples, readStart, count);
+        // What the source copied: it reads from max(readStart, 0) up to its end.
+        const qint64 copied
+            = std::clamp<qint64>(sampleSource->sampleCount() - std::max<qint64>(readStart, 0), 0, count);
+        std::fill(samples + copied, samples + windowLength, 0.0f);
 
         const int validFrames = int((count - leftContext + frameSamples - 1) / frameSamples);
         const int contextFrames = int(leftContext / frameSamples);
@@ -67,7 +81,7 @@ QCoro::Task<ASRResult> ChunkProcessor::process(
         // plus L: both chunks of a seam then stamp a word with the same frame.
         const int frameOffset = int(chunkStart / frameSamples) - contextFrames;
         auto result = co_await manager.runWindow(
-            std::move(window), int(count), validFrames, state, contextFrames, isFinal, frameOffset);
+            window, int(count), validFrames, state, contextFrames, isFinal, frameOffset);
 
         QList<Token> tokens;
         const TdtHypothesis &hypothesis = result.hypothesis;

@@ -43,6 +43,7 @@ private:
     qint64 m_hiddenStride = 0;
     qint64 m_timeBaseOffset = 0;
     const float *m_basePointer = nullptr;
+    bool m_copyableSizes = true; // hidden size and stride fit 32 bits
 };
 
 // The joint network's input: the two step arrays, rewritten before every evaluation.
