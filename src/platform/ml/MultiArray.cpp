@@ -118,6 +118,32 @@ std::shared_ptr<MultiArray> MultiArray::wrap(void *data, const QList<qint64> &sh
         new MultiArray(data, shape, type, strides, backingBytes, std::move(deallocator)));
 }
 
+std::shared_ptr<MultiArray> MultiArray::view(std::shared_ptr<const MultiArray> owner, qint64 elementOffset,
+    const QList<qint64> &shape, const QList<qint64> &strides)
+{
+    if (!owner)
+        throw ModelError(
+            ModelError::Code::invalidArray, QStringLiteral("A view needs an array to look into"));
+    auto array = wrap(owner->m_data, shape, owner->m_type, strides, owner->m_backingBytes, {});
+    array->m_owner = std::move(owner);
+    array->moveView(elementOffset);
+    return array;
+}
+
+void MultiArray::moveView(qint64 elementOffset)
+{
+    if (!m_owner)
+        throw ModelError(ModelError::Code::invalidArray, QStringLiteral("Only a view can be moved"));
+    const qint64 bytes = elementOffset * elementSize(m_type);
+    if (bytes > m_owner->m_backingBytes)
+        throw ModelError(ModelError::Code::invalidArray,
+            QStringLiteral("Element %1 lies past the memory of an array of shape %2")
+                .arg(elementOffset)
+                .arg(m_owner->shapeDescription()));
+    m_data = static_cast<char *>(m_owner->m_data) + bytes;
+    m_backingBytes = m_owner->m_backingBytes - bytes;
+}
+
 MultiArray::MultiArray(void *data, QList<qint64> shape, DataType type, QList<qint64> strides,
     qint64 backingBytes, Deallocator deallocator)
     : m_data(data)

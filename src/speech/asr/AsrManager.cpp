@@ -253,75 +253,74 @@ float AsrManager::calculateConfidence(
     return 0.5f;
 }
 
+AsrManager::WindowPass AsrManager::windowPass()
+{
+    if (!m_preprocessorModel || !m_encoderModel || !m_decoderModel || !m_jointModel || !m_asrModels)
+        throw ASRError::notInitialized();
+    WindowPass pass;
+    pass.m_manager = this;
+    pass.m_preprocessor = m_preprocessorModel;
+    pass.m_encoder = m_encoderModel;
+    pass.m_decoder = m_decoderModel;
+    pass.m_joint = m_jointModel;
+    pass.m_options = predictionOptions();
+    ASRConfig decoderConfig = m_config;
+    if (m_asrModels->version == AsrModelVersion::v2)
+        decoderConfig.tdtConfig.blankId = 1024;
+    pass.m_tdt = std::make_shared<TdtDecoderV3>(AppLogger(QStringLiteral("TDT")), decoderConfig);
+    return pass;
+}
+
+std::shared_ptr<const FeatureProvider> AsrManager::WindowPass::audioInput(
+    std::shared_ptr<MultiArray> audio, int validSampleCount)
+{
+    return makeFeatureProvider({
+        {QStringLiteral("audio_signal"), std::move(audio)},
+        {QStringLiteral("audio_length"), int32Scalar(validSampleCount, {1})},
+    });
+}
+
+AsrManager::WindowResult AsrManager::WindowPass::run(
+    const std::shared_ptr<const FeatureProvider> &preprocessorInput, qint64 validSamples,
+    std::optional<int> validFrameCount, TdtDecoderState &decoderState, int contextFrames, bool isFinalChunk,
+    int frameOffset) const
+{
+    auto preprocessorOutput = m_preprocessor->prediction(*preprocessorInput, m_options);
+    auto encoderInput = m_manager->prepareEncoderInput(*m_encoder, preprocessorOutput, preprocessorInput);
+    auto encoderOutput = m_encoder->prediction(*encoderInput, m_options);
+
+    auto encoded = TdtDecoderV3::extractFeatureArray(
+        *encoderOutput, QStringLiteral("encoder"), QStringLiteral("Invalid encoder output"));
+    auto encodedLength = TdtDecoderV3::extractFeatureArray(
+        *encoderOutput, QStringLiteral("encoder_length"), QStringLiteral("Invalid encoder output length"));
+    if (encodedLength->count() < 1)
+        throw ASRError::processingFailed(QStringLiteral("Invalid encoder output length"));
+    const int encoderFrameCount = int(encodedLength->value(0));
+    const int framesToDecode
+        = validFrameCount.value_or(int((validSamples + samplesPerFrame - 1) / samplesPerFrame));
+
+    WindowResult result;
+    result.hypothesis = m_tdt->decode(std::move(encoded), encoderFrameCount, framesToDecode, *m_decoder,
+        *m_joint, decoderState, contextFrames, isFinalChunk, frameOffset);
+    result.encoderFrameCount = encoderFrameCount;
+    return result;
+}
+
 QCoro::Task<AsrManager::WindowResult> AsrManager::runWindow(std::vector<float> samples,
     std::optional<int> validSampleCount, std::optional<int> validFrameCount, TdtDecoderState &decoderState,
     int contextFrames, bool isFinalChunk, int frameOffset)
 {
     std::shared_ptr<const FeatureProvider> preprocessorInput
         = co_await preparePreprocessorInput(samples, validSampleCount);
+    const WindowPass pass = windowPass();
     const qint64 validSamples = validSampleCount.value_or(int(samples.size()));
-    co_return co_await runWindowPass(std::move(preprocessorInput), validSamples, validFrameCount, decoderState,
-        contextFrames, isFinalChunk, frameOffset);
-}
-
-QCoro::Task<AsrManager::WindowResult> AsrManager::runWindow(std::shared_ptr<MultiArray> audio,
-    int validSampleCount, std::optional<int> validFrameCount, TdtDecoderState &decoderState, int contextFrames,
-    bool isFinalChunk, int frameOffset)
-{
-    std::shared_ptr<const FeatureProvider> preprocessorInput = makeFeatureProvider({
-        {QStringLiteral("audio_signal"), std::move(audio)},
-        {QStringLiteral("audio_length"), int32Scalar(validSampleCount, {1})},
-    });
-    co_return co_await runWindowPass(std::move(preprocessorInput), validSampleCount, validFrameCount,
-        decoderState, contextFrames, isFinalChunk, frameOffset);
-}
-
-QCoro::Task<AsrManager::WindowResult> AsrManager::runWindowPass(
-    std::shared_ptr<const FeatureProvider> preprocessorInput, qint64 validSamples,
-    std::optional<int> validFrameCount, TdtDecoderState &decoderState, int contextFrames, bool isFinalChunk,
-    int frameOffset)
-{
-    if (!m_preprocessorModel || !m_encoderModel || !m_decoderModel || !m_jointModel || !m_asrModels)
-        throw ASRError::notInitialized();
-    // Keep the models alive across the suspension even if initialize() runs again.
-    auto preprocessor = m_preprocessorModel;
-    auto encoder = m_encoderModel;
-    auto decoder = m_decoderModel;
-    auto joint = m_jointModel;
-    const PredictionOptions options = predictionOptions();
-
-    ASRConfig decoderConfig = m_config;
-    if (m_asrModels->version == AsrModelVersion::v2)
-        decoderConfig.tdtConfig.blankId = 1024;
-    TdtDecoderV3 tdt(AppLogger(QStringLiteral("TDT")), decoderConfig, PredictionOptions {});
     // The three models run one after another on one worker, so the caller's
     // thread stays free and a window costs one hand-over, not one a model.
-    auto pass = [&] {
-        auto preprocessorOutput = preprocessor->prediction(*preprocessorInput, options);
-        auto encoderInput = prepareEncoderInput(*encoder, preprocessorOutput, preprocessorInput);
-        auto encoderOutput = encoder->prediction(*encoderInput, options);
-
-        auto encoded = TdtDecoderV3::extractFeatureArray(
-            *encoderOutput, QStringLiteral("encoder"), QStringLiteral("Invalid encoder output"));
-        auto encodedLength = TdtDecoderV3::extractFeatureArray(*encoderOutput,
-            QStringLiteral("encoder_length"), QStringLiteral("Invalid encoder output length"));
-        if (encodedLength->count() < 1)
-            throw ASRError::processingFailed(QStringLiteral("Invalid encoder output length"));
-        const int encoderFrameCount = int(encodedLength->value(0));
-        const int framesToDecode
-            = validFrameCount.value_or(int((validSamples + samplesPerFrame - 1) / samplesPerFrame));
-
-        WindowResult result;
-        result.hypothesis = tdt.decode(std::move(encoded), encoderFrameCount, framesToDecode, *decoder, *joint,
-            decoderState, contextFrames, isFinalChunk, frameOffset);
-        result.encoderFrameCount = encoderFrameCount;
-        return result;
+    auto runPass = [&] {
+        return pass.run(preprocessorInput, validSamples, validFrameCount, decoderState, contextFrames,
+            isFinalChunk, frameOffset);
     };
-    WindowResult result = co_await tovella::ml::runOnWorker(std::move(pass));
-    // The caller resumes before this frame is gone: let go of the input now,
-    // so that a caller reusing its audio array finds it free.
-    preprocessorInput.reset();
-    co_return result;
+    co_return co_await tovella::ml::runOnWorker(std::move(runPass));
 }
 
 QCoro::Task<ASRResult> AsrManager::transcribeWithState(std::vector<float> samples, TdtDecoderState &state)

@@ -78,11 +78,10 @@ EncoderFrameView::EncoderFrameView(std::shared_ptr<MultiArray> array, qint64 val
     m_copyableSizes = fitsInt32(m_hiddenSize) && fitsInt32(m_hiddenStride);
 }
 
-void EncoderFrameView::copyFrame(qint64 index, float *destination, qint64 destinationStride) const
+qint64 EncoderFrameView::frameOffset(qint64 index) const
 {
     if (index < 0 || index >= m_count)
         fail(QStringLiteral("Encoder frame index out of range: %1").arg(index));
-    const float *source = m_basePointer + (index * m_timeStride + m_timeBaseOffset);
     if (m_hiddenStride == 0)
         fail(QStringLiteral("Invalid hidden stride: 0"));
     if (!m_copyableSizes) {
@@ -90,9 +89,21 @@ void EncoderFrameView::copyFrame(qint64 index, float *destination, qint64 destin
             fail(QStringLiteral("Hidden size exceeds supported range"));
         fail(QStringLiteral("Hidden stride exceeds supported range"));
     }
+    return index * m_timeStride + m_timeBaseOffset;
+}
+
+void EncoderFrameView::copyFrame(qint64 index, float *destination, qint64 destinationStride) const
+{
+    const float *source = m_basePointer + frameOffset(index);
     if (!fitsInt32(destinationStride))
         fail(QStringLiteral("Destination stride exceeds supported range"));
     stridedCopy(m_hiddenSize, source, m_hiddenStride, destination, destinationStride);
+}
+
+std::shared_ptr<MultiArray> EncoderFrameView::frameArray() const
+{
+    return MultiArray::view(m_array, frameOffset(0), {1, m_hiddenSize, 1},
+        {m_hiddenSize * std::abs(m_hiddenStride), m_hiddenStride, 1});
 }
 
 // ----------------------------------------------------------------------------
@@ -234,10 +245,10 @@ public:
     std::optional<FeatureValue> featureValue(const QString &name) const override
     {
         const std::shared_ptr<MultiArray> *array = name == u"targets" ? &m_targets
-            : name == u"target_length"                                 ? &m_targetLength
-            : name == u"h_in"                                          ? &m_hidden
-            : name == u"c_in"                                          ? &m_cell
-                                                                       : nullptr;
+            : name == u"target_length"                                ? &m_targetLength
+            : name == u"h_in"                                         ? &m_hidden
+            : name == u"c_in"                                         ? &m_cell
+                                                                      : nullptr;
         // A state without arrays gives the model no such input, as a
         // dictionary without those entries would.
         if (!array || !*array)
@@ -282,12 +293,13 @@ public:
         auto targetLength = MultiArray::create({1}, DataType::Int32);
         static_cast<qint32 *>(targetLength->dataPointer())[0] = 1;
         m_decoderInput = std::make_unique<DecoderStepInput>(m_targets, std::move(targetLength));
-        // The steps are contiguous: padding each value of a [1, N, 1] step to
-        // a row of its own would spread one frame over N cache lines.
-        m_encoderStep = MultiArray::create({1, view.hiddenSize(), 1}, DataType::Float32);
+        // The joint reads each frame where the encoder left it: the encoder
+        // step is a view moved from frame to frame, not a copy of it. The
+        // decoder step is contiguous: padding each value of a [1, N, 1] step
+        // to a row of its own would spread it over N cache lines.
+        m_encoderStep = view.frameArray();
         m_decoderStep = MultiArray::create({1, TdtDecoderV3::decoderHiddenSize, 1}, DataType::Float32);
         m_jointInput = std::make_unique<ReusableJointInput>(m_encoderStep, m_decoderStep);
-        m_encoderStepStride = m_encoderStep->strides()[1];
         m_encoderStepLast = m_encoderStep->offsetOf(m_encoderStep->count() - 1);
         m_decoderStepLast = m_decoderStep->offsetOf(m_decoderStep->count() - 1);
         m_tokenId = MultiArray::create({1, 1, 1}, DataType::Int32);
@@ -331,8 +343,7 @@ public:
     {
         if (projection)
             TdtDecoderV3::prepareDecoderProjection(*projection, *m_decoderStep);
-        auto *encoderStep = static_cast<float *>(m_encoderStep->dataPointer());
-        m_view.copyFrame(frame, encoderStep, m_encoderStepStride);
+        m_encoderStep->moveView(m_view.frameOffset(frame));
         touch(*m_encoderStep, m_encoderStepLast);
         touch(*m_decoderStep, m_decoderStepLast);
 
@@ -373,7 +384,6 @@ private:
     std::shared_ptr<MultiArray> m_encoderStep;
     std::shared_ptr<MultiArray> m_decoderStep;
     std::unique_ptr<ReusableJointInput> m_jointInput;
-    qint64 m_encoderStepStride = 1;
     qint64 m_encoderStepLast = 0;
     qint64 m_decoderStepLast = 0;
     std::shared_ptr<MultiArray> m_tokenId;
