@@ -170,8 +170,11 @@ QList<DisplayItem> referenceDisplayItems(const QString &original, const QString 
 void BM_WordDiff5000(benchmark::State &state)
 {
     const auto [original, corrected] = textPair(5000);
+    // The peak of our comparison alone, before the reference runs beside it.
     resetPeakMemory();
     const double before = currentMemoryMB();
+    benchmark::DoNotOptimize(WordDiff::displayItems(original, corrected).size());
+    const double peak = peakMemoryMB() - before;
     qsizetype items = 0;
     qsizetype referenceItems = 0;
     double ours = 0;
@@ -195,7 +198,7 @@ void BM_WordDiff5000(benchmark::State &state)
     }
     state.counters["items"] = double(items);
     state.counters["reference_items"] = double(referenceItems);
-    state.counters["peak_MB_over_start"] = peakMemoryMB() - before;
+    state.counters["peak_MB_over_start"] = peak;
     state.counters["ratio_to_reference"] = ours / reference;
 }
 BENCHMARK(BM_WordDiff5000)->Unit(benchmark::kMillisecond)->UseManualTime();
