@@ -194,8 +194,9 @@ struct ReferenceRecogniser
     }
 
     // The same chunk walk as the recogniser: 186-frame windows every 161
-    // frames, one frame of left context after the first.
-    QString transcribe(const std::vector<float> &audio, const QHash<qint64, QString> &vocabulary)
+    // frames, one frame of left context after the first. It takes the
+    // recording as the recogniser does, by value, and lets it go at the end.
+    QString transcribe(std::vector<float> audio, const QHash<qint64, QString> &vocabulary)
     {
         const qint64 total = qint64(audio.size());
         QList<int> tokens;
@@ -233,9 +234,12 @@ void BM_HourOfAudio(benchmark::State &state)
     double ours = 0;
     double theirs = 0;
     for (auto _ : state) {
+        // Each side gets its own copy of the recording, made before its clock starts.
+        std::vector<float> referenceSamples = audio;
         QElapsedTimer timer;
         timer.start();
-        const QString referenceText = reference.transcribe(audio, benchModels().vocabulary);
+        const QString referenceText
+            = reference.transcribe(std::move(referenceSamples), benchModels().vocabulary);
         referenceWords = referenceText.count(QLatin1Char(' ')) + 1;
         theirs += double(timer.nsecsElapsed());
         std::vector<float> samples = audio;
@@ -253,7 +257,7 @@ void BM_HourOfAudio(benchmark::State &state)
     state.counters["reference_tokens"] = double(referenceWords);
     state.counters["ratio_to_reference"] = ours / theirs;
 }
-BENCHMARK(BM_HourOfAudio)->Arg(3600)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(2);
+BENCHMARK(BM_HourOfAudio)->Arg(3600)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(5);
 
 void BM_DecodingLoopPerToken(benchmark::State &state)
 {

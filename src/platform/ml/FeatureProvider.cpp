@@ -70,6 +70,24 @@ QString FeatureValue::stringValue() const
 
 FeatureProvider::~FeatureProvider() = default;
 
+DictionaryFeatureProvider::DictionaryFeatureProvider(const QHash<QString, FeatureValue> &features)
+{
+    m_features.reserve(features.size());
+    for (auto it = features.cbegin(); it != features.cend(); ++it)
+        m_features.append({it.key(), it.value()});
+}
+
+void DictionaryFeatureProvider::set(const QString &name, FeatureValue value)
+{
+    for (auto &feature : m_features) {
+        if (feature.first == name) {
+            feature.second = std::move(value);
+            return;
+        }
+    }
+    m_features.append({name, std::move(value)});
+}
+
 void DictionaryFeatureProvider::setArray(const QString &name, std::shared_ptr<MultiArray> array)
 {
     set(name, FeatureValue::fromMultiArray(std::move(array)));
@@ -78,17 +96,17 @@ void DictionaryFeatureProvider::setArray(const QString &name, std::shared_ptr<Mu
 QSet<QString> DictionaryFeatureProvider::featureNames() const
 {
     QSet<QString> names;
-    for (auto it = m_features.cbegin(); it != m_features.cend(); ++it)
-        names.insert(it.key());
+    for (const auto &feature : m_features)
+        names.insert(feature.first);
     return names;
 }
 
 std::optional<FeatureValue> DictionaryFeatureProvider::featureValue(const QString &name) const
 {
-    auto it = m_features.constFind(name);
-    if (it == m_features.cend())
-        return std::nullopt;
-    return *it;
+    for (const auto &feature : m_features)
+        if (feature.first == name)
+            return feature.second;
+    return std::nullopt;
 }
 
 } // namespace tovella::ml

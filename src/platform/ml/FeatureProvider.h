@@ -3,11 +3,13 @@
 #include "platform/ml/MultiArray.h"
 
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <variant>
 
 namespace tovella::ml {
@@ -48,22 +50,23 @@ public:
     virtual std::optional<FeatureValue> featureValue(const QString &name) const = 0;
 };
 
+// A model's inputs and outputs are a handful of names, so they are kept in
+// one small list searched in order: no table to build for each prediction.
 class DictionaryFeatureProvider : public FeatureProvider
 {
 public:
     DictionaryFeatureProvider() = default;
-    explicit DictionaryFeatureProvider(QHash<QString, FeatureValue> features)
-        : m_features(std::move(features))
-    { }
+    explicit DictionaryFeatureProvider(const QHash<QString, FeatureValue> &features);
 
-    void set(const QString &name, FeatureValue value) { m_features.insert(name, std::move(value)); }
+    // Sets the value of that name, replacing the one it had.
+    void set(const QString &name, FeatureValue value);
     void setArray(const QString &name, std::shared_ptr<MultiArray> array);
 
     QSet<QString> featureNames() const override;
     std::optional<FeatureValue> featureValue(const QString &name) const override;
 
 private:
-    QHash<QString, FeatureValue> m_features;
+    QList<std::pair<QString, FeatureValue>> m_features;
 };
 
 } // namespace tovella::ml

@@ -125,15 +125,18 @@ std::shared_ptr<FeatureProvider> Model::prediction(
     if (!outputs)
         throw ModelError(ModelError::Code::predictionFailed,
             QStringLiteral("The model at %1 produced no outputs").arg(m_path));
-    QHash<QString, std::shared_ptr<MultiArray>> backings;
-    for (auto it = options.outputBackings.cbegin(); it != options.outputBackings.cend(); ++it)
-        if (it.value())
-            backings.insert(it.key(), it.value());
-    if (backings.isEmpty())
+    if (options.outputBackings.isEmpty())
         return outputs;
 
-    for (auto it = backings.cbegin(); it != backings.cend(); ++it) {
+    // One pass over the caller's backings, which are shared rather than copied.
+    bool writtenInPlace = true;
+    bool someNull = false;
+    for (auto it = options.outputBackings.cbegin(); it != options.outputBackings.cend(); ++it) {
         const std::shared_ptr<MultiArray> &backing = it.value();
+        if (!backing) {
+            someNull = true;
+            continue;
+        }
         const auto value = outputs->featureValue(it.key());
         const auto produced = value ? value->multiArrayValue() : nullptr;
         if (!produced)
@@ -146,7 +149,14 @@ std::shared_ptr<FeatureProvider> Model::prediction(
                 QStringLiteral("Output %1 has shape %2, its backing array %3")
                     .arg(it.key(), produced->shapeDescription(), backing->shapeDescription()));
         backing->copyFrom(*produced);
+        writtenInPlace = false;
     }
+    // An engine that wrote into every backing already hands them out under their names.
+    if (writtenInPlace)
+        return outputs;
+    QHash<QString, std::shared_ptr<MultiArray>> backings = options.outputBackings;
+    if (someNull)
+        backings.removeIf([](const auto &entry) { return !entry.value(); });
     return std::make_shared<BackedOutputs>(std::move(outputs), std::move(backings));
 }
 

@@ -5,6 +5,7 @@
 #include <QFloat16>
 
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace tovella::ml {
@@ -117,6 +118,32 @@ std::shared_ptr<MultiArray> MultiArray::wrap(void *data, const QList<qint64> &sh
         new MultiArray(data, shape, type, strides, backingBytes, std::move(deallocator)));
 }
 
+std::shared_ptr<MultiArray> MultiArray::view(std::shared_ptr<const MultiArray> owner, qint64 elementOffset,
+    const QList<qint64> &shape, const QList<qint64> &strides)
+{
+    if (!owner)
+        throw ModelError(
+            ModelError::Code::invalidArray, QStringLiteral("A view needs an array to look into"));
+    auto array = wrap(owner->m_data, shape, owner->m_type, strides, owner->m_backingBytes, {});
+    array->m_owner = std::move(owner);
+    array->moveView(elementOffset);
+    return array;
+}
+
+void MultiArray::moveView(qint64 elementOffset)
+{
+    if (!m_owner)
+        throw ModelError(ModelError::Code::invalidArray, QStringLiteral("Only a view can be moved"));
+    const qint64 bytes = elementOffset * elementSize(m_type);
+    if (bytes > m_owner->m_backingBytes)
+        throw ModelError(ModelError::Code::invalidArray,
+            QStringLiteral("Element %1 lies past the memory of an array of shape %2")
+                .arg(elementOffset)
+                .arg(m_owner->shapeDescription()));
+    m_data = static_cast<char *>(m_owner->m_data) + bytes;
+    m_backingBytes = m_owner->m_backingBytes - bytes;
+}
+
 MultiArray::MultiArray(void *data, QList<qint64> shape, DataType type, QList<qint64> strides,
     qint64 backingBytes, Deallocator deallocator)
     : m_data(data)
@@ -134,6 +161,19 @@ MultiArray::~MultiArray()
 {
     if (m_deallocator && m_data)
         m_deallocator(m_data);
+}
+
+bool MultiArray::isContiguous() const
+{
+    qint64 running = 1;
+    for (qsizetype axis = m_shape.size() - 1; axis >= 0; --axis) {
+        if (m_shape[axis] == 1)
+            continue;
+        if (m_strides[axis] != running)
+            return false;
+        running *= m_shape[axis];
+    }
+    return true;
 }
 
 qint64 MultiArray::offsetOf(qint64 linearIndex) const
@@ -192,6 +232,10 @@ void MultiArray::copyFrom(const MultiArray &source)
                 .arg(source.shapeDescription(), shapeDescription()));
     if (&source == this)
         return;
+    if (source.m_type == m_type && m_count > 0 && isContiguous() && source.isContiguous()) {
+        std::memmove(m_data, source.m_data, size_t(m_count * elementSize(m_type)));
+        return;
+    }
     for (qint64 i = 0; i < m_count; ++i)
         setValue(i, source.value(i));
 }

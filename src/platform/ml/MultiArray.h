@@ -32,6 +32,12 @@ public:
     // Throws ModelError for a shape and strides that do not describe an array.
     static std::shared_ptr<MultiArray> wrap(void *data, const QList<qint64> &shape, DataType type,
         const QList<qint64> &strides, qint64 backingBytes, Deallocator deallocator);
+    // An array over part of owner's memory, beginning elementOffset elements
+    // from the owner's data pointer, with a shape and strides of its own (a
+    // frame of a sequence, say). It keeps the owner alive and frees nothing.
+    // Throws ModelError when the offset lies past the owner's memory.
+    static std::shared_ptr<MultiArray> view(std::shared_ptr<const MultiArray> owner, qint64 elementOffset,
+        const QList<qint64> &shape, const QList<qint64> &strides);
     // Row-major strides of a contiguous array of this shape.
     static QList<qint64> contiguousStrides(const QList<qint64> &shape);
 
@@ -49,6 +55,14 @@ public:
     // reader may touch, whatever the strides claim.
     qint64 backingBytes() const { return m_backingBytes; }
 
+    // Moves a view to another element offset of its owner, without a new
+    // array. Throws ModelError for an array that is not a view or an offset
+    // past the owner's memory.
+    void moveView(qint64 elementOffset);
+
+    // Whether the elements lie one after another in row-major order from
+    // dataPointer (the strides of axes of size 1 do not matter).
+    bool isContiguous() const;
     // Element offset (in elements from dataPointer) of the element at a linear
     // index counted in row-major order of the shape.
     qint64 offsetOf(qint64 linearIndex) const;
@@ -72,6 +86,7 @@ private:
     QList<qint64> m_strides;
     DataType m_type;
     Deallocator m_deallocator;
+    std::shared_ptr<const MultiArray> m_owner; // set for a view
     qint64 m_count = 1;
     qint64 m_backingBytes = 0;
 };

@@ -253,23 +253,41 @@ float AsrManager::calculateConfidence(
     return 0.5f;
 }
 
-QCoro::Task<AsrManager::WindowResult> AsrManager::runWindow(std::vector<float> samples,
-    std::optional<int> validSampleCount, std::optional<int> validFrameCount, TdtDecoderState &decoderState,
-    int contextFrames, bool isFinalChunk, int frameOffset)
+AsrManager::WindowPass AsrManager::windowPass()
 {
-    auto preprocessorInput = co_await preparePreprocessorInput(samples, validSampleCount);
     if (!m_preprocessorModel || !m_encoderModel || !m_decoderModel || !m_jointModel || !m_asrModels)
         throw ASRError::notInitialized();
-    // Keep the models alive across the suspensions even if initialize() runs again.
-    auto preprocessor = m_preprocessorModel;
-    auto encoder = m_encoderModel;
-    auto decoder = m_decoderModel;
-    auto joint = m_jointModel;
-    const AsrModelVersion version = m_asrModels->version;
+    WindowPass pass;
+    pass.m_manager = this;
+    pass.m_preprocessor = m_preprocessorModel;
+    pass.m_encoder = m_encoderModel;
+    pass.m_decoder = m_decoderModel;
+    pass.m_joint = m_jointModel;
+    pass.m_options = predictionOptions();
+    ASRConfig decoderConfig = m_config;
+    if (m_asrModels->version == AsrModelVersion::v2)
+        decoderConfig.tdtConfig.blankId = 1024;
+    pass.m_tdt = std::make_shared<TdtDecoderV3>(AppLogger(QStringLiteral("TDT")), decoderConfig);
+    return pass;
+}
 
-    auto preprocessorOutput = co_await preprocessor->predictionAsync(preprocessorInput, predictionOptions());
-    auto encoderInput = prepareEncoderInput(*encoder, preprocessorOutput, preprocessorInput);
-    auto encoderOutput = co_await encoder->predictionAsync(encoderInput, predictionOptions());
+std::shared_ptr<const FeatureProvider> AsrManager::WindowPass::audioInput(
+    std::shared_ptr<MultiArray> audio, int validSampleCount)
+{
+    return makeFeatureProvider({
+        {QStringLiteral("audio_signal"), std::move(audio)},
+        {QStringLiteral("audio_length"), int32Scalar(validSampleCount, {1})},
+    });
+}
+
+AsrManager::WindowResult AsrManager::WindowPass::run(
+    const std::shared_ptr<const FeatureProvider> &preprocessorInput, qint64 validSamples,
+    std::optional<int> validFrameCount, TdtDecoderState &decoderState, int contextFrames, bool isFinalChunk,
+    int frameOffset) const
+{
+    auto preprocessorOutput = m_preprocessor->prediction(*preprocessorInput, m_options);
+    auto encoderInput = m_manager->prepareEncoderInput(*m_encoder, preprocessorOutput, preprocessorInput);
+    auto encoderOutput = m_encoder->prediction(*encoderInput, m_options);
 
     auto encoded = TdtDecoderV3::extractFeatureArray(
         *encoderOutput, QStringLiteral("encoder"), QStringLiteral("Invalid encoder output"));
@@ -278,24 +296,31 @@ QCoro::Task<AsrManager::WindowResult> AsrManager::runWindow(std::vector<float> s
     if (encodedLength->count() < 1)
         throw ASRError::processingFailed(QStringLiteral("Invalid encoder output length"));
     const int encoderFrameCount = int(encodedLength->value(0));
-
-    const qint64 validSamples = validSampleCount.value_or(int(samples.size()));
     const int framesToDecode
         = validFrameCount.value_or(int((validSamples + samplesPerFrame - 1) / samplesPerFrame));
 
-    ASRConfig decoderConfig = m_config;
-    if (version == AsrModelVersion::v2)
-        decoderConfig.tdtConfig.blankId = 1024;
-    TdtDecoderV3 tdt(AppLogger(QStringLiteral("TDT")), decoderConfig, PredictionOptions {});
-    // The loop never suspends; it runs on a worker so the caller's thread stays free.
-    auto decodeWindow = [&] {
-        return tdt.decode(encoded, encoderFrameCount, framesToDecode, *decoder, *joint, decoderState,
-            contextFrames, isFinalChunk, frameOffset);
-    };
     WindowResult result;
-    result.hypothesis = co_await tovella::ml::runOnWorker(std::move(decodeWindow));
+    result.hypothesis = m_tdt->decode(std::move(encoded), encoderFrameCount, framesToDecode, *m_decoder,
+        *m_joint, decoderState, contextFrames, isFinalChunk, frameOffset);
     result.encoderFrameCount = encoderFrameCount;
-    co_return result;
+    return result;
+}
+
+QCoro::Task<AsrManager::WindowResult> AsrManager::runWindow(std::vector<float> samples,
+    std::optional<int> validSampleCount, std::optional<int> validFrameCount, TdtDecoderState &decoderState,
+    int contextFrames, bool isFinalChunk, int frameOffset)
+{
+    std::shared_ptr<const FeatureProvider> preprocessorInput
+        = co_await preparePreprocessorInput(samples, validSampleCount);
+    const WindowPass pass = windowPass();
+    const qint64 validSamples = validSampleCount.value_or(int(samples.size()));
+    // The three models run one after another on one worker, so the caller's
+    // thread stays free and a window costs one hand-over, not one a model.
+    auto runPass = [&] {
+        return pass.run(preprocessorInput, validSamples, validFrameCount, decoderState, contextFrames,
+            isFinalChunk, frameOffset);
+    };
+    co_return co_await tovella::ml::runOnWorker(std::move(runPass));
 }
 
 QCoro::Task<ASRResult> AsrManager::transcribeWithState(std::vector<float> samples, TdtDecoderState &state)

@@ -5,6 +5,7 @@
 #include "speech/asr/ASRResult.h"
 #include "speech/asr/AsrModels.h"
 #include "speech/asr/TdtDecoderState.h"
+#include "speech/asr/TdtDecoderV3.h"
 #include "speech/models/AppLogger.h"
 #include "speech/models/AudioConverter.h"
 
@@ -85,6 +86,31 @@ public:
     QCoro::Task<WindowResult> runWindow(std::vector<float> samples, std::optional<int> validSampleCount,
         std::optional<int> validFrameCount, TdtDecoderState &decoderState, int contextFrames,
         bool isFinalChunk, int frameOffset);
+    // One window pass, run synchronously wherever its owner likes: the models
+    // and settings are taken from the recogniser when the pass is made.
+    class WindowPass
+    {
+    public:
+        // The preprocessor's input for audio already in a [1, samples] array.
+        static std::shared_ptr<const tovella::ml::FeatureProvider> audioInput(
+            std::shared_ptr<tovella::ml::MultiArray> audio, int validSampleCount);
+        // Preprocessor, encoder and decoder over one padded window.
+        WindowResult run(const std::shared_ptr<const tovella::ml::FeatureProvider> &preprocessorInput,
+            qint64 validSamples, std::optional<int> validFrameCount, TdtDecoderState &decoderState,
+            int contextFrames, bool isFinalChunk, int frameOffset) const;
+
+    private:
+        friend class AsrManager;
+        const AsrManager *m_manager = nullptr;
+        std::shared_ptr<tovella::ml::Model> m_preprocessor;
+        std::shared_ptr<tovella::ml::Model> m_encoder;
+        std::shared_ptr<tovella::ml::Model> m_decoder;
+        std::shared_ptr<tovella::ml::Model> m_joint;
+        tovella::ml::PredictionOptions m_options;
+        std::shared_ptr<TdtDecoderV3> m_tdt;
+    };
+    // Throws ASRError.notInitialized when a model is missing.
+    WindowPass windowPass();
 
     // Text of the known, non-empty pieces (word markers as spaces, spaces and
     // tabs trimmed) and the timings of those tokens that have one.

@@ -2,10 +2,16 @@
 
 #include "ASRError.h"
 #include "AsrManager.h"
+#include "MLArrayCache.h"
+
+#include "platform/ml/Worker.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+using tovella::ml::DataType;
+using tovella::ml::MultiArray;
 
 namespace voxtide {
 
@@ -37,12 +43,12 @@ ChunkProcessor::Layout ChunkProcessor::computeChunkLayout() const
     return layout;
 }
 
-QCoro::Task<ASRResult> ChunkProcessor::process(
-    AsrManager &manager, std::chrono::steady_clock::time_point startTime) const
+QList<QList<ChunkProcessor::Token>> ChunkProcessor::decodeAll(
+    const AsrManager::WindowPass &pass, TdtDecoderState &state) const
 {
-    TdtDecoderState state = TdtDecoderState::makeOrFail();
     const Layout layout = computeChunkLayout();
     QList<QList<Token>> chunkResults;
+    std::shared_ptr<MultiArray> window;
 
     qint64 chunkStart = 0;
     int chunkIndex = 0;
@@ -57,17 +63,27 @@ QCoro::Task<ASRResult> ChunkProcessor::process(
         const bool isFinal = nominalEnd >= totalSamples;
 
         state.reset();
-        std::vector<float> window(size_t(std::max<qint64>(count, AsrManager::windowSamples)), 0.0f);
-        sampleSource->copySamples(window.data(), readStart, count);
-        window.resize(size_t(std::max<qint64>(count, AsrManager::windowSamples)));
+        // The window is read straight into the model's input array, kept from
+        // one chunk to the next once the models are done with it; only the
+        // part past the audio is zeroed.
+        const qint64 windowLength = std::max<qint64>(count, AsrManager::windowSamples);
+        if (!window || window.use_count() > 1 || window->count() != windowLength)
+            window = sharedMLArrayCache().getArray({1, windowLength}, DataType::Float32);
+        auto *samples = static_cast<float *>(window->dataPointer());
+        sampleSource->copySamples(samples, readStart, count);
+        // What the source copied: it reads from max(readStart, 0) up to its end.
+        const qint64 copied
+            = std::clamp<qint64>(sampleSource->sampleCount() - std::max<qint64>(readStart, 0), 0, count);
+        std::fill(samples + copied, samples + windowLength, 0.0f);
 
         const int validFrames = int((count - leftContext + frameSamples - 1) / frameSamples);
         const int contextFrames = int(leftContext / frameSamples);
         // The window begins at the read start, so window frame L is that frame
         // plus L: both chunks of a seam then stamp a word with the same frame.
         const int frameOffset = int(chunkStart / frameSamples) - contextFrames;
-        auto result = co_await manager.runWindow(
-            std::move(window), int(count), validFrames, state, contextFrames, isFinal, frameOffset);
+        const AsrManager::WindowResult result
+            = pass.run(AsrManager::WindowPass::audioInput(window, int(count)), count, validFrames, state,
+                contextFrames, isFinal, frameOffset);
 
         QList<Token> tokens;
         const TdtHypothesis &hypothesis = result.hypothesis;
@@ -90,12 +106,28 @@ QCoro::Task<ASRResult> ChunkProcessor::process(
         if (chunkStart >= totalSamples)
             break;
     }
+    return chunkResults;
+}
+
+QCoro::Task<ASRResult> ChunkProcessor::process(
+    AsrManager &manager, std::chrono::steady_clock::time_point startTime) const
+{
+    TdtDecoderState state = TdtDecoderState::makeOrFail();
+    QList<QList<Token>> chunkResults;
+    if (totalSamples >= 1) {
+        // Every window runs on one worker, one after another: the caller's
+        // thread stays free, and a recording costs one hand-over, not one a window.
+        const AsrManager::WindowPass pass = manager.windowPass();
+        auto decodeChunks = [&] { return decodeAll(pass, state); };
+        chunkResults = co_await tovella::ml::runOnWorker(std::move(decodeChunks));
+    }
 
     QList<Token> merged;
     if (!chunkResults.isEmpty()) {
         merged = chunkResults.first();
+        MergedPrefix prefix;
         for (qsizetype i = 1; i < chunkResults.size(); ++i)
-            merged = mergeChunks(merged, chunkResults[i]);
+            mergeInto(merged, chunkResults[i], prefix);
         if (merged.size() >= 2)
             std::stable_sort(merged.begin(), merged.end(),
                 [](const Token &a, const Token &b) { return a.timestamp < b.timestamp; });
@@ -164,6 +196,36 @@ QList<ChunkProcessor::Token> ChunkProcessor::mergeChunks(
     return mergeUsingMatches(subsequence, leftOverlap, rightOverlap, left, right);
 }
 
+void ChunkProcessor::mergeInto(QList<Token> &merged, const QList<Token> &right, MergedPrefix &prefix) const
+{
+    if (merged.isEmpty() || right.isEmpty() || !(overlapSeconds >= 0)) {
+        merged = mergeChunks(merged, right);
+        prefix = {};
+        return;
+    }
+    // A merge reads only the tokens that reach into the right list's overlap
+    // and keeps every token before the first of them as it is: only the tail
+    // from there on is merged, and the list is not copied whole each time.
+    // Tokens before the prefix found for an earlier right list that began no
+    // later are still before this one's overlap.
+    const double f = frameTime();
+    const qint64 rightStartFrame = right.first().timestamp;
+    const double rightStart = rightStartFrame * f;
+    if (rightStartFrame < prefix.rightStartFrame)
+        prefix = {};
+    qsizetype keep = std::min(prefix.length, merged.size() - 1);
+    while (keep < merged.size() - 1 && !(merged[keep].timestamp * f + f > rightStart - overlapSeconds))
+        ++keep;
+    prefix = {keep, rightStartFrame};
+    if (keep == 0) {
+        merged = mergeChunks(merged, right);
+        return;
+    }
+    const QList<Token> tail = mergeChunks(merged.mid(keep), right);
+    merged.resize(keep);
+    merged.append(tail);
+}
+
 QList<ChunkProcessor::Token> ChunkProcessor::midpointSplit(
     const QList<Token> &left, const QList<Token> &right, qint64 leftEndFrame, qint64 rightStartFrame) const
 {
@@ -190,56 +252,99 @@ QList<ChunkProcessor::Token> ChunkProcessor::midpointSplit(
 
 namespace {
 
-bool matches(const ChunkProcessor::IndexedToken &a, const ChunkProcessor::IndexedToken &b, double tolerance)
+// The overlap's tokens as plain arrays of ids and start times: the match
+// scans below read them once for every pair.
+class OverlapPairs
 {
-    return a.token.token == b.token.token && std::abs(a.start - b.start) < tolerance;
-}
+public:
+    OverlapPairs(const QList<ChunkProcessor::IndexedToken> &left,
+        const QList<ChunkProcessor::IndexedToken> &right, double tolerance)
+        : m_tolerance(tolerance)
+    {
+        m_leftIds.reserve(size_t(left.size()));
+        m_leftStarts.reserve(size_t(left.size()));
+        for (const auto &token : left) {
+            m_leftIds.push_back(token.token.token);
+            m_leftStarts.push_back(token.start);
+        }
+        m_rightIds.reserve(size_t(right.size()));
+        m_rightStarts.reserve(size_t(right.size()));
+        for (const auto &token : right) {
+            m_rightIds.push_back(token.token.token);
+            m_rightStarts.push_back(token.start);
+        }
+    }
+
+    qsizetype leftSize() const { return qsizetype(m_leftIds.size()); }
+    qsizetype rightSize() const { return qsizetype(m_rightIds.size()); }
+    // The same word at about the same time.
+    bool matches(qsizetype i, qsizetype j) const
+    {
+        return m_leftIds[size_t(i)] == m_rightIds[size_t(j)]
+            && std::abs(m_leftStarts[size_t(i)] - m_rightStarts[size_t(j)]) < m_tolerance;
+    }
+
+private:
+    double m_tolerance;
+    std::vector<int> m_leftIds;
+    std::vector<double> m_leftStarts;
+    std::vector<int> m_rightIds;
+    std::vector<double> m_rightStarts;
+};
 
 } // namespace
 
 QList<ChunkProcessor::Match> ChunkProcessor::findContiguousMatches(
     const QList<IndexedToken> &left, const QList<IndexedToken> &right, double tolerance) const
 {
-    QList<Match> best;
-    for (qsizetype i = 0; i < left.size(); ++i) {
-        for (qsizetype j = 0; j < right.size(); ++j) {
-            if (!matches(left[i], right[j], tolerance))
+    const OverlapPairs pairs(left, right, tolerance);
+    const qsizetype l = pairs.leftSize();
+    const qsizetype r = pairs.rightSize();
+    qsizetype bestLength = 0;
+    qsizetype bestLeft = 0;
+    qsizetype bestRight = 0;
+    for (qsizetype i = 0; i < l; ++i) {
+        for (qsizetype j = 0; j < r; ++j) {
+            if (!pairs.matches(i, j))
                 continue;
             // A run whose predecessor pair matches lies inside a longer run found before.
-            if (i > 0 && j > 0 && matches(left[i - 1], right[j - 1], tolerance))
+            if (i > 0 && j > 0 && pairs.matches(i - 1, j - 1))
                 continue;
             qsizetype length = 0;
-            while (i + length < left.size() && j + length < right.size()
-                && matches(left[i + length], right[j + length], tolerance))
+            while (i + length < l && j + length < r && pairs.matches(i + length, j + length))
                 ++length;
-            if (length > best.size()) {
-                best.clear();
-                for (qsizetype k = 0; k < length; ++k)
-                    best.append({int(i + k), int(j + k)});
+            if (length > bestLength) {
+                bestLength = length;
+                bestLeft = i;
+                bestRight = j;
             }
         }
     }
+    QList<Match> best;
+    best.reserve(bestLength);
+    for (qsizetype k = 0; k < bestLength; ++k)
+        best.append({int(bestLeft + k), int(bestRight + k)});
     return best;
 }
 
 QList<ChunkProcessor::Match> ChunkProcessor::findCommonSubsequenceMatches(
     const QList<IndexedToken> &left, const QList<IndexedToken> &right, double tolerance) const
 {
-    const qsizetype rows = left.size() + 1;
-    const qsizetype columns = right.size() + 1;
+    const OverlapPairs pairs(left, right, tolerance);
+    const qsizetype rows = pairs.leftSize() + 1;
+    const qsizetype columns = pairs.rightSize() + 1;
     std::vector<int> table(size_t(rows * columns), 0);
     auto cell = [&](qsizetype i, qsizetype j) -> int & { return table[size_t(i * columns + j)]; };
     for (qsizetype i = 1; i < rows; ++i)
         for (qsizetype j = 1; j < columns; ++j)
-            cell(i, j) = matches(left[i - 1], right[j - 1], tolerance)
-                ? cell(i - 1, j - 1) + 1
-                : std::max(cell(i - 1, j), cell(i, j - 1));
-    QList<Match> pairs;
-    qsizetype i = left.size();
-    qsizetype j = right.size();
+            cell(i, j) = pairs.matches(i - 1, j - 1) ? cell(i - 1, j - 1) + 1
+                                                     : std::max(cell(i - 1, j), cell(i, j - 1));
+    QList<Match> matched;
+    qsizetype i = rows - 1;
+    qsizetype j = columns - 1;
     while (i > 0 && j > 0) {
-        if (matches(left[i - 1], right[j - 1], tolerance)) {
-            pairs.append({int(i - 1), int(j - 1)});
+        if (pairs.matches(i - 1, j - 1)) {
+            matched.append({int(i - 1), int(j - 1)});
             --i;
             --j;
         } else if (cell(i, j - 1) >= cell(i - 1, j)) {
@@ -248,8 +353,8 @@ QList<ChunkProcessor::Match> ChunkProcessor::findCommonSubsequenceMatches(
             --i;
         }
     }
-    std::reverse(pairs.begin(), pairs.end());
-    return pairs;
+    std::reverse(matched.begin(), matched.end());
+    return matched;
 }
 
 QList<ChunkProcessor::Token> ChunkProcessor::mergeUsingMatches(const QList<Match> &matchList,

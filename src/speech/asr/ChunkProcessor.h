@@ -1,6 +1,7 @@
 #pragma once
 
 #include "speech/asr/ASRResult.h"
+#include "speech/asr/AsrManager.h"
 #include "speech/models/StreamingAudioSampleSource.h"
 
 #include <QList>
@@ -11,8 +12,6 @@
 #include <memory>
 
 namespace voxtide {
-
-class AsrManager;
 
 // Transcribes audio longer than one window in overlapping chunks, each decoded
 // from a reset state, and merges the chunks' tokens across the overlaps.
@@ -59,9 +58,21 @@ struct ChunkProcessor
         const QList<IndexedToken> &rightOverlap, const QList<Token> &left, const QList<Token> &right) const;
 
 private:
+    // How much of a merged list lay before the overlap of the last right list merged into it.
+    struct MergedPrefix
+    {
+        qsizetype length = 0;
+        qint64 rightStartFrame = 0;
+    };
+    // Reads and decodes every chunk in turn, each from a reset state; synchronous.
+    QList<QList<Token>> decodeAll(const AsrManager::WindowPass &pass, TdtDecoderState &state) const;
+    // merged = mergeChunks(merged, right), merging only the tail the right list can reach.
+    void mergeInto(QList<Token> &merged, const QList<Token> &right, MergedPrefix &prefix) const;
     double frameTime() const;
     QList<Token> midpointSplit(const QList<Token> &left, const QList<Token> &right, qint64 leftEndFrame,
         qint64 rightStartFrame) const;
 };
 
 } // namespace voxtide
+
+Q_DECLARE_TYPEINFO(voxtide::ChunkProcessor::Token, Q_PRIMITIVE_TYPE);

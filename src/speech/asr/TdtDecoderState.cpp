@@ -3,6 +3,8 @@
 #include "ANEMemoryUtils.h"
 #include "ASRError.h"
 
+#include <algorithm>
+
 using tovella::ml::DataType;
 using tovella::ml::MultiArray;
 
@@ -14,22 +16,8 @@ std::shared_ptr<MultiArray> zeroedStateArray()
 {
     auto array = ANEMemoryUtils::createAlignedArray(
         {TdtDecoderState::layers, 1, TdtDecoderState::hiddenSize}, DataType::Float32, false);
-    auto *data = static_cast<float *>(array->dataPointer());
-    for (qint64 i = 0; i < array->count(); ++i)
-        data[array->offsetOf(i)] = 0.0f;
+    TdtDecoderState::zeroArrayContents(*array);
     return array;
-}
-
-void zero(MultiArray &array)
-{
-    if (array.dataType() == DataType::Float32) {
-        auto *data = static_cast<float *>(array.dataPointer());
-        for (qint64 i = 0; i < array.count(); ++i)
-            data[array.offsetOf(i)] = 0.0f;
-        return;
-    }
-    for (qint64 i = 0; i < array.count(); ++i)
-        array.setValue(i, 0);
 }
 
 } // namespace
@@ -55,9 +43,9 @@ TdtDecoderState TdtDecoderState::makeOrFail()
 void TdtDecoderState::reset()
 {
     if (hiddenState)
-        zero(*hiddenState);
+        zeroArrayContents(*hiddenState);
     if (cellState)
-        zero(*cellState);
+        zeroArrayContents(*cellState);
     lastToken.reset();
     predictorOutput.reset();
     timeJump.reset();
@@ -71,9 +59,29 @@ void TdtDecoderState::update(const tovella::ml::FeatureProvider &outputs)
         cellState = value->multiArrayValue();
 }
 
+void TdtDecoderState::zeroArrayContents(MultiArray &array)
+{
+    if (array.dataType() == DataType::Float32) {
+        auto *data = static_cast<float *>(array.dataPointer());
+        if (array.isContiguous()) {
+            std::fill(data, data + array.count(), 0.0f);
+            return;
+        }
+        for (qint64 i = 0; i < array.count(); ++i)
+            data[array.offsetOf(i)] = 0.0f;
+        return;
+    }
+    for (qint64 i = 0; i < array.count(); ++i)
+        array.setValue(i, 0);
+}
+
 void TdtDecoderState::copyArrayContents(const MultiArray &source, MultiArray &destination)
 {
     if (source.dataType() == DataType::Float32 && destination.dataType() == DataType::Float32) {
+        if (source.count() == destination.count() && source.isContiguous() && destination.isContiguous()) {
+            destination.copyFrom(source);
+            return;
+        }
         const auto *from = static_cast<const float *>(source.dataPointer());
         auto *to = static_cast<float *>(destination.dataPointer());
         for (qint64 i = 0; i < destination.count(); ++i)

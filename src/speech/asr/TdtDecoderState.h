@@ -31,6 +31,8 @@ struct TdtDecoderState
     void reset();
     // Takes "h_out" and "c_out" from a prediction's outputs, where present as arrays.
     void update(const tovella::ml::FeatureProvider &outputs);
+    // Sets every element to zero, honouring the array's strides.
+    static void zeroArrayContents(tovella::ml::MultiArray &array);
     static void copyArrayContents(
         const tovella::ml::MultiArray &source, tovella::ml::MultiArray &destination);
 

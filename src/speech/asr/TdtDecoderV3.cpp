@@ -1,6 +1,5 @@
 #include "TdtDecoderV3.h"
 
-#include "ANEMemoryUtils.h"
 #include "ASRError.h"
 
 #include <algorithm>
@@ -38,8 +37,9 @@ void stridedCopy(
             std::memmove(destination, source, size_t(count) * sizeof(float));
         return;
     }
-    for (qint64 i = 0; i < count; ++i)
-        destination[i * destinationStride] = source[i * sourceStride];
+    for (const float *end = source + count * sourceStride; source != end;
+         source += sourceStride, destination += destinationStride)
+        *destination = *source;
 }
 
 } // namespace
@@ -75,22 +75,35 @@ EncoderFrameView::EncoderFrameView(std::shared_ptr<MultiArray> array, qint64 val
     // its stride: frame i lies i time strides from it.
     m_timeBaseOffset = 0;
     m_basePointer = static_cast<const float *>(m_array->dataPointer());
+    m_copyableSizes = fitsInt32(m_hiddenSize) && fitsInt32(m_hiddenStride);
+}
+
+qint64 EncoderFrameView::frameOffset(qint64 index) const
+{
+    if (index < 0 || index >= m_count)
+        fail(QStringLiteral("Encoder frame index out of range: %1").arg(index));
+    if (m_hiddenStride == 0)
+        fail(QStringLiteral("Invalid hidden stride: 0"));
+    if (!m_copyableSizes) {
+        if (!fitsInt32(m_hiddenSize))
+            fail(QStringLiteral("Hidden size exceeds supported range"));
+        fail(QStringLiteral("Hidden stride exceeds supported range"));
+    }
+    return index * m_timeStride + m_timeBaseOffset;
 }
 
 void EncoderFrameView::copyFrame(qint64 index, float *destination, qint64 destinationStride) const
 {
-    if (index < 0 || index >= m_count)
-        fail(QStringLiteral("Encoder frame index out of range: %1").arg(index));
-    const float *source = m_basePointer + (index * m_timeStride + m_timeBaseOffset);
-    if (m_hiddenStride == 0)
-        fail(QStringLiteral("Invalid hidden stride: 0"));
-    if (!fitsInt32(m_hiddenSize))
-        fail(QStringLiteral("Hidden size exceeds supported range"));
-    if (!fitsInt32(m_hiddenStride))
-        fail(QStringLiteral("Hidden stride exceeds supported range"));
+    const float *source = m_basePointer + frameOffset(index);
     if (!fitsInt32(destinationStride))
         fail(QStringLiteral("Destination stride exceeds supported range"));
     stridedCopy(m_hiddenSize, source, m_hiddenStride, destination, destinationStride);
+}
+
+std::shared_ptr<MultiArray> EncoderFrameView::frameArray() const
+{
+    return MultiArray::view(m_array, frameOffset(0), {1, m_hiddenSize, 1},
+        {m_hiddenSize * std::abs(m_hiddenStride), m_hiddenStride, 1});
 }
 
 // ----------------------------------------------------------------------------
@@ -165,8 +178,9 @@ void TdtDecoderV3::prepareDecoderProjection(const MultiArray &projection, MultiA
     if (projection.dataType() != DataType::Float32)
         fail(QStringLiteral("Unsupported decoder projection type: ")
             + tovella::ml::dataTypeName(projection.dataType()));
-    if (decoderStep.dataType() != DataType::Float32
-        || decoderStep.shape() != QList<qint64> {1, decoderHiddenSize, 1})
+    const QList<qint64> &stepShape = decoderStep.shape();
+    if (decoderStep.dataType() != DataType::Float32 || stepShape.size() != 3 || stepShape[0] != 1
+        || stepShape[1] != decoderHiddenSize || stepShape[2] != 1)
         fail(QStringLiteral("Prepared decoder step shape mismatch: ") + shapeDescription(decoderStep));
     int hiddenAxis = 0;
     int timeAxis = 0;
@@ -206,7 +220,51 @@ void TdtDecoderV3::prepareDecoderProjection(const MultiArray &projection, MultiA
 
 namespace {
 
-// The per-call arrays and the two model steps of one decoding call.
+// The prediction network's input: the label and the state, set before every step.
+class DecoderStepInput : public FeatureProvider
+{
+public:
+    DecoderStepInput(std::shared_ptr<MultiArray> targets, std::shared_ptr<MultiArray> targetLength)
+        : m_targets(std::move(targets))
+        , m_targetLength(std::move(targetLength))
+    { }
+
+    void setState(const TdtDecoderState &state)
+    {
+        if (m_hidden != state.hiddenState)
+            m_hidden = state.hiddenState;
+        if (m_cell != state.cellState)
+            m_cell = state.cellState;
+    }
+
+    QSet<QString> featureNames() const override
+    {
+        return {QStringLiteral("targets"), QStringLiteral("target_length"), QStringLiteral("h_in"),
+            QStringLiteral("c_in")};
+    }
+    std::optional<FeatureValue> featureValue(const QString &name) const override
+    {
+        const std::shared_ptr<MultiArray> *array = name == u"targets" ? &m_targets
+            : name == u"target_length"                                ? &m_targetLength
+            : name == u"h_in"                                         ? &m_hidden
+            : name == u"c_in"                                         ? &m_cell
+                                                                      : nullptr;
+        // A state without arrays gives the model no such input, as a
+        // dictionary without those entries would.
+        if (!array || !*array)
+            return std::nullopt;
+        return FeatureValue::fromMultiArray(*array);
+    }
+
+private:
+    std::shared_ptr<MultiArray> m_targets;
+    std::shared_ptr<MultiArray> m_targetLength;
+    std::shared_ptr<MultiArray> m_hidden;
+    std::shared_ptr<MultiArray> m_cell;
+};
+
+// The per-call arrays and the two model steps of one decoding call. Every
+// array, input and option is made once per call: a step only rewrites values.
 class DecodingCall
 {
 public:
@@ -222,43 +280,59 @@ public:
         int duration = 0;
     };
 
-    DecodingCall(const TdtDecoderV3 &decoder, tovella::ml::PredictionOptions &options, Model &decoderModel,
-        Model &jointModel, const EncoderFrameView &view)
+    DecodingCall(const TdtDecoderV3 &decoder, const tovella::ml::PredictionOptions &options,
+        Model &decoderModel, Model &jointModel, const EncoderFrameView &view)
         : m_decoder(decoder)
-        , m_options(options)
+        , m_decoderOptions(options)
+        , m_jointOptions(options)
         , m_decoderModel(decoderModel)
         , m_jointModel(jointModel)
         , m_view(view)
     {
         m_targets = MultiArray::create({1, 1}, DataType::Int32);
-        m_targetLength = MultiArray::create({1}, DataType::Int32);
-        static_cast<qint32 *>(m_targetLength->dataPointer())[0] = 1;
-        m_encoderStep
-            = ANEMemoryUtils::createAlignedArray({1, view.hiddenSize(), 1}, DataType::Float32, true);
-        m_decoderStep = ANEMemoryUtils::createAlignedArray(
-            {1, TdtDecoderV3::decoderHiddenSize, 1}, DataType::Float32, true);
+        auto targetLength = MultiArray::create({1}, DataType::Int32);
+        static_cast<qint32 *>(targetLength->dataPointer())[0] = 1;
+        m_decoderInput = std::make_unique<DecoderStepInput>(m_targets, std::move(targetLength));
+        // The joint reads each frame where the encoder left it: the encoder
+        // step is a view moved from frame to frame, not a copy of it. The
+        // decoder step is contiguous: padding each value of a [1, N, 1] step
+        // to a row of its own would spread it over N cache lines.
+        m_encoderStep = view.frameArray();
+        m_decoderStep = MultiArray::create({1, TdtDecoderV3::decoderHiddenSize, 1}, DataType::Float32);
         m_jointInput = std::make_unique<ReusableJointInput>(m_encoderStep, m_decoderStep);
-        m_encoderStepStride = m_encoderStep->strides()[1];
+        m_encoderStepLast = m_encoderStep->offsetOf(m_encoderStep->count() - 1);
+        m_decoderStepLast = m_decoderStep->offsetOf(m_decoderStep->count() - 1);
         m_tokenId = MultiArray::create({1, 1, 1}, DataType::Int32);
         m_tokenProb = MultiArray::create({1, 1, 1}, DataType::Float32);
         m_duration = MultiArray::create({1, 1, 1}, DataType::Int32);
+        m_jointOptions.outputBackings = {
+            {QStringLiteral("token_id"), m_tokenId},
+            {QStringLiteral("token_prob"), m_tokenProb},
+            {QStringLiteral("duration"), m_duration},
+        };
     }
 
     PredictionStep predict(int label, const TdtDecoderState &state)
     {
         static_cast<qint32 *>(m_targets->dataPointer())[0] = label;
-        DictionaryFeatureProvider inputs;
-        inputs.setArray(QStringLiteral("targets"), m_targets);
-        inputs.setArray(QStringLiteral("target_length"), m_targetLength);
-        inputs.setArray(QStringLiteral("h_in"), state.hiddenState);
-        inputs.setArray(QStringLiteral("c_in"), state.cellState);
-        m_options.outputBackings = {
-            {QStringLiteral("h_out"), state.hiddenState},
-            {QStringLiteral("c_out"), state.cellState},
-        };
-        auto outputs = m_decoderModel.prediction(inputs, m_options);
+        m_decoderInput->setState(state);
+        // The state's arrays take the new state in place; the options change
+        // only when the state's arrays do.
+        if (m_backedHidden != state.hiddenState || m_backedCell != state.cellState
+            || m_decoderOptions.outputBackings.isEmpty()) {
+            m_backedHidden = state.hiddenState;
+            m_backedCell = state.cellState;
+            m_decoderOptions.outputBackings = {
+                {QStringLiteral("h_out"), state.hiddenState},
+                {QStringLiteral("c_out"), state.cellState},
+            };
+        }
+        auto outputs = m_decoderModel.prediction(*m_decoderInput, m_decoderOptions);
         PredictionStep step {state, nullptr};
-        step.state.update(*outputs);
+        // The model wrote h_out and c_out into the state's own arrays; a state
+        // without arrays takes the ones it answered.
+        if (!state.hiddenState || !state.cellState)
+            step.state.update(*outputs);
         step.output = TdtDecoderV3::extractFeatureArray(
             *outputs, QStringLiteral("decoder"), QStringLiteral("Invalid decoder output"));
         return step;
@@ -269,58 +343,49 @@ public:
     {
         if (projection)
             TdtDecoderV3::prepareDecoderProjection(*projection, *m_decoderStep);
-        auto *encoderStep = static_cast<float *>(m_encoderStep->dataPointer());
-        m_view.copyFrame(frame, encoderStep, m_encoderStepStride);
-        touch(*m_encoderStep);
-        touch(*m_decoderStep);
+        m_encoderStep->moveView(m_view.frameOffset(frame));
+        touch(*m_encoderStep, m_encoderStepLast);
+        touch(*m_decoderStep, m_decoderStepLast);
 
-        m_options.outputBackings = {
-            {QStringLiteral("token_id"), m_tokenId},
-            {QStringLiteral("token_prob"), m_tokenProb},
-            {QStringLiteral("duration"), m_duration},
-        };
-        auto outputs = m_jointModel.prediction(*m_jointInput, m_options);
-        auto tokenId = output(*outputs, QStringLiteral("token_id"));
-        auto tokenProb = output(*outputs, QStringLiteral("token_prob"));
-        auto duration = output(*outputs, QStringLiteral("duration"));
-        if (tokenId->count() != 1 || tokenProb->count() != 1 || duration->count() != 1)
+        // The outputs land in the backings (the model copies them there when
+        // it answers arrays of its own), so they are read from there.
+        m_jointModel.prediction(*m_jointInput, m_jointOptions);
+        if (m_tokenId->count() != 1 || m_tokenProb->count() != 1 || m_duration->count() != 1)
             fail(QStringLiteral("Joint decision returned unexpected tensor shapes"));
         JointAnswer answer;
-        answer.token = int(tokenId->value(0));
-        answer.confidence = TdtDecoderV3::clampedConfidence(float(tokenProb->value(0)));
-        answer.duration = m_decoder.durationFromBin(int(duration->value(0)));
+        answer.token = static_cast<const qint32 *>(m_tokenId->dataPointer())[0];
+        answer.confidence
+            = TdtDecoderV3::clampedConfidence(static_cast<const float *>(m_tokenProb->dataPointer())[0]);
+        answer.duration
+            = m_decoder.durationFromBin(static_cast<const qint32 *>(m_duration->dataPointer())[0]);
         return answer;
     }
 
 private:
-    static std::shared_ptr<MultiArray> output(const FeatureProvider &outputs, const QString &name)
-    {
-        auto value = outputs.featureValue(name);
-        if (!value || !value->multiArrayValue())
-            fail(QStringLiteral("Joint decision output missing ") + name);
-        return value->multiArrayValue();
-    }
-
     // Reads the first and last element so the step's memory is resident
     // before the joint network reads it.
-    static void touch(const MultiArray &array)
+    static void touch(const MultiArray &array, qint64 lastOffset)
     {
         const auto *data = static_cast<const volatile float *>(array.dataPointer());
         (void)data[0];
-        (void)data[array.offsetOf(array.count() - 1)];
+        (void)data[lastOffset];
     }
 
     const TdtDecoderV3 &m_decoder;
-    tovella::ml::PredictionOptions &m_options;
+    tovella::ml::PredictionOptions m_decoderOptions;
+    tovella::ml::PredictionOptions m_jointOptions;
     Model &m_decoderModel;
     Model &m_jointModel;
     const EncoderFrameView &m_view;
     std::shared_ptr<MultiArray> m_targets;
-    std::shared_ptr<MultiArray> m_targetLength;
+    std::unique_ptr<DecoderStepInput> m_decoderInput;
+    std::shared_ptr<MultiArray> m_backedHidden;
+    std::shared_ptr<MultiArray> m_backedCell;
     std::shared_ptr<MultiArray> m_encoderStep;
     std::shared_ptr<MultiArray> m_decoderStep;
     std::unique_ptr<ReusableJointInput> m_jointInput;
-    qint64 m_encoderStepStride = 1;
+    qint64 m_encoderStepLast = 0;
+    qint64 m_decoderStepLast = 0;
     std::shared_ptr<MultiArray> m_tokenId;
     std::shared_ptr<MultiArray> m_tokenProb;
     std::shared_ptr<MultiArray> m_duration;
@@ -356,9 +421,8 @@ TdtHypothesis TdtDecoderV3::decode(std::shared_ptr<MultiArray> encoderOutput, in
     auto label = [&] { return hypothesis.lastToken.value_or(tdt.blankId); };
 
     if (!decoderState.lastToken && !decoderState.predictorOutput) {
-        const TdtDecoderState fresh = TdtDecoderState::makeOrFail();
-        TdtDecoderState::copyArrayContents(*fresh.hiddenState, *decoderState.hiddenState);
-        TdtDecoderState::copyArrayContents(*fresh.cellState, *decoderState.cellState);
+        TdtDecoderState::zeroArrayContents(*decoderState.hiddenState);
+        TdtDecoderState::zeroArrayContents(*decoderState.cellState);
         auto step = call.predict(tdt.blankId, decoderState);
         decoderState.predictorOutput = step.output;
         step.state.predictorOutput.reset();

@@ -32,6 +32,12 @@ public:
 
     // Copies the frame's hidden values to destination, destinationStride apart.
     void copyFrame(qint64 index, float *destination, qint64 destinationStride) const;
+    // Where the frame begins, in elements from the array's data pointer.
+    // Throws what copyFrame throws for a frame it cannot read.
+    qint64 frameOffset(qint64 index) const;
+    // A [1, hidden, 1] view of frame 0 of the array, to be moved from frame
+    // to frame with MultiArray::moveView and frameOffset.
+    std::shared_ptr<tovella::ml::MultiArray> frameArray() const;
 
 private:
     std::shared_ptr<tovella::ml::MultiArray> m_array;
@@ -43,6 +49,7 @@ private:
     qint64 m_hiddenStride = 0;
     qint64 m_timeBaseOffset = 0;
     const float *m_basePointer = nullptr;
+    bool m_copyableSizes = true; // hidden size and stride fit 32 bits
 };
 
 // The joint network's input: the two step arrays, rewritten before every evaluation.
