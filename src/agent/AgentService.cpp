@@ -118,15 +118,10 @@ std::optional<QString> AgentService::clipboardText() const
 {
     if (!m_pasteboard)
         return std::nullopt;
-    std::optional<QString> text = m_pasteboard->string();
-    if (!text)
-        return std::nullopt;
     // A password manager marks what it copies; a secret never goes to the backend.
-    for (const auto &format : m_pasteboard->save().formats) {
-        if (format.first == kPasswordManagerHint)
-            return std::nullopt;
-    }
-    return text;
+    if (m_pasteboard->hasFormat(kPasswordManagerHint))
+        return std::nullopt;
+    return m_pasteboard->string();
 }
 
 void AgentService::startConversation()

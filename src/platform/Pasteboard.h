@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QString>
 
+#include <algorithm>
 #include <optional>
 
 namespace tovella {
@@ -33,6 +34,14 @@ public:
     virtual void clearContents() = 0;
     virtual void setString(const QString &text) = 0;
     virtual Snapshot save() const = 0;
+    // Whether the clipboard offers this format now, by the name a snapshot
+    // keeps it under.
+    virtual bool hasFormat(const QString &format) const
+    {
+        const Snapshot snapshot = save();
+        return std::any_of(snapshot.formats.cbegin(), snapshot.formats.cend(),
+            [&format](const auto &held) { return held.first == format; });
+    }
     // Puts a snapshot back; an empty one clears the clipboard.
     virtual void restore(const Snapshot &snapshot) = 0;
 
