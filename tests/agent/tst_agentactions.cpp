@@ -20,12 +20,14 @@
 #include "agent/InsertTextAction.h"
 #include "agent/MailActions.h"
 #include "agent/OrganizerActions.h"
+#include "model/TextOutput.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
@@ -113,6 +115,7 @@ private:
     test::FakeRunningApplications m_running;
     test::FakeAccessibility m_accessibility;
     test::FakeKeySynthesizer m_keys;
+    std::unique_ptr<TextOutput> m_output;
     std::unique_ptr<AppleScriptBridge> m_bridge;
 };
 
@@ -152,6 +155,8 @@ void AgentActionsTest::init()
     desktop.running = &m_running;
     desktop.accessibility = &m_accessibility;
     desktop.keys = &m_keys;
+    m_output = std::make_unique<TextOutput>(&m_pasteboard, &m_keys, &m_clock, &m_running, &m_accessibility);
+    desktop.output = m_output.get();
     desktop.ownProcessId = QCoreApplication::applicationPid();
     m_bridge = std::make_unique<AppleScriptBridge>(desktop);
 }
@@ -159,6 +164,7 @@ void AgentActionsTest::init()
 void AgentActionsTest::cleanup()
 {
     m_bridge.reset();
+    m_output.reset();
 }
 
 void AgentActionsTest::emailFallsBackToAMailLink()
@@ -592,10 +598,14 @@ void AgentActionsTest::insertByPaste()
     QCOMPARE(m_pasteboard.formats(), before);
     QVERIFY(m_clock.elapsedMs() >= InsertTextAction::activationPauseMs + InsertTextAction::restorePauseMs);
 
-    // A paste key that could not be posted leaves the text on the clipboard.
+    // A paste key that could not be posted leaves the text on the clipboard,
+    // and the shared output tells whoever reports it to the user.
+    QSignalSpy failed(m_output.get(), &TextOutput::keystrokeFailed);
     m_keys.accepts = false;
     QCOMPARE(insert(QStringLiteral("again")), QStringLiteral("clipboard_fallback"));
     QCOMPARE(m_pasteboard.string(), QStringLiteral("again"));
+    QCOMPARE(failed.count(), 1);
+    QVERIFY(!m_output->holdsSavedClipboard());
 }
 
 void AgentActionsTest::insertIntoTerminal()

@@ -1,5 +1,8 @@
 #include "TestTargetApp.h"
+#include "model/TextOutput.h"
+#include "platform/Clock.h"
 #include "platform/desktop/QtPasteboard.h"
+#include "platform/desktop/XTestKeySynthesizer.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -324,6 +327,41 @@ private Q_SLOTS:
         QVERIFY(targetSees({{QStringLiteral("text/plain"), QByteArray("for a moment")}}, true));
         pasteboard.restore(snapshot);
         QVERIFY(targetSees(expected, true));
+    }
+
+    // The roads that borrow the clipboard and give it back: the copy that
+    // reads a selection (quick rewrite, panel) and the temporary paste
+    // (transcripts, the agent's insert), through the one text output, with
+    // another application owning the clipboard and then taking the keys.
+    void borrowedClipboardComesBackWhole()
+    {
+        const Formats secret {{QStringLiteral("text/plain"), QByteArray("hunter2")},
+            {QStringLiteral("x-kde-passwordManagerHint"), QByteArray("secret")}};
+        QtPasteboard pasteboard;
+        XTestKeySynthesizer keys(Clock::system());
+        TextOutput output(&pasteboard, &keys, Clock::system(), nullptr, nullptr);
+        QSignalSpy changed(&pasteboard, &Pasteboard::changed);
+        QVERIFY(m_target.setClipboard(secret));
+        QTRY_VERIFY_WITH_TIMEOUT(changed.count() > 0, 10'000);
+        QVERIFY(m_target.setText(QStringLiteral("selected words"), true));
+        QVERIFY(m_target.activateAndWait());
+
+        std::optional<QString> copied;
+        output.copySelection({30, 150}, this,
+            [&](const std::optional<QString> &text) { copied = text.value_or(QStringLiteral("(nothing)")); });
+        QTRY_VERIFY_WITH_TIMEOUT(copied.has_value(), 10'000);
+        QCOMPARE(*copied, QStringLiteral("selected words"));
+        QTRY_VERIFY_WITH_TIMEOUT(!output.holdsSavedClipboard(), 10'000);
+        QVERIFY(targetSees(secret, true));
+
+        std::optional<bool> pasted;
+        output.pasteTemporarily(QStringLiteral("pasted words"), 300, this, [&](bool ok) { pasted = ok; });
+        QVERIFY(m_target.waitForState(
+            [](const QJsonObject &state) { return state.value("text").toString() == u"pasted words"; }));
+        QTRY_VERIFY_WITH_TIMEOUT(pasted.has_value(), 10'000);
+        QVERIFY(*pasted);
+        QVERIFY(targetSees(secret, true));
+        QVERIFY(pasteboard.hasFormat(QStringLiteral("x-kde-passwordManagerHint")));
     }
 
     void anOwnerThatFallsSilentKeepsWhatItGave()
