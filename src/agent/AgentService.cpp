@@ -57,6 +57,7 @@ AgentService::~AgentService()
     // Tasks still waiting resume now, with a cancellation, while every member
     // is alive, and find themselves stale.
     ++m_conversation;
+    stopRunningTool();
     m_client->cancel();
 }
 
@@ -149,9 +150,16 @@ void AgentService::startConversation()
     setState(AgentState::ready());
 }
 
+void AgentService::stopRunningTool()
+{
+    if (m_runningTool)
+        std::exchange(m_runningTool, nullptr)->cancel();
+}
+
 void AgentService::endConversation()
 {
     ++m_conversation;
+    stopRunningTool();
     m_client->cancel();
     setState(AgentState::idle());
     clearLog();

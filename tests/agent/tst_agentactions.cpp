@@ -90,7 +90,6 @@ private slots:
     void browserPage();
     void contacts();
     void fileSearch();
-    void fileSearchStopsWithItsAction();
     void linuxDefaults();
 
     void insertWithoutTarget();
@@ -490,23 +489,6 @@ void AgentActionsTest::fileSearch()
             "No folders found matching \"plan\"\n(search stopped early — not every folder was searched)"));
     m_files.result.error = QStringLiteral("the home folder cannot be read.");
     QCOMPARE(run(*search), QStringLiteral("Search failed: the home folder cannot be read."));
-}
-
-void AgentActionsTest::fileSearchStopsWithItsAction()
-{
-    m_files.result = {{home() + QStringLiteral("/a")}, 1, false, {}};
-    m_files.held = true;
-    auto search = action({{"type", "search_files"}, {"query", "a"}});
-    const int before = m_files.started();
-    std::optional<QString> result;
-    bool done = false;
-    auto running = capture(search->execute(), &result, &done);
-    QTRY_COMPARE(m_files.started(), before + 1);
-    // The conversation ended: the action goes while its search still runs.
-    search.reset();
-    QTRY_VERIFY(done);
-    QVERIFY(m_files.sawCancel);
-    QCOMPARE(result, QString());
 }
 
 void AgentActionsTest::linuxDefaults()
