@@ -81,6 +81,8 @@ QString AgentService::insertTargetName() const
 
 const QString &AgentService::greeting()
 {
+    // Only what this desktop can do: no calendar store is reachable here, so
+    // reminders and changes to events always fall back and are not offered.
     static const QString text = QStringList {
         QStringLiteral("How can I help you today?"),
         QString(),
@@ -88,8 +90,7 @@ const QString &AgentService::greeting()
         QString(),
         QStringLiteral("\u2022 Email \u2014 Send or draft emails via your mail application"),
         QStringLiteral("\u2022 Notes \u2014 Create notes in your notes application"),
-        QStringLiteral("\u2022 Reminders \u2014 Set reminders with due dates"),
-        QStringLiteral("\u2022 Calendar \u2014 Create or edit calendar events"),
+        QStringLiteral("\u2022 Calendar \u2014 Add events to your calendar application"),
         QStringLiteral("\u2022 Messages \u2014 Write messages for you to paste and send"),
         QStringLiteral("\u2022 Search \u2014 Find contacts or files on your computer"),
         QStringLiteral("\u2022 Web \u2014 Open URLs in your browser"),

@@ -125,6 +125,7 @@ void AgentActionsTest::init()
     m_runner.answer = {};
     m_opener.calls.clear();
     m_opener.refusal.reset();
+    m_opener.declaredTypes = {QStringLiteral("text/calendar")};
     m_pasteboard.setFormats(
         {{QStringLiteral("text/html"), "<b>earlier</b>"}, {QStringLiteral("text/plain"), "earlier"}});
     m_keys.keystrokes.clear();
@@ -320,6 +321,20 @@ void AgentActionsTest::eventFileReadsBack()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("SUMMARY:Second\n"));
     QVERIFY(!QFileInfo(path).dir().entryList(QDir::Files).contains(QStringLiteral("TovellaEvent.ics.tmp")));
+
+    // Without a calendar application the desktop would hand the file to a
+    // text editor: nothing is opened, and the failure says where the file is.
+    m_opener.refusal.reset();
+    m_opener.calls.clear();
+    m_opener.declaredTypes.clear();
+    auto third = action({{"type", "create_calendar_event"}, {"title", "Third"},
+        {"start_date", "2025-03-15T14:00:00Z"}, {"end_date", "2025-03-15T15:00:00Z"}});
+    QCOMPARE(failure(*third),
+        QStringLiteral("Action error (-1): No calendar application is set on this desktop, so the event was "
+                       "not added. Its file is at ")
+            + path + QStringLiteral(": open it in a calendar application to add it."));
+    QVERIFY(m_opener.calls.isEmpty());
+    m_opener.declaredTypes = {QStringLiteral("text/calendar")};
 }
 
 void AgentActionsTest::eventFileFolderIsPrivate()

@@ -179,7 +179,10 @@ private Q_SLOTS:
         QCOMPARE(states.count(), 1);
         QCOMPARE(turnTexts(), QStringList {AgentService::greeting()});
         QCOMPARE(lastTurn().role, ConversationTurn::Role::assistant);
-        QCOMPARE(agent().greeting().count(u'\n'), 13);
+        // It offers nothing that always falls back on this desktop.
+        QCOMPARE(agent().greeting().count(u'\n'), 12);
+        QVERIFY(!agent().greeting().contains(QStringLiteral("Reminders")));
+        QVERIFY(!agent().greeting().contains(QStringLiteral("edit")));
         QCOMPARE(agent().tools(), AgentService::toolDefinitions());
         QVERIFY(agent().systemPrompt().contains(u"Current date/time: 2025-03-15T"));
         QVERIFY(agent().systemPrompt().contains(u":\n[Text Editor] Dear Bob,\n"));
