@@ -19,8 +19,9 @@ class Pasteboard : public QObject
 public:
     struct Snapshot
     {
-        // MIME type and bytes, in the order the owner offered them; empty when
-        // the clipboard was empty.
+        // Format name (a MIME type, or the name of a target that is none, such
+        // as a password manager's mark) and bytes, in the order the owner
+        // offered them; empty when the clipboard was empty.
         QList<QPair<QString, QByteArray>> formats;
         bool isEmpty() const { return formats.isEmpty(); }
         bool operator==(const Snapshot &) const = default;
