@@ -2,8 +2,9 @@
 // warm (the tree was walked once before timing): a walk of 100,000 entries
 // must stay under 1 s and its peak memory must not grow with the tree. In the
 // same run `find -iname` walks the same tree; ratio_to_reference is our time
-// over its. A last case shows how far past its time bound the walk stops
-// (overshoot_ms, to stay under 100).
+// over its. The last cases show how far past its time bound the walk stops
+// (overshoot_ms, to stay under 100), also inside one folder of 600,000
+// entries, where the entry bound must hold as well.
 
 #include "platform/desktop/HomeFileSearch.h"
 
