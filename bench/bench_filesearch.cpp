@@ -2,8 +2,9 @@
 // warm (the tree was walked once before timing): a walk of 100,000 entries
 // must stay under 1 s and its peak memory must not grow with the tree. In the
 // same run `find -iname` walks the same tree; ratio_to_reference is our time
-// over its. A last case shows how far past its time bound the walk stops
-// (overshoot_ms, to stay under 100).
+// over its. The last cases show how far past its time bound the walk stops
+// (overshoot_ms, to stay under 100), also inside one folder of 600,000
+// entries, where the entry bound must hold as well.
 
 #include "platform/desktop/HomeFileSearch.h"
 
@@ -18,7 +19,10 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
+
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 using namespace tovella;
 
@@ -117,6 +121,48 @@ void BM_HomeFileSearchTimeBound(benchmark::State &state)
     state.counters["overshoot_ms"] = worst;
 }
 BENCHMARK(BM_HomeFileSearchTimeBound)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One folder of 600,000 entries against each bound: the walk must stop
+// within 100 ms of its time bound (overshoot_ms) and after reading no more
+// than its entry bound, with memory that does not follow the folder's size.
+void BM_HomeFileSearchOneHugeFolder(benchmark::State &state)
+{
+    static QTemporaryDir dir;
+    static const QString root = [] {
+        const QByteArray folder = QFile::encodeName(dir.path());
+        for (int i = 0; i < 600'000; ++i) {
+            const QByteArray name = folder + "/entry " + QByteArray::number(i);
+            const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+            if (fd >= 0)
+                ::close(fd);
+        }
+        return dir.path();
+    }();
+    const bool timeBound = state.range(0) == 0;
+    const HomeFileSearch::Bounds bounds = timeBound
+        ? HomeFileSearch::Bounds {10'000'000, std::chrono::milliseconds(50)}
+        : HomeFileSearch::Bounds {200'000, std::chrono::minutes(1)};
+    HomeFileSearch search(root, bounds);
+    const std::atomic_bool cancelled {false};
+    resetPeakMemory();
+    const double before = currentMemoryMB();
+    double worst = 0;
+    qint64 found = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const FileSearchResult result = search.search(QStringLiteral("entry"), false, cancelled);
+        worst = std::max(worst, timer.nsecsElapsed() / 1e6);
+        found = result.total;
+        if (!result.cutShort)
+            state.SkipWithError("the walk read the whole folder");
+    }
+    state.counters["entries_counted"] = double(found);
+    state.counters["peak_growth_MB"] = peakMemoryMB() - before;
+    if (timeBound)
+        state.counters["overshoot_ms"] = worst - 50;
+}
+BENCHMARK(BM_HomeFileSearchOneHugeFolder)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

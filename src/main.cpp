@@ -64,14 +64,6 @@ struct Application
         tovella::APIService::shared();
         tovella::AuthService::shared(); // installs the token refresher and the sign-in listener
 
-        // The agent reaches the desktop through the same stand-ins as the shell.
-        tovella::AppleScriptBridge::Desktop agentDesktop = tovella::AppleScriptBridge::systemDesktop();
-        agentDesktop.pasteboard = &pasteboard;
-        agentDesktop.keys = &keys;
-        agentDesktop.running = &running;
-        agentBridge = std::make_unique<tovella::AppleScriptBridge>(agentDesktop);
-        tovella::AgentBridge::setShared(agentBridge.get());
-
         tovella::AppDelegate::Platform platform;
         platform.inputMonitor = &inputMonitor;
         platform.keys = &keys;
@@ -80,6 +72,17 @@ struct Application
         platform.running = &running;
         platform.authClient = tovella::FirebaseAuthClient::shared();
         delegate = std::make_unique<tovella::AppDelegate>(platform);
+
+        // The agent reaches the desktop through the same stand-ins and the
+        // same text output as the shell.
+        tovella::AppleScriptBridge::Desktop agentDesktop = tovella::AppleScriptBridge::systemDesktop();
+        agentDesktop.pasteboard = &pasteboard;
+        agentDesktop.keys = &keys;
+        agentDesktop.running = &running;
+        agentDesktop.output = delegate->textOutput();
+        agentBridge = std::make_unique<tovella::AppleScriptBridge>(agentDesktop);
+        tovella::AgentBridge::setShared(agentBridge.get());
+
         tovella::FloatingPanelController::shared()->setDesktop(
             delegate->textOutput(), &running, &inputMonitor);
         QObject::connect(

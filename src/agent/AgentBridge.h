@@ -19,6 +19,10 @@ class AgentActionExecutable
 public:
     virtual ~AgentActionExecutable() = default;
     virtual QCoro::Task<QString> execute() = 0;
+    // The conversation that asked for it has ended: work still running on a
+    // worker stops, and what it finds is dropped. Most actions have nothing
+    // to stop.
+    virtual void cancel() { }
 };
 
 // What the frontmost application shows, for the agent's prompt.

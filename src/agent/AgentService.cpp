@@ -57,6 +57,7 @@ AgentService::~AgentService()
     // Tasks still waiting resume now, with a cancellation, while every member
     // is alive, and find themselves stale.
     ++m_conversation;
+    stopRunningTool();
     m_client->cancel();
 }
 
@@ -80,6 +81,8 @@ QString AgentService::insertTargetName() const
 
 const QString &AgentService::greeting()
 {
+    // Only what this desktop can do: no calendar store is reachable here, so
+    // reminders and changes to events always fall back and are not offered.
     static const QString text = QStringList {
         QStringLiteral("How can I help you today?"),
         QString(),
@@ -87,8 +90,7 @@ const QString &AgentService::greeting()
         QString(),
         QStringLiteral("\u2022 Email \u2014 Send or draft emails via your mail application"),
         QStringLiteral("\u2022 Notes \u2014 Create notes in your notes application"),
-        QStringLiteral("\u2022 Reminders \u2014 Set reminders with due dates"),
-        QStringLiteral("\u2022 Calendar \u2014 Create or edit calendar events"),
+        QStringLiteral("\u2022 Calendar \u2014 Add events to your calendar application"),
         QStringLiteral("\u2022 Messages \u2014 Write messages for you to paste and send"),
         QStringLiteral("\u2022 Search \u2014 Find contacts or files on your computer"),
         QStringLiteral("\u2022 Web \u2014 Open URLs in your browser"),
@@ -118,15 +120,10 @@ std::optional<QString> AgentService::clipboardText() const
 {
     if (!m_pasteboard)
         return std::nullopt;
-    std::optional<QString> text = m_pasteboard->string();
-    if (!text)
-        return std::nullopt;
     // A password manager marks what it copies; a secret never goes to the backend.
-    for (const auto &format : m_pasteboard->save().formats) {
-        if (format.first == kPasswordManagerHint)
-            return std::nullopt;
-    }
-    return text;
+    if (m_pasteboard->hasFormat(kPasswordManagerHint))
+        return std::nullopt;
+    return m_pasteboard->string();
 }
 
 void AgentService::startConversation()
@@ -154,9 +151,16 @@ void AgentService::startConversation()
     setState(AgentState::ready());
 }
 
+void AgentService::stopRunningTool()
+{
+    if (m_runningTool)
+        std::exchange(m_runningTool, nullptr)->cancel();
+}
+
 void AgentService::endConversation()
 {
     ++m_conversation;
+    stopRunningTool();
     m_client->cancel();
     setState(AgentState::idle());
     clearLog();

@@ -18,6 +18,7 @@ namespace tovella {
 
 class APIService;
 class AgentAPIClient;
+class AgentActionExecutable;
 class AgentBridge;
 class Clock;
 class Pasteboard;
@@ -102,6 +103,7 @@ private:
     void setState(AgentState state);
     void clearLog();
     void fail(const QString &message);
+    void stopRunningTool();
 
     AgentBridge &m_bridge;
     Pasteboard *m_pasteboard;
@@ -114,6 +116,8 @@ private:
     // task of it stale, so nothing it receives later is written.
     quint64 m_conversation = 0;
     std::optional<qint64> m_lastDraftMessageId;
+    // The read-only tool running now, which ending the conversation stops.
+    AgentActionExecutable *m_runningTool = nullptr;
     QJsonArray m_apiMessages;
     QString m_systemPrompt;
     QJsonArray m_tools;

@@ -153,13 +153,19 @@ QCoro::Task<> AgentService::handleToolCall(ToolCallResponse toolCall, quint64 co
     QString failure;
     try {
         action = m_bridge.execute(parameters);
-        if (action)
+        if (action) {
+            // Ending the conversation stops it (a search on a worker would
+            // otherwise walk on to its bounds while this frame waits).
+            m_runningTool = action.get();
             result = co_await m_bridge.runAction(*action);
-        else
+        } else {
             failure = QStringLiteral("Unsupported action type: '%1'").arg(toolCall.name);
+        }
     } catch (...) {
         failure = describeError(std::current_exception());
     }
+    if (self && m_runningTool == action.get())
+        m_runningTool = nullptr;
     // A search may outlast the conversation that asked for it.
     if (!self || !isCurrent(conversation))
         co_return;

@@ -23,6 +23,7 @@ class KeySynthesizer;
 class Pasteboard;
 class RunningApplications;
 class ScriptRunner;
+class TextOutput;
 
 // The agent's way to the desktop: turns tool calls into actions, runs them,
 // runs their scripts, and reads what the user is looking at and which
@@ -49,6 +50,9 @@ public:
         RunningApplications *running = nullptr;
         Accessibility *accessibility = nullptr;
         KeySynthesizer *keys = nullptr;
+        // The one way text goes into other applications, shared with the
+        // shell: its clipboard holds, source-window rule and failure report.
+        TextOutput *output = nullptr;
         // Every running application, in the desktop's order; none when the
         // desktop cannot list them.
         std::function<QList<FrontmostApplication>()> runningApplications;
@@ -63,8 +67,9 @@ public:
 
     explicit AppleScriptBridge(Desktop desktop);
 
-    // This desktop's implementations, but for the pasteboard, the keys and
-    // the running applications, which the caller shares with the shell.
+    // This desktop's implementations, but for the pasteboard, the keys, the
+    // running applications and the text output, which the caller shares with
+    // the shell.
     static Desktop systemDesktop();
 
     std::unique_ptr<AgentActionExecutable> execute(const QJsonObject &parameters) override;

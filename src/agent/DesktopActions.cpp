@@ -122,6 +122,11 @@ SearchFilesAction::SearchFilesAction(AppleScriptBridge &bridge, QString query, b
 
 SearchFilesAction::~SearchFilesAction()
 {
+    cancel();
+}
+
+void SearchFilesAction::cancel()
+{
     m_cancelled->store(true);
 }
 

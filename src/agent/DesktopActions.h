@@ -68,8 +68,8 @@ private:
 };
 
 // Finds files or folders in the home folder by name (read-only; never
-// throws). The search runs on a worker; once the action is gone, the search
-// is told to stop and its result is dropped.
+// throws). The search runs on a worker; once the action is cancelled or gone,
+// the search is told to stop and its result is dropped.
 class SearchFilesAction final : public AgentActionExecutable
 {
 public:
@@ -78,6 +78,7 @@ public:
     SearchFilesAction(AppleScriptBridge &bridge, QString query, bool folderOnly);
     ~SearchFilesAction() override;
     QCoro::Task<QString> execute() override;
+    void cancel() override;
 
     // The result text for what a search found.
     static QString describe(

@@ -7,68 +7,93 @@
 #include "platform/Clock.h"
 #include "platform/Pasteboard.h"
 
+#include <QCoreApplication>
+
+#include <coroutine>
+#include <memory>
+
 namespace tovella {
 
 namespace {
 
-bool isInFront(const AppleScriptBridge::Desktop &desktop, const FrontmostApplication &target)
+// Waits for an answer that a desktop step gives to a callback. The task
+// resumes from the event loop, never inside the step that answers.
+class Answer
 {
-    const auto frontmost = desktop.running->frontmostApplication();
-    if (!frontmost || frontmost->processId == desktop.ownProcessId)
-        return false;
-    if (target.window != 0)
-        return frontmost->window == target.window;
-    return frontmost->processId == target.processId;
-}
+public:
+    using Reply = std::function<void(bool)>;
+    explicit Answer(std::function<void(Reply)> start)
+        : m_start(std::move(start))
+    { }
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        m_start([value = m_value, handle](bool answer) {
+            *value = answer;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
+        });
+    }
+    bool await_resume() const noexcept { return *m_value; }
 
-QString leaveOnClipboard(Pasteboard *pasteboard, const QString &text)
+private:
+    std::function<void(Reply)> m_start;
+    std::shared_ptr<bool> m_value = std::make_shared<bool>(false);
+};
+
+QString leaveOnClipboard(const AppleScriptBridge::Desktop &desktop, const QString &text)
 {
-    pasteboard->clearContents();
-    pasteboard->setString(text);
+    if (desktop.output) {
+        desktop.output->setText(text);
+    } else if (desktop.pasteboard) {
+        desktop.pasteboard->clearContents();
+        desktop.pasteboard->setString(text);
+    }
     return InsertTextAction::clipboardFallback;
 }
 
-// Everything after the first pause works on copies: the action itself may be
+// Everything after the first wait works on copies: the action itself may be
 // gone by then; the bridge and the desktop live as long as the application.
 QCoro::Task<QString> insertInto(
     AppleScriptBridge *bridge, std::optional<FrontmostApplication> target, QString text)
 {
     const AppleScriptBridge::Desktop &desktop = bridge->desktop();
+    TextOutput *output = desktop.output;
+    if (target && target->window == 0)
+        target.reset(); // nothing to bring back
+    if (!output)
+        co_return leaveOnClipboard(desktop, text);
     if (target) {
-        if (!desktop.running->activate(*target))
-            co_return leaveOnClipboard(desktop.pasteboard, text);
+        // The window the conversation started in comes back, by the rule
+        // every paste into a source window follows.
+        // Named, not a temporary of the co_await: g++ 12 destroys such a
+        // temporary's captures twice.
+        Answer fronted(
+            [output, target](Answer::Reply reply) { output->bringSourceToFront(target, output, reply); });
+        const bool inFront = co_await fronted;
+        if (!inFront)
+            co_return leaveOnClipboard(desktop, text);
         co_await desktop.clock->sleep(InsertTextAction::activationPauseMs);
-        for (int pause = 0; pause < InsertTextAction::frontPauses && !isInFront(desktop, *target); ++pause)
-            co_await desktop.clock->sleep(InsertTextAction::frontPauseMs);
-        if (!isInFront(desktop, *target))
-            co_return leaveOnClipboard(desktop.pasteboard, text);
     } else {
         // Nowhere to go back to: the focused field may take the text as long
         // as it is not one of Tovella's own.
-        const auto frontmost = desktop.running->frontmostApplication();
+        const auto frontmost = desktop.running ? desktop.running->frontmostApplication() : std::nullopt;
         if (!frontmost || frontmost->processId == desktop.ownProcessId)
-            co_return leaveOnClipboard(desktop.pasteboard, text);
+            co_return leaveOnClipboard(desktop, text);
     }
 
     if (desktop.accessibility && TextInsertion(*desktop.accessibility).insertTextViaAccessibility(text))
         co_return InsertTextAction::inserted;
-
     if (!target)
-        co_return leaveOnClipboard(desktop.pasteboard, text);
-    const Pasteboard::Snapshot saved = desktop.pasteboard->save();
-    desktop.pasteboard->clearContents();
-    desktop.pasteboard->setString(text);
-    TextOutput output(
-        desktop.pasteboard, desktop.keys, desktop.clock, desktop.running, desktop.accessibility);
-    bool failed = false;
-    QObject::connect(&output, &TextOutput::keystrokeFailed, [&failed] { failed = true; });
-    output.postPasteKeys(text);
-    if (failed)
-        co_return InsertTextAction::clipboardFallback;
-    co_await desktop.clock->sleep(InsertTextAction::restorePauseMs);
-    if (!saved.isEmpty())
-        desktop.pasteboard->restore(saved);
-    co_return InsertTextAction::inserted;
+        co_return leaveOnClipboard(desktop, text);
+
+    // The user's clipboard, every format, comes back once the window has
+    // read the paste; a paste key that cannot be typed leaves the text there.
+    Answer pasteDone([output, text](Answer::Reply reply) {
+        output->pasteTemporarily(text, InsertTextAction::restorePauseMs, output, reply);
+    });
+    const bool pasted = co_await pasteDone;
+    co_return pasted ? InsertTextAction::inserted : InsertTextAction::clipboardFallback;
 }
 
 } // namespace

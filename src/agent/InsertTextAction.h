@@ -8,15 +8,15 @@ class AppleScriptBridge;
 
 // Puts a text where the user was working when the conversation started: into
 // that window's focused text field through accessibility, else by a paste
-// into it. When that window is gone or does not come back to the front, the
-// text stays on the clipboard ("clipboard_fallback") and nothing is pasted.
+// into it through the shared text output. When that window is gone or does
+// not come back to the front, or the paste key cannot be typed, the text
+// stays on the clipboard ("clipboard_fallback").
 class InsertTextAction final : public AgentActionExecutable
 {
 public:
+    // From the window being in front to writing into it.
     static constexpr int activationPauseMs = 300;
-    // After the first pause, the window's activation is awaited in these steps.
-    static constexpr int frontPauseMs = 50;
-    static constexpr int frontPauses = 20;
+    // From the paste key to giving the user's clipboard back.
     static constexpr int restorePauseMs = 500;
 
     InsertTextAction(AppleScriptBridge &bridge, QString text);

@@ -192,6 +192,7 @@ QString escapeForICalendar(const QString &text)
 }
 
 const QString CreateCalendarEventAction::icsFileName = QStringLiteral("TovellaEvent.ics");
+const QString CreateCalendarEventAction::icsContentType = QStringLiteral("text/calendar");
 
 CreateCalendarEventAction::CreateCalendarEventAction(AppleScriptBridge &bridge, QString title,
     QDateTime startDate, QDateTime endDate, std::optional<QString> location, std::optional<QString> notes,
@@ -259,6 +260,14 @@ QString CreateCalendarEventAction::openICSFile() const
     if (!file.open(QIODevice::WriteOnly) || file.write(icsText().toUtf8()) < 0 || !file.commit())
         throw AppleScriptError::executionFailed(
             QStringLiteral("Could not write %1: %2").arg(path, file.errorString()), -1);
+    // A desktop without a calendar application hands the file to a text
+    // editor, which adds no event: that is no success.
+    if (!desktop.opener->hasApplicationDeclaring(icsContentType))
+        throw AppleScriptError::executionFailed(
+            QStringLiteral("No calendar application is set on this desktop, so the event was not added. "
+                           "Its file is at %1: open it in a calendar application to add it.")
+                .arg(path),
+            -1);
     if (const auto error = desktop.opener->openFile(path))
         throw AppleScriptError::executionFailed(*error, -1);
     return QStringLiteral("Event opened in your calendar application (via .ics file): ") + title;

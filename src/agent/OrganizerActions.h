@@ -68,6 +68,7 @@ public:
     QString icsText() const;
 
     static const QString icsFileName;
+    static const QString icsContentType;
 
     const QString title;
     const QDateTime startDate;

@@ -69,6 +69,14 @@ void TextOutput::release(int generation)
     m_saved.reset();
 }
 
+void TextOutput::abandon(int generation)
+{
+    if (generation != m_generation || m_holds == 0)
+        return;
+    if (--m_holds == 0)
+        m_saved.reset();
+}
+
 void TextOutput::restoreClipboard()
 {
     if (m_holds == 0)
@@ -135,7 +143,7 @@ void TextOutput::postPasteKeys(const QString &text, PasteKeys keys)
     postPaste(text, keys, {});
 }
 
-void TextOutput::postPaste(const QString &text, PasteKeys keys, std::function<void()> done)
+void TextOutput::postPaste(const QString &text, PasteKeys keys, Posted done)
 {
     // The target is told when the keys go out: a road may bring another
     // window to the front between putting the text down and pasting it.
@@ -148,7 +156,7 @@ void TextOutput::postPaste(const QString &text, PasteKeys keys, std::function<vo
     if (keys.placement == Placement::insertBelow)
         steps.append({{Key::Return, KeySynthesizer::noModifier}, keys.movePauseMs});
     steps.append({pasteChord(where), keys.pastePauseMs});
-    postSteps(steps, keys.gapMs, std::move(done));
+    postSteps(steps, keys.gapMs, true, std::move(done));
 }
 
 bool TextOutput::isInFront(const FrontmostApplication &application) const
@@ -178,25 +186,42 @@ void TextOutput::pasteIntoSource(const QString &text, const std::optional<Frontm
 void TextOutput::bringBackAndPaste(const QString &text, const std::optional<FrontmostApplication> &source,
     int pasteDelayMs, const Pasted &done)
 {
-    if (!source || !source->window || !m_running || isInFront(*source)) {
+    // The text waits on the clipboard while the window comes back.
+    if (source && source->window && m_running && !isInFront(*source))
+        setText(text);
+    bringSourceToFront(source, this, [this, text, pasteDelayMs, done](bool inFront) {
+        if (!inFront) {
+            done(false);
+            return;
+        }
+        // Put down again: the user may have copied something while it waited.
         pasteText(text, pasteDelayMs);
+        done(true);
+    });
+}
+
+void TextOutput::bringSourceToFront(
+    const std::optional<FrontmostApplication> &source, QObject *context, Fronted then)
+{
+    const QPointer<QObject> guard(context);
+    const Fronted done = [guard, then = std::move(then)](bool inFront) {
+        if (guard && then)
+            then(inFront);
+    };
+    if (!source || !source->window || !m_running || isInFront(*source)) {
         done(true);
         return;
     }
-    setText(text);
     if (!m_running->activate(*source)) {
         done(false);
         return;
     }
-    pasteOnceInFront(text, *source, pasteDelayMs, 0, done);
+    awaitInFront(*source, 0, done);
 }
 
-void TextOutput::pasteOnceInFront(
-    const QString &text, const FrontmostApplication &source, int pasteDelayMs, int pauses, const Pasted &done)
+void TextOutput::awaitInFront(const FrontmostApplication &source, int pauses, const Fronted &done)
 {
     if (isInFront(source)) {
-        // Put down again: the user may have copied something while it waited.
-        pasteText(text, pasteDelayMs);
         done(true);
         return;
     }
@@ -204,43 +229,56 @@ void TextOutput::pasteOnceInFront(
         done(false);
         return;
     }
-    m_clock->singleShot(sourceActivationPauseMs, this, [this, text, source, pasteDelayMs, pauses, done] {
-        pasteOnceInFront(text, source, pasteDelayMs, pauses + 1, done);
-    });
+    m_clock->singleShot(sourceActivationPauseMs, this,
+        [this, source, pauses, done] { awaitInFront(source, pauses + 1, done); });
 }
 
-void TextOutput::pasteTemporarily(const QString &text, int restoreAfterMs)
+void TextOutput::pasteTemporarily(const QString &text, int restoreAfterMs, QObject *context, Pasted then)
 {
+    const QPointer<QObject> guard(context);
+    const bool told = context != nullptr && then;
     const int generation = hold();
     setText(text);
     const QPointer<TextOutput> self(this);
-    postPaste(text, PasteKeys(), [self, generation, restoreAfterMs] {
-        if (self)
-            self->m_clock->singleShot(
-                restoreAfterMs, self, [self, generation] { self->release(generation); });
+    postPaste(text, PasteKeys(), [self, generation, restoreAfterMs, guard, told, then](bool posted) {
+        if (!self)
+            return;
+        if (!posted) {
+            // Nothing was pasted: the text stays for the user to paste by hand.
+            self->abandon(generation);
+            if (told && guard)
+                then(false);
+            return;
+        }
+        self->m_clock->singleShot(restoreAfterMs, self, [self, generation, guard, told, then] {
+            self->release(generation);
+            if (told && guard)
+                then(true);
+        });
     });
 }
 
-void TextOutput::postSteps(QList<Step> steps, int gapMs, std::function<void()> done)
+void TextOutput::postSteps(QList<Step> steps, int gapMs, bool posted, Posted done)
 {
     if (steps.isEmpty()) {
         if (done)
-            done();
+            done(posted);
         return;
     }
     const Step step = steps.takeFirst();
     const QPointer<TextOutput> self(this);
-    m_keys->post(step.chord, step.pauseMs, [self, steps, gapMs, done = std::move(done)](bool posted) {
+    m_keys->post(step.chord, step.pauseMs, [self, steps, gapMs, posted, done = std::move(done)](bool sent) {
         if (!self)
             return;
-        if (!posted)
+        if (!sent)
             Q_EMIT self->keystrokeFailed();
+        const bool all = posted && sent;
         if (steps.isEmpty() || gapMs <= 0) {
-            self->postSteps(steps, gapMs, done);
+            self->postSteps(steps, gapMs, all, done);
             return;
         }
         self->m_clock->singleShot(
-            gapMs, self, [self, steps, gapMs, done] { self->postSteps(steps, gapMs, done); });
+            gapMs, self, [self, steps, gapMs, all, done] { self->postSteps(steps, gapMs, all, done); });
     });
 }
 

@@ -111,7 +111,13 @@ public:
     void postPasteKeys(const QString &text) { postPasteKeys(text, PasteKeys()); }
     // Pastes at once and puts the user's clipboard back restoreAfterMs after
     // the paste key; pastes that overlap give back what the first one saved.
-    void pasteTemporarily(const QString &text, int restoreAfterMs);
+    // When the paste key cannot be posted, the text stays on the clipboard
+    // for the user to paste. then learns, once the clipboard is back or the
+    // key failed, whether the paste went out; it does not run once context
+    // is gone.
+    using Pasted = std::function<void(bool pasted)>;
+    void pasteTemporarily(
+        const QString &text, int restoreAfterMs, QObject *context = nullptr, Pasted then = {});
 
     // The source-window rule, for every road that pastes a result into the
     // window its text came from: the text goes onto the clipboard at once;
@@ -122,9 +128,16 @@ public:
     // Without a known source window the paste goes to the window in front.
     // then learns whether the paste went ahead; it does not run once context
     // is gone.
-    using Pasted = std::function<void(bool pasted)>;
     void pasteIntoSource(const QString &text, const std::optional<FrontmostApplication> &source,
         SourcePaste steps, QObject *context, Pasted then);
+
+    // The source-window rule without the paste, for a road that has more to
+    // try once the window is back: then learns whether source's window is in
+    // front (at once when it is already, or when no source window is known).
+    // It does not run once context is gone.
+    using Fronted = std::function<void(bool inFront)>;
+    void bringSourceToFront(
+        const std::optional<FrontmostApplication> &source, QObject *context, Fronted then);
 
 Q_SIGNALS:
     // A copy or paste keystroke could not be posted.
@@ -140,13 +153,17 @@ private:
     // restores it. A release from before restoreClipboard() counts for nothing.
     int hold();
     void release(int generation);
-    void postPaste(const QString &text, PasteKeys keys, std::function<void()> done);
-    void postSteps(QList<Step> steps, int gapMs, std::function<void()> done);
+    // Lets go of a hold without giving the clipboard back: what was put
+    // there stays.
+    void abandon(int generation);
+    // done learns whether every key went out.
+    using Posted = std::function<void(bool posted)>;
+    void postPaste(const QString &text, PasteKeys keys, Posted done);
+    void postSteps(QList<Step> steps, int gapMs, bool posted, Posted done);
     bool isInFront(const FrontmostApplication &application) const;
     void bringBackAndPaste(const QString &text, const std::optional<FrontmostApplication> &source,
         int pasteDelayMs, const Pasted &done);
-    void pasteOnceInFront(const QString &text, const FrontmostApplication &source, int pasteDelayMs,
-        int pauses, const Pasted &done);
+    void awaitInFront(const FrontmostApplication &source, int pauses, const Fronted &done);
 
     Pasteboard *m_pasteboard;
     KeySynthesizer *m_keys;

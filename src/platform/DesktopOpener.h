@@ -22,6 +22,10 @@ public:
     virtual Result openUrl(const QUrl &url) = 0;
     // A file in the application set for its type.
     virtual Result openFile(const QString &path) = 0;
+    // Whether the application set for type declares that type itself. One
+    // that takes it only as a more general type (a text editor chosen for
+    // text/calendar through text/plain) does not count.
+    virtual bool hasApplicationDeclaring(const QString &type) = 0;
     // Shows the file (or folder) selected in the file manager.
     virtual Result revealFile(const QString &path) = 0;
     // Starts the application the desktop knows by this name.

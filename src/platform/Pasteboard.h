@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QString>
 
+#include <algorithm>
 #include <optional>
 
 namespace tovella {
@@ -18,8 +19,9 @@ class Pasteboard : public QObject
 public:
     struct Snapshot
     {
-        // MIME type and bytes, in the order the owner offered them; empty when
-        // the clipboard was empty.
+        // Format name (a MIME type, or the name of a target that is none, such
+        // as a password manager's mark) and bytes, in the order the owner
+        // offered them; empty when the clipboard was empty.
         QList<QPair<QString, QByteArray>> formats;
         bool isEmpty() const { return formats.isEmpty(); }
         bool operator==(const Snapshot &) const = default;
@@ -33,6 +35,14 @@ public:
     virtual void clearContents() = 0;
     virtual void setString(const QString &text) = 0;
     virtual Snapshot save() const = 0;
+    // Whether the clipboard offers this format now, by the name a snapshot
+    // keeps it under.
+    virtual bool hasFormat(const QString &format) const
+    {
+        const Snapshot snapshot = save();
+        return std::any_of(snapshot.formats.cbegin(), snapshot.formats.cend(),
+            [&format](const auto &held) { return held.first == format; });
+    }
     // Puts a snapshot back; an empty one clears the clipboard.
     virtual void restore(const Snapshot &snapshot) = 0;
 

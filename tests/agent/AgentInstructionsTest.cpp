@@ -58,8 +58,6 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < expected.size(); ++i)
             QCOMPARE(catalogue.at(i).toObject(), expected.at(i).toObject());
         QCOMPARE(catalogue, expected);
-        // Built once: the second conversation gets the very same value.
-        QCOMPARE(&AgentService::toolDefinitions(), &catalogue);
     }
 
     void promptMatchesGoldens_data()

@@ -20,12 +20,14 @@
 #include "agent/InsertTextAction.h"
 #include "agent/MailActions.h"
 #include "agent/OrganizerActions.h"
+#include "model/TextOutput.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
@@ -88,7 +90,6 @@ private slots:
     void browserPage();
     void contacts();
     void fileSearch();
-    void fileSearchStopsWithItsAction();
     void linuxDefaults();
 
     void insertWithoutTarget();
@@ -113,6 +114,7 @@ private:
     test::FakeRunningApplications m_running;
     test::FakeAccessibility m_accessibility;
     test::FakeKeySynthesizer m_keys;
+    std::unique_ptr<TextOutput> m_output;
     std::unique_ptr<AppleScriptBridge> m_bridge;
 };
 
@@ -123,6 +125,7 @@ void AgentActionsTest::init()
     m_runner.answer = {};
     m_opener.calls.clear();
     m_opener.refusal.reset();
+    m_opener.declaredTypes = {QStringLiteral("text/calendar")};
     m_pasteboard.setFormats(
         {{QStringLiteral("text/html"), "<b>earlier</b>"}, {QStringLiteral("text/plain"), "earlier"}});
     m_keys.keystrokes.clear();
@@ -152,6 +155,8 @@ void AgentActionsTest::init()
     desktop.running = &m_running;
     desktop.accessibility = &m_accessibility;
     desktop.keys = &m_keys;
+    m_output = std::make_unique<TextOutput>(&m_pasteboard, &m_keys, &m_clock, &m_running, &m_accessibility);
+    desktop.output = m_output.get();
     desktop.ownProcessId = QCoreApplication::applicationPid();
     m_bridge = std::make_unique<AppleScriptBridge>(desktop);
 }
@@ -159,6 +164,7 @@ void AgentActionsTest::init()
 void AgentActionsTest::cleanup()
 {
     m_bridge.reset();
+    m_output.reset();
 }
 
 void AgentActionsTest::emailFallsBackToAMailLink()
@@ -315,6 +321,20 @@ void AgentActionsTest::eventFileReadsBack()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("SUMMARY:Second\n"));
     QVERIFY(!QFileInfo(path).dir().entryList(QDir::Files).contains(QStringLiteral("TovellaEvent.ics.tmp")));
+
+    // Without a calendar application the desktop would hand the file to a
+    // text editor: nothing is opened, and the failure says where the file is.
+    m_opener.refusal.reset();
+    m_opener.calls.clear();
+    m_opener.declaredTypes.clear();
+    auto third = action({{"type", "create_calendar_event"}, {"title", "Third"},
+        {"start_date", "2025-03-15T14:00:00Z"}, {"end_date", "2025-03-15T15:00:00Z"}});
+    QCOMPARE(failure(*third),
+        QStringLiteral("Action error (-1): No calendar application is set on this desktop, so the event was "
+                       "not added. Its file is at ")
+            + path + QStringLiteral(": open it in a calendar application to add it."));
+    QVERIFY(m_opener.calls.isEmpty());
+    m_opener.declaredTypes = {QStringLiteral("text/calendar")};
 }
 
 void AgentActionsTest::eventFileFolderIsPrivate()
@@ -486,23 +506,6 @@ void AgentActionsTest::fileSearch()
     QCOMPARE(run(*search), QStringLiteral("Search failed: the home folder cannot be read."));
 }
 
-void AgentActionsTest::fileSearchStopsWithItsAction()
-{
-    m_files.result = {{home() + QStringLiteral("/a")}, 1, false, {}};
-    m_files.held = true;
-    auto search = action({{"type", "search_files"}, {"query", "a"}});
-    const int before = m_files.started();
-    std::optional<QString> result;
-    bool done = false;
-    auto running = capture(search->execute(), &result, &done);
-    QTRY_COMPARE(m_files.started(), before + 1);
-    // The conversation ended: the action goes while its search still runs.
-    search.reset();
-    QTRY_VERIFY(done);
-    QVERIFY(m_files.sawCancel);
-    QCOMPARE(result, QString());
-}
-
 void AgentActionsTest::linuxDefaults()
 {
     QCOMPARE(CalendarStore::shared()->authorizationStatus(CalendarStore::Entity::event),
@@ -592,10 +595,14 @@ void AgentActionsTest::insertByPaste()
     QCOMPARE(m_pasteboard.formats(), before);
     QVERIFY(m_clock.elapsedMs() >= InsertTextAction::activationPauseMs + InsertTextAction::restorePauseMs);
 
-    // A paste key that could not be posted leaves the text on the clipboard.
+    // A paste key that could not be posted leaves the text on the clipboard,
+    // and the shared output tells whoever reports it to the user.
+    QSignalSpy failed(m_output.get(), &TextOutput::keystrokeFailed);
     m_keys.accepts = false;
     QCOMPARE(insert(QStringLiteral("again")), QStringLiteral("clipboard_fallback"));
     QCOMPARE(m_pasteboard.string(), QStringLiteral("again"));
+    QCOMPARE(failed.count(), 1);
+    QVERIFY(!m_output->holdsSavedClipboard());
 }
 
 void AgentActionsTest::insertIntoTerminal()

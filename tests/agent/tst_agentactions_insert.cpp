@@ -6,7 +6,9 @@
 #include "FakeDesktopOpener.h"
 #include "TestTargetApp.h"
 #include "agent/AgentErrors.h"
+#include "agent/AgentService.h"
 #include "agent/AppleScriptBridge.h"
+#include "model/TextOutput.h"
 #include "platform/Clock.h"
 #include "platform/XdgWorkspace.h"
 #include "platform/desktop/AtspiAccessibility.h"
@@ -31,7 +33,7 @@ private slots:
     void byAccessibility();
     void byPaste();
     void windowClosed();
-    void sharedBridgeStartsEmpty();
+    void secretClipboardStaysOutOfThePrompt();
 
 private:
     std::unique_ptr<AppleScriptBridge> bridge(Accessibility *accessibility);
@@ -45,6 +47,7 @@ private:
     QtPasteboard m_pasteboard;
     XTestKeySynthesizer m_keys {Clock::system()};
     AtspiAccessibility m_accessibility;
+    TextOutput m_output {&m_pasteboard, &m_keys, Clock::system(), &m_running, &m_accessibility};
     test::FakeDesktopOpener m_opener;
     std::unique_ptr<TestTargetApp> m_target;
     QLineEdit m_own;
@@ -78,6 +81,7 @@ std::unique_ptr<AppleScriptBridge> AgentInsertTest::bridge(Accessibility *access
     desktop.running = &m_running;
     desktop.accessibility = accessibility;
     desktop.keys = &m_keys;
+    desktop.output = &m_output;
     desktop.ownProcessId = QCoreApplication::applicationPid();
     return std::make_unique<AppleScriptBridge>(desktop);
 }
@@ -133,11 +137,17 @@ void AgentInsertTest::byPaste()
     // Without the accessibility road the text is pasted into the window.
     auto agent = bridge(nullptr);
     QVERIFY(recordTargetAndLeaveIt(*agent, QString()));
-    m_pasteboard.setString(QStringLiteral("earlier"));
+    // What a password manager copied, owned by the other application.
+    const TestTargetApp::Formats secret {{QStringLiteral("text/plain"), QByteArray("hunter2")},
+        {QStringLiteral("x-kde-passwordManagerHint"), QByteArray("secret")}};
+    QVERIFY(m_target->setClipboard(secret));
+    QTRY_VERIFY(m_pasteboard.hasFormat(QStringLiteral("x-kde-passwordManagerHint")));
     QCOMPARE(insert(*agent, QStringLiteral("pasted text")), QStringLiteral("Text inserted"));
     QTRY_COMPARE(m_target->text(), QStringLiteral("pasted text"));
-    // The user's clipboard is back once the paste is done.
-    QCOMPARE(m_pasteboard.string(), QStringLiteral("earlier"));
+    // The user's clipboard is back once the paste is done, mark and all, as
+    // the other application reads it.
+    QCOMPARE(m_pasteboard.string(), QStringLiteral("hunter2"));
+    QCOMPARE(m_target->clipboard(), std::optional(secret));
 }
 
 void AgentInsertTest::windowClosed()
@@ -152,16 +162,28 @@ void AgentInsertTest::windowClosed()
     QCOMPARE(m_own.text(), QStringLiteral("own"));
 }
 
-void AgentInsertTest::sharedBridgeStartsEmpty()
+void AgentInsertTest::secretClipboardStaysOutOfThePrompt()
 {
-    // A bridge on this desktop's implementations, as the application makes
-    // it: no target yet, and scripts cannot run here.
-    AppleScriptBridge bridge(AppleScriptBridge::systemDesktop());
-    AppleScriptBridge *shared = &bridge;
-    QCOMPARE(shared->insertTargetName(), QString());
-    QVERIFY_THROWS_EXCEPTION(
-        AppleScriptError, shared->runAppleScript(QStringLiteral("tell application \"Mail\"")));
-    QCOMPARE(shared->mailAccounts(), QStringList());
+    // Another application owns the clipboard; a conversation start reads it.
+    auto agent = bridge(nullptr);
+    AgentService service(*agent, nullptr, nullptr, &m_pasteboard, Clock::system());
+    QVERIFY(m_target->start());
+    const auto promptAfterCopying = [&](const TestTargetApp::Formats &formats) {
+        const QByteArray text = formats.first().second;
+        if (!m_target->setClipboard(formats)
+            || !QTest::qWaitFor([&] { return m_pasteboard.string() == QString::fromUtf8(text); }, 10'000))
+            return QStringLiteral("(the clipboard never changed)");
+        service.startConversation();
+        const QString prompt = service.systemPrompt();
+        service.endConversation();
+        return prompt;
+    };
+    QVERIFY(promptAfterCopying({{QStringLiteral("text/plain"), QByteArray("shared words")}})
+                .contains(QStringLiteral("shared words")));
+    const QString prompt = promptAfterCopying({{QStringLiteral("text/plain"), QByteArray("hunter2")},
+        {QStringLiteral("x-kde-passwordManagerHint"), QByteArray("secret")}});
+    QVERIFY(!prompt.contains(QStringLiteral("hunter2")));
+    QVERIFY(!prompt.contains(QStringLiteral("(the clipboard never changed)")));
 }
 
 QTEST_MAIN(AgentInsertTest)

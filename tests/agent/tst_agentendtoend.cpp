@@ -282,8 +282,15 @@ private Q_SLOTS:
         qputenv("TOVELLA_BACKEND_URL", m_server.url(QStringLiteral("/api")).toLocal8Bit());
         APIService::shared()->setIdToken(QStringLiteral("token"));
 
+        AppDelegate::Platform platform;
+        platform.inputMonitor = &m_monitor;
+        platform.keys = &m_keys;
+        platform.pasteboard = &m_pasteboard;
+        platform.accessibility = AtspiAccessibility::shared();
+        platform.running = &m_running;
+        m_delegate = std::make_unique<AppDelegate>(platform);
         // The agent's bridge as the application makes it, on the same
-        // desktop as the shell.
+        // desktop and through the same text output as the shell.
         AppleScriptBridge::Desktop desktop = AppleScriptBridge::systemDesktop();
         desktop.homePath = m_folders.filePath(QStringLiteral("home"));
         desktop.privateFolder = m_folders.filePath(QStringLiteral("private"));
@@ -294,16 +301,10 @@ private Q_SLOTS:
         desktop.calendar = &m_calendar;
         desktop.contacts = &m_contacts;
         desktop.files = &m_files;
+        desktop.output = m_delegate->textOutput();
         m_bridge = std::make_unique<AppleScriptBridge>(desktop);
         AgentBridge::setShared(m_bridge.get());
 
-        AppDelegate::Platform platform;
-        platform.inputMonitor = &m_monitor;
-        platform.keys = &m_keys;
-        platform.pasteboard = &m_pasteboard;
-        platform.accessibility = AtspiAccessibility::shared();
-        platform.running = &m_running;
-        m_delegate = std::make_unique<AppDelegate>(platform);
         m_delegate->installMonitors();
         QVERIFY(m_monitor.isRunning());
         // What finishing the launch does for the agent's panel.

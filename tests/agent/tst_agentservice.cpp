@@ -9,13 +9,18 @@
 #include "TestBackendServer.h"
 #include "agent/AgentOverlayWindowController.h"
 #include "agent/AgentService.h"
+#include "agent/AppleScriptBridge.h"
 #include "model/APIError.h"
 #include "model/APIService.h"
+#include "platform/desktop/HomeFileSearch.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimeZone>
 
 using namespace tovella;
@@ -55,6 +60,37 @@ QJsonObject toolResult(const QString &id, const QString &content)
             QJsonArray {QJsonObject {{QStringLiteral("type"), QStringLiteral("tool_result")},
                 {QStringLiteral("tool_use_id"), id}, {QStringLiteral("content"), content}}}}};
 }
+
+// The home-folder search, slowed down to a folder every 20 ms, that tells
+// when and how its walk ended.
+class WatchedSearch final : public FileSearch
+{
+public:
+    explicit WatchedSearch(const QString &root)
+        : m_inner(root, {1'000'000, std::chrono::minutes(1)})
+    {
+        m_inner.setFolderGate([this](const QString &) {
+            ++entered;
+            QThread::msleep(20);
+            return true;
+        });
+    }
+    FileSearchResult search(
+        const QString &query, bool foldersOnly, const std::atomic_bool &cancelled) override
+    {
+        const FileSearchResult result = m_inner.search(query, foldersOnly, cancelled);
+        cutShort = result.cutShort;
+        finished = true;
+        return result;
+    }
+
+    std::atomic_int entered = 0;
+    std::atomic_bool finished = false;
+    std::atomic_bool cutShort = false;
+
+private:
+    HomeFileSearch m_inner;
+};
 
 const QJsonObject kDraft {{QStringLiteral("to"), QJsonArray {QStringLiteral("bob@example.com")}},
     {QStringLiteral("subject"), QStringLiteral("Lunch")}, {QStringLiteral("body"), QStringLiteral("Noon?")}};
@@ -143,7 +179,10 @@ private Q_SLOTS:
         QCOMPARE(states.count(), 1);
         QCOMPARE(turnTexts(), QStringList {AgentService::greeting()});
         QCOMPARE(lastTurn().role, ConversationTurn::Role::assistant);
-        QCOMPARE(agent().greeting().count(u'\n'), 13);
+        // It offers nothing that always falls back on this desktop.
+        QCOMPARE(agent().greeting().count(u'\n'), 12);
+        QVERIFY(!agent().greeting().contains(QStringLiteral("Reminders")));
+        QVERIFY(!agent().greeting().contains(QStringLiteral("edit")));
         QCOMPARE(agent().tools(), AgentService::toolDefinitions());
         QVERIFY(agent().systemPrompt().contains(u"Current date/time: 2025-03-15T"));
         QVERIFY(agent().systemPrompt().contains(u":\n[Text Editor] Dear Bob,\n"));
@@ -297,6 +336,35 @@ private Q_SLOTS:
         QCOMPARE(requestCount(), size_t(1));
         QCOMPARE(turnTexts(), QStringList {AgentService::greeting()});
         QVERIFY(agent().apiMessages().isEmpty());
+    }
+
+    // The real desktop's search behind the real router: ending the
+    // conversation stops the walk itself, not only its answer.
+    void endingStopsTheFileSearch()
+    {
+        QTemporaryDir home;
+        const int folders = 400; // 8 s of walking at 20 ms a folder
+        for (int i = 0; i < folders; ++i)
+            QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("folder %1").arg(i))));
+        WatchedSearch files(home.path());
+        AppleScriptBridge::Desktop desktop;
+        desktop.homePath = home.path();
+        desktop.files = &files;
+        AppleScriptBridge bridge(desktop);
+        AgentService service(bridge, m_api.get(), m_refresher.get(), m_pasteboard.get(), m_clock.get());
+        script({calls(QStringLiteral("search_files"), {{"query", "tax"}}, QStringLiteral("tu_s")),
+            says(QStringLiteral("Found it"))});
+
+        service.startConversation();
+        service.sendMessage(QStringLiteral("find my tax file"));
+        QTRY_VERIFY_WITH_TIMEOUT(files.entered > 0, 10'000);
+        service.endConversation();
+        QTRY_VERIFY_WITH_TIMEOUT(files.finished, 5'000);
+        QVERIFY(files.cutShort);
+        QVERIFY(files.entered < folders);
+        QTest::qWait(100);
+        QCOMPARE(requestCount(), size_t(1));
+        QVERIFY(service.apiMessages().isEmpty());
     }
 
     void errorFallsBackAfterSixSeconds()

@@ -238,6 +238,33 @@ private Q_SLOTS:
         QCOMPARE(failed.size(), 2);
     }
 
+    // A temporary paste gives the whole clipboard back once the window has
+    // read it; when its key cannot be typed, the text stays for the user.
+    void temporaryPaste_data()
+    {
+        QTest::addColumn<bool>("keysTyped");
+        QTest::newRow("pasted") << true;
+        QTest::newRow("paste key refused") << false;
+    }
+    void temporaryPaste()
+    {
+        QFETCH(bool, keysTyped);
+        Rig rig;
+        rig.keys.accepts = keysTyped;
+        std::optional<bool> pasted;
+        rig.output.pasteTemporarily(QStringLiteral("dictated"), 500, this, [&](bool p) { pasted = p; });
+        QCOMPARE(rig.pasteboard.string(), std::optional<QString>("dictated"));
+        rig.clock.advance(499);
+        QCOMPARE(pasted.has_value(), !keysTyped);
+        rig.clock.advance(1);
+        QCOMPARE(pasted, std::optional<bool>(keysTyped));
+        QVERIFY(!rig.output.holdsSavedClipboard());
+        if (keysTyped)
+            QCOMPARE(rig.pasteboard.save(), userClipboard);
+        else
+            QCOMPARE(rig.pasteboard.string(), std::optional<QString>("dictated"));
+    }
+
     // A result goes back into the window its text came from, whatever the
     // user did meanwhile and however the window manager answers.
     void sourceWindowRule_data()

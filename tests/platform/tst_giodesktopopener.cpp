@@ -138,6 +138,8 @@ private Q_SLOTS:
             desktopEntry("Mail", "x-scheme-handler/mailto", record(QStringLiteral("mail")), "%u"));
         writeEntry("tovella-calendar.desktop",
             desktopEntry("Calendar", "text/calendar", record(QStringLiteral("calendar")), "%f"));
+        writeEntry("tovella-editor.desktop",
+            desktopEntry("Editor", "text/plain", record(QStringLiteral("editor")), "%f"));
         writeEntry("tovella-folders.desktop",
             desktopEntry("Folders", "inode/directory", record(QStringLiteral("folders")), "%u"));
         writeEntry(
@@ -147,10 +149,12 @@ private Q_SLOTS:
             "x-scheme-handler/https=tovella-web.desktop\n"
             "x-scheme-handler/mailto=tovella-mail.desktop\n"
             "text/calendar=tovella-calendar.desktop\n"
+            "text/plain=tovella-editor.desktop\n"
             "inode/directory=tovella-folders.desktop\n");
         test::writeFile(
             path(QStringLiteral("files/Team meeting #2.ics")), "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n");
         test::writeFile(path(QStringLiteral("files/notes.tovella-unknown")), "\x01\x02\x03");
+        test::writeFile(path(QStringLiteral("files/Ann.vcf")), "BEGIN:VCARD\r\nFN:Ann\r\nEND:VCARD\r\n");
         QDir().mkpath(path(QStringLiteral("files/Q&A #1 folder")));
     }
 
@@ -197,6 +201,20 @@ private Q_SLOTS:
         // A file: link goes the same way.
         QCOMPARE(m_opener.openUrl(QUrl::fromLocalFile(event)), std::nullopt);
         QCOMPARE(recorded(QStringLiteral("calendar")), QStringList {event});
+    }
+
+    // A card goes to the text editor through text/plain, as a calendar file
+    // does on a desktop without a calendar: opened, but no application for
+    // its own type.
+    void onlyAnApplicationDeclaringTheTypeCounts()
+    {
+        QVERIFY(m_opener.hasApplicationDeclaring(QStringLiteral("text/calendar")));
+        QVERIFY(m_opener.hasApplicationDeclaring(QStringLiteral("text/plain")));
+        const QString card = path(QStringLiteral("files/Ann.vcf"));
+        QCOMPARE(m_opener.openFile(card), std::nullopt);
+        QCOMPARE(recorded(QStringLiteral("editor")), QStringList {card});
+        QVERIFY(!m_opener.hasApplicationDeclaring(QStringLiteral("text/vcard")));
+        QVERIFY(!m_opener.hasApplicationDeclaring(QStringLiteral("application/x-tovella-unknown")));
     }
 
     void whatNoApplicationTakesIsAnError_data()

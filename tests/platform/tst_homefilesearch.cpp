@@ -169,6 +169,28 @@ private Q_SLOTS:
         QCOMPARE(result.total, cutShort ? 0 : 1);
     }
 
+    // One folder larger than the bound: the walk stops inside it, having
+    // counted the bound's number of entries, and lists the first names in
+    // name order among those it read.
+    void stopsInsideAFolderLargerThanItsBound()
+    {
+        QTemporaryDir dir;
+        for (int i = 0; i < 300; ++i)
+            test::writeFile(dir.filePath(QStringLiteral("match-%1").arg(i, 3, 10, QLatin1Char('0'))), "x");
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("match-folder"))));
+        test::writeFile(dir.filePath(QStringLiteral("match-folder/match-inside")), "x");
+
+        HomeFileSearch search(dir.path(), {100, std::chrono::minutes(1)});
+        const FileSearchResult result = search.search(QStringLiteral("match"), false, notCancelled);
+        QVERIFY(result.cutShort);
+        QCOMPARE(result.total, 100);
+        QCOMPARE(result.firstMatches.size(), FileSearch::firstMatchesKept);
+        QStringList sorted = result.firstMatches;
+        sorted.sort();
+        QCOMPARE(result.firstMatches, sorted);
+        QVERIFY(!result.firstMatches.join(u'|').contains(QStringLiteral("match-inside")));
+    }
+
     void stopsWhenCancelledMidWalk()
     {
         std::atomic_bool cancelled {false};

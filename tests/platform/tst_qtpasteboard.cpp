@@ -1,5 +1,8 @@
 #include "TestTargetApp.h"
+#include "model/TextOutput.h"
+#include "platform/Clock.h"
 #include "platform/desktop/QtPasteboard.h"
+#include "platform/desktop/XTestKeySynthesizer.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -200,6 +203,8 @@ private Q_SLOTS:
         const Formats image {{kQtImage, png(picture())}};
         const Formats files {{"text/uri-list", "file:///tmp/a%20b.txt\r\nfile:///tmp/c.png\r\n"}};
         const Formats custom {{"application/x-tovella-test", QByteArray("\x00\x01raw\xff", 6)}};
+        // A password manager marks what it copies; the mark is no MIME type.
+        const Formats secret {{"text/plain", "hunter2"}, {"x-kde-passwordManagerHint", "secret"}};
         const Formats everything = text + files + custom + image;
         for (const bool targetOwns : {true, false}) {
             const char *owner = targetOwns ? "copied in another application" : "put there by us";
@@ -207,6 +212,7 @@ private Q_SLOTS:
             QTest::addRow("image, %s", owner) << image << targetOwns;
             QTest::addRow("file list, %s", owner) << files << targetOwns;
             QTest::addRow("private type, %s", owner) << custom << targetOwns;
+            QTest::addRow("password manager's mark, %s", owner) << secret << targetOwns;
             QTest::addRow("all at once, %s", owner) << everything << targetOwns;
         }
     }
@@ -224,6 +230,8 @@ private Q_SLOTS:
         }
         const Pasteboard::Snapshot snapshot = pasteboard.save();
         QVERIFY(holdsAll(offered, snapshot.formats));
+        for (const auto &format : offered)
+            QVERIFY2(pasteboard.hasFormat(format.first), qPrintable(format.first));
 
         // A quick rewrite's detour over the clipboard, then the way back.
         pasteboard.setString(QStringLiteral("the rewritten text"));
@@ -292,6 +300,68 @@ private Q_SLOTS:
 
         pasteboard.setString(QStringLiteral("ours again"));
         QCOMPARE(pasteboard.string(), std::optional<QString>(QStringLiteral("ours again")));
+    }
+
+    // A toolkit's owner lists the protocol's targets, the string targets and
+    // atoms that name no MIME type beside the content.
+    void keepsTargetsThatAreNoMimeTypes()
+    {
+        QtPasteboard pasteboard;
+        QSignalSpy changed(&pasteboard, &Pasteboard::changed);
+        StubbornOwner owner({"TIMESTAMP", "MULTIPLE", "SAVE_TARGETS", "UTF8_STRING", "STRING",
+                                "COMPOUND_TEXT", "x-kde-passwordManagerHint"},
+            {{"UTF8_STRING", "hunter2"}, {"STRING", "hunter2"}, {"COMPOUND_TEXT", "hunter2"},
+                {"x-kde-passwordManagerHint", "secret"}});
+        QVERIFY(changed.wait(10'000));
+
+        QVERIFY(pasteboard.hasFormat(QStringLiteral("x-kde-passwordManagerHint")));
+        QVERIFY(!pasteboard.hasFormat(QStringLiteral("TIMESTAMP")));
+        const Formats expected {{QStringLiteral("text/plain"), QByteArray("hunter2")},
+            {QStringLiteral("COMPOUND_TEXT"), QByteArray("hunter2")},
+            {QStringLiteral("x-kde-passwordManagerHint"), QByteArray("secret")}};
+        const Pasteboard::Snapshot snapshot = pasteboard.save();
+        QCOMPARE(snapshot.formats, expected);
+
+        // Put back, every one of them reaches another application again.
+        pasteboard.setString(QStringLiteral("for a moment"));
+        QVERIFY(targetSees({{QStringLiteral("text/plain"), QByteArray("for a moment")}}, true));
+        pasteboard.restore(snapshot);
+        QVERIFY(targetSees(expected, true));
+    }
+
+    // The roads that borrow the clipboard and give it back: the copy that
+    // reads a selection (quick rewrite, panel) and the temporary paste
+    // (transcripts, the agent's insert), through the one text output, with
+    // another application owning the clipboard and then taking the keys.
+    void borrowedClipboardComesBackWhole()
+    {
+        const Formats secret {{QStringLiteral("text/plain"), QByteArray("hunter2")},
+            {QStringLiteral("x-kde-passwordManagerHint"), QByteArray("secret")}};
+        QtPasteboard pasteboard;
+        XTestKeySynthesizer keys(Clock::system());
+        TextOutput output(&pasteboard, &keys, Clock::system(), nullptr, nullptr);
+        QSignalSpy changed(&pasteboard, &Pasteboard::changed);
+        QVERIFY(m_target.setClipboard(secret));
+        QTRY_VERIFY_WITH_TIMEOUT(changed.count() > 0, 10'000);
+        QVERIFY(m_target.setText(QStringLiteral("selected words"), true));
+        QVERIFY(m_target.activateAndWait());
+
+        std::optional<QString> copied;
+        output.copySelection({30, 150}, this,
+            [&](const std::optional<QString> &text) { copied = text.value_or(QStringLiteral("(nothing)")); });
+        QTRY_VERIFY_WITH_TIMEOUT(copied.has_value(), 10'000);
+        QCOMPARE(*copied, QStringLiteral("selected words"));
+        QTRY_VERIFY_WITH_TIMEOUT(!output.holdsSavedClipboard(), 10'000);
+        QVERIFY(targetSees(secret, true));
+
+        std::optional<bool> pasted;
+        output.pasteTemporarily(QStringLiteral("pasted words"), 300, this, [&](bool ok) { pasted = ok; });
+        QVERIFY(m_target.waitForState(
+            [](const QJsonObject &state) { return state.value("text").toString() == u"pasted words"; }));
+        QTRY_VERIFY_WITH_TIMEOUT(pasted.has_value(), 10'000);
+        QVERIFY(*pasted);
+        QVERIFY(targetSees(secret, true));
+        QVERIFY(pasteboard.hasFormat(QStringLiteral("x-kde-passwordManagerHint")));
     }
 
     void anOwnerThatFallsSilentKeepsWhatItGave()

@@ -19,6 +19,7 @@ public:
         return record(Call::openUrl, url.toString(QUrl::FullyEncoded));
     }
     Result openFile(const QString &path) override { return record(Call::openFile, path); }
+    bool hasApplicationDeclaring(const QString &type) override { return declaredTypes.contains(type); }
     Result revealFile(const QString &path) override { return record(Call::revealFile, path); }
     Result launchApplication(const QString &name) override { return record(Call::launchApplication, name); }
 
@@ -35,6 +36,8 @@ public:
 
     QList<QPair<Call, QString>> calls;
     Result refusal;
+    // The types an application set for them declares itself.
+    QStringList declaredTypes {QStringLiteral("text/calendar")};
 
 private:
     Result record(Call call, const QString &argument)

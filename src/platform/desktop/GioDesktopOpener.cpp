@@ -130,6 +130,22 @@ DesktopOpener::Result GioDesktopOpener::openFile(const QString &path)
     return launchWithFile(app.get(), absolute);
 }
 
+bool GioDesktopOpener::hasApplicationDeclaring(const QString &type)
+{
+    // GIO falls back to the application of a parent type when none is set
+    // for the type itself; only the entry's own MimeType list tells them apart.
+    const QByteArray wanted = type.toUtf8();
+    GObjectPtr<GAppInfo> app(g_app_info_get_default_for_type(wanted.constData(), FALSE));
+    if (!app)
+        return false;
+    const char **declared = g_app_info_get_supported_types(app.get());
+    for (; declared && *declared; ++declared) {
+        if (g_content_type_equals(*declared, wanted.constData()))
+            return true;
+    }
+    return false;
+}
+
 DesktopOpener::Result GioDesktopOpener::revealFile(const QString &path)
 {
     const QString absolute = expandedPath(path);

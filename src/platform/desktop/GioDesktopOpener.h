@@ -14,6 +14,7 @@ class GioDesktopOpener final : public DesktopOpener
 public:
     Result openUrl(const QUrl &url) override;
     Result openFile(const QString &path) override;
+    bool hasApplicationDeclaring(const QString &type) override;
     Result revealFile(const QString &path) override;
     Result launchApplication(const QString &name) override;
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <deque>
+#include <queue>
 #include <vector>
 
 #include <dirent.h>
@@ -103,13 +104,17 @@ FileSearchResult HomeFileSearch::search(
     const auto deadline = std::chrono::steady_clock::now() + m_bounds.time;
     qint64 seen = 0;
     std::deque<QByteArray> pending {root};
-    std::vector<Entry> entries;
     const auto stopNow = [&] {
         return cancelled.load(std::memory_order_relaxed) || seen >= m_bounds.entries
             || std::chrono::steady_clock::now() >= deadline;
     };
 
-    while (!pending.empty()) {
+    // Both bounds hold while a folder is read, however many entries it has:
+    // nothing of a folder is kept but its folders to enter and the matches
+    // that may still be among the first, and only those are sorted.
+    std::vector<QByteArray> folders;
+    std::priority_queue<QByteArray> firstOfFolder; // the largest name on top
+    while (!pending.empty() && !result.cutShort) {
         if (stopNow()) {
             result.cutShort = true;
             break;
@@ -126,21 +131,17 @@ FileSearchResult HomeFileSearch::search(
             close(folderFd);
             continue;
         }
-        entries.clear();
+        folders.clear();
+        const qsizetype room = firstMatchesKept - result.firstMatches.size();
         while (const dirent *item = readdir(dir)) {
             if (std::strcmp(item->d_name, ".") == 0 || std::strcmp(item->d_name, "..") == 0)
                 continue;
-            entries.push_back({QByteArray(item->d_name), item->d_type});
-        }
-        std::sort(
-            entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.name < b.name; });
-
-        for (const Entry &entry : entries) {
             if (stopNow()) {
                 result.cutShort = true;
                 break;
             }
             ++seen;
+            const Entry entry {QByteArray(item->d_name), item->d_type};
             struct stat status
             {
             };
@@ -153,7 +154,7 @@ FileSearchResult HomeFileSearch::search(
                 if (!statted)
                     statted = fstatat(folderFd, entry.name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0;
                 if (statted && S_ISDIR(status.st_mode) && status.st_dev == rootStatus.st_dev)
-                    pending.push_back(joined(folder, entry.name));
+                    folders.push_back(entry.name);
             }
 
             if (!foldedName(QFile::decodeName(entry.name)).contains(needle))
@@ -168,12 +169,26 @@ FileSearchResult HomeFileSearch::search(
                     continue;
             }
             ++result.total;
-            if (result.firstMatches.size() < firstMatchesKept)
-                result.firstMatches.append(QFile::decodeName(joined(folder, entry.name)));
+            if (room > 0) {
+                firstOfFolder.push(entry.name);
+                if (qsizetype(firstOfFolder.size()) > room)
+                    firstOfFolder.pop();
+            }
         }
         closedir(dir);
-        if (result.cutShort)
-            break;
+
+        // Each folder's matches and subfolders in name order.
+        QStringList kept;
+        while (!firstOfFolder.empty()) {
+            kept.prepend(QFile::decodeName(joined(folder, firstOfFolder.top())));
+            firstOfFolder.pop();
+        }
+        result.firstMatches.append(kept);
+        if (!result.cutShort) {
+            std::sort(folders.begin(), folders.end());
+            for (QByteArray &name : folders)
+                pending.push_back(joined(folder, name));
+        }
     }
     return result;
 }

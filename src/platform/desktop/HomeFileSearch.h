@@ -11,7 +11,10 @@ namespace tovella {
 // entries in name order. A name matches when it contains the query ignoring
 // case, accents and character width. Hidden folders, links to folders, other
 // file systems and folders that cannot be read are not entered. The walk
-// stops after a number of entries or a time, whichever comes first.
+// stops after a number of entries or a time, whichever comes first, and both
+// are checked entry by entry, so one huge folder stops it as soon as many
+// small ones do; when a folder is cut short, its first matches are those
+// among the entries read.
 class HomeFileSearch final : public FileSearch
 {
 public:

@@ -11,6 +11,7 @@
 #include <QImageWriter>
 #include <QMimeData>
 #include <QScreen>
+#include <QSet>
 
 #include <qpa/qplatformnativeinterface.h>
 
@@ -27,6 +28,28 @@ constexpr qint64 kSilentMs = 1000;
 const QString kPlainText = QStringLiteral("text/plain");
 const QString kPng = QStringLiteral("image/png");
 const QString kQtImage = QStringLiteral("application/x-qt-image");
+
+// Targets that ask the owner to do something or describe the transfer
+// itself; every other target the owner lists is content. Qt reports the
+// string targets (UTF8_STRING, STRING, TEXT) as text/plain, and a drawable
+// (BITMAP, DRAWABLE) is an id in the owner's resources that means nothing
+// once it is gone.
+bool isContent(const QString &format)
+{
+    static const QSet<QString> protocol {
+        QStringLiteral("TARGETS"),
+        QStringLiteral("TIMESTAMP"),
+        QStringLiteral("MULTIPLE"),
+        QStringLiteral("SAVE_TARGETS"),
+        QStringLiteral("DELETE"),
+        QStringLiteral("INSERT_SELECTION"),
+        QStringLiteral("INSERT_PROPERTY"),
+        QStringLiteral("INCR"),
+        QStringLiteral("BITMAP"),
+        QStringLiteral("DRAWABLE"),
+    };
+    return !format.isEmpty() && !protocol.contains(format);
+}
 
 bool isImageFormat(const QString &format)
 {
@@ -62,6 +85,7 @@ const QMimeData *QtPasteboard::readable(QStringList &formats) const
     Clock *clock = Clock::system();
     const qint64 started = clock->elapsedMs();
     formats = data->formats();
+    formats.removeIf([](const QString &format) { return !isContent(format); });
     if (formats.isEmpty() && clock->elapsedMs() - started >= kSilentMs)
         m_ownerSilent = true;
     return formats.isEmpty() ? nullptr : data;
@@ -127,6 +151,12 @@ std::optional<QString> QtPasteboard::string() const
     return QString::fromUtf8(bytes);
 }
 
+bool QtPasteboard::hasFormat(const QString &format) const
+{
+    QStringList formats;
+    return readable(formats) && formats.contains(format);
+}
+
 void QtPasteboard::clearContents()
 {
     takeServerTime();
@@ -162,9 +192,6 @@ Pasteboard::Snapshot QtPasteboard::save() const
     const QMimeData *data = readable(formats);
     if (!data)
         return snapshot;
-    // Targets of the selection protocol itself (TARGETS, TIMESTAMP, MULTIPLE,
-    // SAVE_TARGETS, BITMAP) are no content; every MIME type names a format.
-    formats.removeIf([](const QString &format) { return !format.contains(u'/'); });
 
     QHash<QString, QByteArray> fetched;
     const auto fetch = [&](const QString &format) -> std::optional<QByteArray> {

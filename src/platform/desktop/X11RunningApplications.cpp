@@ -339,32 +339,35 @@ bool X11RunningApplications::activate(const FrontmostApplication &application)
 
 bool X11RunningApplications::isKnownTerminalClass(const QString &windowClass)
 {
-    static const QStringList terminals {
-        QStringLiteral("xterm"),
-        QStringLiteral("uxterm"),
-        QStringLiteral("rxvt"),
-        QStringLiteral("urxvt"),
-        QStringLiteral("rxvt-unicode"),
-        QStringLiteral("lxterminal"),
-        QStringLiteral("gnome-terminal"),
-        QStringLiteral("mate-terminal"),
-        QStringLiteral("xfce4-terminal"),
-        QStringLiteral("konsole"),
-        QStringLiteral("qterminal"),
-        QStringLiteral("terminator"),
-        QStringLiteral("tilix"),
-        QStringLiteral("sakura"),
-        QStringLiteral("terminology"),
-        QStringLiteral("kitty"),
-        QStringLiteral("alacritty"),
-        QStringLiteral("wezterm"),
-        QStringLiteral("st-256color"),
-        QStringLiteral("eterm"),
-        QStringLiteral("aterm"),
-        QStringLiteral("mlterm"),
-        QStringLiteral("kterm"),
+    // A constant table: no list is built and no lower-cased copy is made per call.
+    static constexpr QLatin1StringView terminals[] = {
+        QLatin1StringView("xterm"),
+        QLatin1StringView("uxterm"),
+        QLatin1StringView("rxvt"),
+        QLatin1StringView("urxvt"),
+        QLatin1StringView("rxvt-unicode"),
+        QLatin1StringView("lxterminal"),
+        QLatin1StringView("gnome-terminal"),
+        QLatin1StringView("mate-terminal"),
+        QLatin1StringView("xfce4-terminal"),
+        QLatin1StringView("konsole"),
+        QLatin1StringView("qterminal"),
+        QLatin1StringView("terminator"),
+        QLatin1StringView("tilix"),
+        QLatin1StringView("sakura"),
+        QLatin1StringView("terminology"),
+        QLatin1StringView("kitty"),
+        QLatin1StringView("alacritty"),
+        QLatin1StringView("wezterm"),
+        QLatin1StringView("st-256color"),
+        QLatin1StringView("eterm"),
+        QLatin1StringView("aterm"),
+        QLatin1StringView("mlterm"),
+        QLatin1StringView("kterm"),
     };
-    return terminals.contains(windowClass.toLower());
+    return std::any_of(std::begin(terminals), std::end(terminals), [&windowClass](QLatin1StringView name) {
+        return windowClass.compare(name, Qt::CaseInsensitive) == 0;
+    });
 }
 
 } // namespace tovella

@@ -11,7 +11,8 @@
 //   setText {text, select}        -> puts text in the field (selected when asked) and focuses it
 //   activate                      -> raises the window and asks for the focus
 //   setClipboard {formats: [{type, data (base64)}]}
-//   clipboard                     -> formats: [{type, data (base64)}] as this process reads them
+//   clipboard                     -> formats: [{type, data (base64)}] as this process reads them,
+//                                    but the selection protocol's own targets
 //   quit
 #include <QApplication>
 #include <QByteArray>
@@ -131,8 +132,10 @@ public:
         } else if (cmd == u"clipboard") {
             QJsonArray formats;
             if (const QMimeData *data = QGuiApplication::clipboard()->mimeData()) {
+                static const QStringList protocol {QStringLiteral("TARGETS"), QStringLiteral("TIMESTAMP"),
+                    QStringLiteral("MULTIPLE"), QStringLiteral("SAVE_TARGETS")};
                 for (const QString &type : data->formats()) {
-                    if (!type.contains(u'/'))
+                    if (protocol.contains(type))
                         continue;
                     formats.append(QJsonObject {{QStringLiteral("type"), type},
                         {QStringLiteral("data"), QString::fromLatin1(data->data(type).toBase64())}});
