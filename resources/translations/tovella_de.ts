@@ -107,7 +107,7 @@
     </message>
     <message>
         <source>Improved Speech-to-Text Compatibility</source>
-        <translation>Verbesserte Kompatibilität von Sprache-zu-Text</translation>
+        <translation>Sprache-zu-Text: bessere Kompatibilität</translation>
     </message>
     <message>
         <source>Initial Release</source>
@@ -198,14 +198,14 @@
     </message>
     <message>
         <source>Turn on the desktop&apos;s accessibility switch to grant access.</source>
-        <translation>Schalte den Barrierefreiheit-Schalter deines Desktops ein, um den Zugriff zu erlauben.</translation>
+        <translation>Schalte die Barrierefreiheit deines Desktops ein, um Zugriff zu erlauben.</translation>
     </message>
 </context>
 <context>
     <name>tovella::ActionPickerView</name>
     <message>
         <source>Hold Ctrl and press space bar to switch</source>
-        <translation>Strg halten und Leertaste drücken zum Wechseln</translation>
+        <translation>Strg halten + Leertaste zum Wechseln</translation>
     </message>
 </context>
 <context>
