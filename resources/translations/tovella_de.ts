@@ -763,7 +763,7 @@
     </message>
     <message>
         <source>Enter the invite token from your team invitation.</source>
-        <translation>Gib den Einladungscode aus deiner Teameinladung ein.</translation>
+        <translation>Gib den Code aus deiner Teameinladung ein.</translation>
     </message>
     <message>
         <source>Invite Token</source>

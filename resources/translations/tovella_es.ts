@@ -719,7 +719,7 @@
     </message>
     <message>
         <source>We sent a password reset link to</source>
-        <translation>Enviamos un enlace para restablecer la contraseña a</translation>
+        <translation>Enviamos un enlace de restablecimiento a</translation>
     </message>
 </context>
 <context>
