@@ -69,6 +69,7 @@
 #include "teams/TeamView.h"
 #include "teams/TeamViewState.h"
 #include "ui/ScreenStyle.h"
+#include "voice/ModelDownloadPrompt.h"
 #include "voice/ParakeetService.h"
 #include "voice/VoiceOverlayView.h"
 #include "voice/VoiceService.h"
@@ -171,6 +172,8 @@ class TestTextFits : public QObject
     void look(QWidget *window, const QString &name)
     {
         QVERIFY2(window && window->isVisible(), qPrintable(name));
+        // On a display server a new window gets its size once it is mapped.
+        QVERIFY2(QTest::qWaitForWindowExposed(window), qPrintable(name));
         m_fit.check(window, name);
         saveShot(window, name + u'-' + m_fit.language);
     }
@@ -322,6 +325,8 @@ private Q_SLOTS:
         look(presetsTab->presetEditor(), QStringLiteral("settings-preset-editor"));
         presetsTab->presetEditor()->close();
         TextFit::settle();
+        presetsTab->deletePreset(preset);
+        look(window, QStringLiteral("settings-presets-empty"));
 
         // The Team tab's sheets and the team window, for an owner.
         view->setSelectedTab(SettingsTab::team);
@@ -347,6 +352,17 @@ private Q_SLOTS:
         team->joinTeamClicked();
         QVERIFY(team->joinSheet());
         look(team->joinSheet(), QStringLiteral("team-join"));
+        server.script("GET", "/team/invite/info",
+            {ok(R"({"teamName":"Acme Labs","inviterEmail":"owner@acme.io","invitedEmail":"jane@acme.io"})")});
+        server.script(
+            "POST", "/team/join", {ScriptedResponse::json(400, R"({"error":"Invite already used"})")});
+        auto *join = team->joinSheet()->findChild<JoinTeamView *>();
+        child<QLineEdit>(join, "tokenField")->setText(QStringLiteral("abcdefghij0123456789"));
+        QTRY_VERIFY(join->teamInfo());
+        look(team->joinSheet(), QStringLiteral("team-join-found"));
+        child<QAbstractButton>(join, "joinButton")->click();
+        QTRY_VERIFY(join->errorMessage());
+        look(team->joinSheet(), QStringLiteral("team-join-failed"));
         team->joinSheet()->close();
         TextFit::settle();
 
@@ -488,6 +504,13 @@ private Q_SLOTS:
             login->emailAuthView()->switchMode(mode);
             look(&view, QString::fromLatin1(name));
         }
+        login->emailAuthView()
+            ->field(EmailAuthView::Field::email)
+            ->setText(QStringLiteral("jane@example.com"));
+        login->emailAuthView()->primaryButton()->click();
+        QTRY_VERIFY(login->emailAuthView()->showsResetConfirmation());
+        look(&view, QStringLiteral("popover-reset-sent"));
+        login->emailAuthView()->returnToSignIn();
         login->emailAuthView()->goBack();
 
         f.backend.script(
@@ -694,6 +717,11 @@ private Q_SLOTS:
         QTRY_VERIFY(voice.state().isError());
         look(&overlay, QStringLiteral("voice-error"));
         awaitTask(std::move(stop));
+
+        QPointer<QMessageBox> prompt = ModelDownloadPrompt::create();
+        prompt->show();
+        look(prompt, QStringLiteral("voice-download-prompt"));
+        prompt->close();
         verdict();
     }
 
