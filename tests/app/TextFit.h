@@ -281,8 +281,7 @@ private:
     // A menu as it opens: every entry within its width.
     void checkMenu(QMenu *menu, const QString &where)
     {
-        // Menus that fill themselves as they open get to do it.
-        Q_EMIT menu->aboutToShow();
+        // Opened, so that a menu that fills itself as it opens does it.
         menu->popup(QPoint(10, 10));
         settle();
         const QFontMetrics fm(menu->font());
