@@ -107,7 +107,7 @@
     </message>
     <message>
         <source>Improved Speech-to-Text Compatibility</source>
-        <translation>Verbesserte Kompatibilität von Sprache-zu-Text</translation>
+        <translation>Sprache-zu-Text: bessere Kompatibilität</translation>
     </message>
     <message>
         <source>Initial Release</source>
@@ -198,14 +198,14 @@
     </message>
     <message>
         <source>Turn on the desktop&apos;s accessibility switch to grant access.</source>
-        <translation>Schalte den Barrierefreiheit-Schalter deines Desktops ein, um den Zugriff zu erlauben.</translation>
+        <translation>Schalte die Barrierefreiheit deines Desktops ein, um Zugriff zu erlauben.</translation>
     </message>
 </context>
 <context>
     <name>tovella::ActionPickerView</name>
     <message>
         <source>Hold Ctrl and press space bar to switch</source>
-        <translation>Strg halten und Leertaste drücken zum Wechseln</translation>
+        <translation>Strg halten + Leertaste zum Wechseln</translation>
     </message>
 </context>
 <context>
@@ -763,7 +763,7 @@
     </message>
     <message>
         <source>Enter the invite token from your team invitation.</source>
-        <translation>Gib den Einladungscode aus deiner Teameinladung ein.</translation>
+        <translation>Gib den Code aus deiner Teameinladung ein.</translation>
     </message>
     <message>
         <source>Invite Token</source>
@@ -863,7 +863,7 @@
     <name>tovella::ModelDownloadPrompt</name>
     <message>
         <source>). This model runs entirely on your device for privacy and is ~30x faster than alternatives.</source>
-        <translation>). Dieses Modell läuft zum Schutz Ihrer Privatsphäre vollständig auf Ihrem Gerät und ist etwa 30-mal schneller als Alternativen.</translation>
+        <translation>). Dieses Modell läuft zum Schutz deiner Privatsphäre vollständig auf deinem Gerät und ist etwa 30-mal schneller als Alternativen.</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -1330,11 +1330,11 @@
     </message>
     <message>
         <source>You&apos;re not part of a team</source>
-        <translation>Sie gehören keinem Team an</translation>
+        <translation>Du gehörst keinem Team an</translation>
     </message>
     <message>
         <source>Join a team via invite link or create your own team.</source>
-        <translation>Treten Sie einem Team über einen Einladungslink bei oder gründen Sie Ihr eigenes Team.</translation>
+        <translation>Tritt einem Team über einen Einladungslink bei oder gründe dein eigenes Team.</translation>
     </message>
     <message>
         <source>Done</source>
@@ -1354,7 +1354,7 @@
     </message>
     <message>
         <source>Your role</source>
-        <translation>Ihre Rolle</translation>
+        <translation>Deine Rolle</translation>
     </message>
     <message>
         <source>%1 pending</source>
@@ -1406,7 +1406,7 @@
     </message>
     <message>
         <source>You&apos;re a member of this team</source>
-        <translation>Sie sind Mitglied dieses Teams</translation>
+        <translation>Du bist Mitglied dieses Teams</translation>
     </message>
     <message>
         <source>Team Owner</source>

@@ -5,7 +5,7 @@
     <name>AppLanguage</name>
     <message>
         <source>System Default</source>
-        <translation>Predeterminado del sistema</translation>
+        <translation>Idioma del sistema</translation>
     </message>
 </context>
 <context>
@@ -205,7 +205,7 @@
     <name>tovella::ActionPickerView</name>
     <message>
         <source>Hold Ctrl and press space bar to switch</source>
-        <translation>Mantén Ctrl y pulsa la barra espaciadora para cambiar</translation>
+        <translation>Mantén Ctrl + Espacio para cambiar</translation>
     </message>
 </context>
 <context>
@@ -719,7 +719,7 @@
     </message>
     <message>
         <source>We sent a password reset link to</source>
-        <translation>Enviamos un enlace para restablecer la contraseña a</translation>
+        <translation>Enviamos un enlace de restablecimiento a</translation>
     </message>
 </context>
 <context>

@@ -205,7 +205,7 @@
     <name>tovella::ActionPickerView</name>
     <message>
         <source>Hold Ctrl and press space bar to switch</source>
-        <translation>Maintenez Ctrl et appuyez sur Espace pour changer</translation>
+        <translation>Maintenez Ctrl + Espace pour changer</translation>
     </message>
 </context>
 <context>

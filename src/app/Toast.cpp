@@ -3,11 +3,14 @@
 #include "platform/Clock.h"
 #include "ui/Symbols.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPropertyAnimation>
+
+#include <algorithm>
 
 namespace tovella {
 
@@ -45,6 +48,14 @@ Toast::Toast(const QString &message, const QString &symbolName)
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::white);
     label->setPalette(palette);
+
+    // A message longer than the one line wraps in a wider, taller notice.
+    if (QFontMetrics(font).horizontalAdvance(message) > label->width()) {
+        label->setWordWrap(true);
+        const int textHeight = label->heightForWidth(wideTextWidth);
+        label->setGeometry(44, 14, wideTextWidth, textHeight);
+        setFixedSize(44 + wideTextWidth + 16, std::max(height, 14 + textHeight + 14));
+    }
 }
 
 void Toast::paintEvent(QPaintEvent *)
@@ -60,7 +71,7 @@ Toast *Toast::show(
     const QString &message, const QString &symbolName, double seconds, QPoint pointer, Clock *clock)
 {
     auto *toast = new Toast(message, symbolName);
-    toast->move(pointer.x() - width / 2, pointer.y() - 20 - height);
+    toast->move(pointer.x() - toast->QWidget::width() / 2, pointer.y() - 20 - toast->QWidget::height());
     toast->QWidget::show();
     clock->singleShot(int(seconds * 1000), toast, [toast] {
         Q_EMIT toast->fadeStarted();

@@ -8,8 +8,9 @@ namespace tovella {
 
 class Clock;
 
-// A short notice beside the pointer: a symbol and one line of text that fade
-// away on their own. It never takes the keyboard focus.
+// A short notice beside the pointer: a symbol and a line of text (a few
+// lines for a long message) that fade away on their own. It never takes the
+// keyboard focus.
 class Toast : public QWidget
 {
     Q_OBJECT
@@ -17,6 +18,8 @@ public:
     static constexpr int width = 200;
     static constexpr int height = 50;
     static constexpr int fadeMs = 300;
+    // The text's width in a notice whose message needs more than one line.
+    static constexpr int wideTextWidth = 300;
 
     // Shows a new notice centred horizontally on the pointer (top-left screen
     // coordinates), its lower edge 20 points above it; after the duration it

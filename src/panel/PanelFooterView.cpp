@@ -8,8 +8,13 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+#include <algorithm>
 
 namespace tovella {
 
@@ -66,6 +71,18 @@ void PanelFooterView::refresh()
             m_menu->addItem(
                 (fast ? QStringLiteral("⚡ ") : QStringLiteral("🧠 ")) + entry.displayName, entry.id);
     }
+    // The box measures its entries by their ink, which for the symbols is
+    // narrower than what is drawn: room for every entry as drawn.
+    const QFontMetrics metrics(m_menu->font());
+    int widest = 0;
+    for (int i = 0; i < m_menu->count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(m_menu->itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(m_menu);
+    m_menu->setMinimumWidth(
+        m_menu->style()
+            ->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest, metrics.height()), m_menu)
+            .width());
     // A model the catalogue no longer lists marks no row.
     m_menu->setCurrentIndex(m_menu->findData(currentModelId()));
 }

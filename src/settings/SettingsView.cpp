@@ -258,6 +258,7 @@ SettingsList *SettingsView::grammarTab()
     m_protectedWords->setCursor(Qt::PointingHandCursor);
     auto *line = new QHBoxLayout(m_protectedWords);
     line->setContentsMargins(0, 6, 0, 6);
+    line->setSizeConstraint(QLayout::SetMinimumSize); // a button's own size hint knows no layout
     m_protectedBlock = new LabelBlock(2, m_protectedWords);
     m_protectedBlock->title()->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_protectedBlock->subtitle()->setAttribute(Qt::WA_TransparentForMouseEvents);

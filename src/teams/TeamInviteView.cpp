@@ -97,7 +97,8 @@ QWidget *statePage(QWidget *parent, QLabel *badgeLabel, const QList<QWidget *> &
         column->addWidget(extra);
     }
     column->addStretch();
-    column->addSpacing(20);
+    // Gives way when the texts need the height.
+    column->addSpacerItem(new QSpacerItem(0, 20, QSizePolicy::Minimum, QSizePolicy::Preferred));
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
     row->addStretch();

@@ -23,7 +23,7 @@ public:
         : QAbstractButton(parent)
         , m_left(pointsLeft)
     {
-        setFixedSize(20, 28);
+        setFixedSize(14, 28); // narrow, so that the longest title keeps its room
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::NoFocus);
     }

@@ -205,8 +205,7 @@ private Q_SLOTS:
                             << QStringLiteral("Turn on the desktop's accessibility switch to grant access.");
         QTest::newRow("de")
             << AppLanguage::german
-            << QStringLiteral(
-                   "Schalte den Barrierefreiheit-Schalter deines Desktops ein, um den Zugriff zu erlauben.");
+            << QStringLiteral("Schalte die Barrierefreiheit deines Desktops ein, um Zugriff zu erlauben.");
         QTest::newRow("fr")
             << AppLanguage::french
             << QStringLiteral(

@@ -40,6 +40,26 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(toast.isNull(), 3000);
     }
 
+    // A message longer than its line wraps in a wider notice that still sits
+    // centred above the pointer, every line inside it.
+    void longMessageWrapsInAWiderNotice()
+    {
+        ManualClock clock;
+        const QString message
+            = QStringLiteral("The window the text came from is gone. The rewrite is on the clipboard.");
+        Toast *toast
+            = Toast::show(message, QStringLiteral("checkmark.circle.fill"), 1.5, QPoint(500, 300), &clock);
+        auto *label = toast->findChild<QLabel *>(QStringLiteral("message"));
+        QVERIFY(label->wordWrap());
+        QCOMPARE(label->text(), message);
+        QVERIFY(toast->QWidget::width() > Toast::width && toast->QWidget::height() > Toast::height);
+        QVERIFY(toast->rect().contains(label->geometry()));
+        QVERIFY(label->heightForWidth(label->width()) <= label->height());
+        QCOMPARE(toast->x() + toast->QWidget::width() / 2, 500);
+        QCOMPARE(toast->geometry().bottom() + 1, 280);
+        toast->close();
+    }
+
     void unknownSymbolLeavesTheAreaEmpty()
     {
         ManualClock clock;

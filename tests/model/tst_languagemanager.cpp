@@ -72,8 +72,7 @@ private Q_SLOTS:
         for (AppLanguage language : allCases<AppLanguage>())
             names << displayName(language);
         // Only "System Default" follows the interface language.
-        QCOMPARE(
-            names, (QStringList {"Predeterminado del sistema", "English", "Español", "Français", "Deutsch"}));
+        QCOMPARE(names, (QStringList {"Idioma del sistema", "English", "Español", "Français", "Deutsch"}));
     }
 
     void launchAppliesTheStoredChoice_data()
@@ -196,7 +195,7 @@ private Q_SLOTS:
             auto store = freshStore();
             LanguageManager manager(store.get());
             manager.setSelectedLanguage(AppLanguage::spanish);
-            QCOMPARE(systemDefaultText(), QStringLiteral("Predeterminado del sistema"));
+            QCOMPARE(systemDefaultText(), QStringLiteral("Idioma del sistema"));
         }
         QCOMPARE(systemDefaultText(), QStringLiteral("System Default"));
     }

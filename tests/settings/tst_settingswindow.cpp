@@ -498,8 +498,7 @@ private Q_SLOTS:
         };
         const QList<Expected> cases = {
             {4, QStringLiteral("Fertig"), QStringLiteral("Systemstandard"), QStringLiteral("3 Wörter")},
-            {2, QStringLiteral("Listo"), QStringLiteral("Predeterminado del sistema"),
-                QStringLiteral("3 palabras")},
+            {2, QStringLiteral("Listo"), QStringLiteral("Idioma del sistema"), QStringLiteral("3 palabras")},
             {3, QStringLiteral("Terminé"), QStringLiteral("Langue du système"), QStringLiteral("3 mots")},
             {1, QStringLiteral("Done"), QStringLiteral("System Default"), QStringLiteral("3 words")},
         };
