@@ -868,6 +868,21 @@
     </message>
 </context>
 <context>
+    <name>tovella::ModelMenu</name>
+    <message>
+        <source>Use Default</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>⚡ Fast Models</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>🧠 Advanced Models</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>tovella::MoreActionsView</name>
     <message>
         <source>Select language:</source>
@@ -894,18 +909,6 @@
 </context>
 <context>
     <name>tovella::PresetEditor</name>
-    <message>
-        <source>Use Default</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>⚡ Fast Models</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>🧠 Advanced Models</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>Custom settings for this app</source>
         <translation type="unfinished"></translation>

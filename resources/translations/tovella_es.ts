@@ -883,6 +883,21 @@
     </message>
 </context>
 <context>
+    <name>tovella::ModelMenu</name>
+    <message>
+        <source>Use Default</source>
+        <translation>Usar predeterminado</translation>
+    </message>
+    <message>
+        <source>⚡ Fast Models</source>
+        <translation>⚡ Modelos rápidos</translation>
+    </message>
+    <message>
+        <source>🧠 Advanced Models</source>
+        <translation>🧠 Modelos avanzados</translation>
+    </message>
+</context>
+<context>
     <name>tovella::MoreActionsView</name>
     <message>
         <source>Select language:</source>
@@ -909,18 +924,6 @@
 </context>
 <context>
     <name>tovella::PresetEditor</name>
-    <message>
-        <source>Use Default</source>
-        <translation>Usar predeterminado</translation>
-    </message>
-    <message>
-        <source>⚡ Fast Models</source>
-        <translation>⚡ Modelos rápidos</translation>
-    </message>
-    <message>
-        <source>🧠 Advanced Models</source>
-        <translation>🧠 Modelos avanzados</translation>
-    </message>
     <message>
         <source>Custom settings for this app</source>
         <translation>Ajustes personalizados para esta app</translation>

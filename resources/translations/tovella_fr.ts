@@ -883,6 +883,21 @@
     </message>
 </context>
 <context>
+    <name>tovella::ModelMenu</name>
+    <message>
+        <source>Use Default</source>
+        <translation>Utiliser la valeur par défaut</translation>
+    </message>
+    <message>
+        <source>⚡ Fast Models</source>
+        <translation>⚡ Modèles rapides</translation>
+    </message>
+    <message>
+        <source>🧠 Advanced Models</source>
+        <translation>🧠 Modèles avancés</translation>
+    </message>
+</context>
+<context>
     <name>tovella::MoreActionsView</name>
     <message>
         <source>Select language:</source>
@@ -909,18 +924,6 @@
 </context>
 <context>
     <name>tovella::PresetEditor</name>
-    <message>
-        <source>Use Default</source>
-        <translation>Utiliser la valeur par défaut</translation>
-    </message>
-    <message>
-        <source>⚡ Fast Models</source>
-        <translation>⚡ Modèles rapides</translation>
-    </message>
-    <message>
-        <source>🧠 Advanced Models</source>
-        <translation>🧠 Modèles avancés</translation>
-    </message>
     <message>
         <source>Custom settings for this app</source>
         <translation>Réglages personnalisés pour cette app</translation>
