@@ -46,6 +46,21 @@ void cancelReply(QNetworkReply *reply)
     reply->abort();
 }
 
+void limitAnswerSize(QNetworkReply *reply, qsizetype maxBytes)
+{
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, maxBytes] {
+        if (reply->bytesAvailable() <= maxBytes || reply->property(oversizedProperty).toBool())
+            return;
+        reply->setProperty(oversizedProperty, true);
+        reply->abort();
+    });
+}
+
+void refuseRedirects(QNetworkRequest &request)
+{
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+}
+
 QNetworkReply *InFlightReplies::add(QNetworkReply *reply)
 {
     m_replies.removeIf([](const QPointer<QNetworkReply> &r) { return r.isNull() || r->isFinished(); });
@@ -73,10 +88,13 @@ std::optional<int> httpStatusOf(QNetworkReply *reply)
 
 std::optional<TransportFailure> transportFailureOf(QNetworkReply *reply)
 {
+    using K = TransportKind;
+    // Stopped at the bound, perhaps with its last bytes already in.
+    if (reply->property(oversizedProperty).toBool())
+        return transportFailure(K::CorruptBody);
     const QNetworkReply::NetworkError code = reply->error();
     if (code == QNetworkReply::NoError)
         return std::nullopt;
-    using K = TransportKind;
     switch (code) {
     case QNetworkReply::ConnectionRefusedError:
         return transportFailure(K::ConnectionRefused);
