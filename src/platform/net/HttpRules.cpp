@@ -48,6 +48,9 @@ void cancelReply(QNetworkReply *reply)
 
 void limitAnswerSize(QNetworkReply *reply, qsizetype maxBytes)
 {
+    // Qt reads (and decodes) no further than its buffer while the bytes wait:
+    // one byte past the bound is all it takes to tell.
+    reply->setReadBufferSize(maxBytes + 1);
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, maxBytes] {
         if (reply->bytesAvailable() <= maxBytes || reply->property(oversizedProperty).toBool())
             return;
@@ -128,7 +131,9 @@ std::optional<TransportFailure> transportFailureOf(QNetworkReply *reply)
     // After a successful status the failure is the body's: cut short, reset
     // (HTTP/2 maps a reset stream to these codes) or not decodable.
     if (*status >= 200 && *status < 300) {
-        if (code == QNetworkReply::ProtocolFailure)
+        // Qt files a body that does not decompress, or decompresses far past
+        // its size (its own bomb check), under these two.
+        if (code == QNetworkReply::ProtocolFailure || code == QNetworkReply::UnknownContentError)
             return transportFailure(K::CorruptBody);
         return transportFailure(K::ConnectionLost);
     }
