@@ -39,15 +39,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const char *bytes = reinterpret_cast<const char *>(data + 1);
     const qsizetype length = qsizetype(size - 1);
     const qsizetype cut = length == 0 ? 0 : qsizetype(data[0]) % (length + 1);
-    tovella::SseReader reader;
-    qsizetype events = 0;
-    const auto onEvent = [&](const tovella::SseReader::Event &event) {
-        ++events;
-        return !(event.error && event.error->isEmpty()); // an empty error stops the read
+    // The same bytes through a reader with the usual bound and one with a
+    // small bound: the small one reads what the other reads, up to the first
+    // message past its bound, and then nothing more.
+    struct Run
+    {
+        tovella::SseReader reader;
+        QList<std::optional<QString>> contents;
     };
-    if (reader.feed(bytes, cut, onEvent))
-        reader.feed(bytes + cut, length - cut, onEvent);
-    (void)reader.holdsUnfinishedMessage();
+    Run wide {tovella::SseReader()}, narrow {tovella::SseReader(48)};
+    for (Run *run : {&wide, &narrow}) {
+        const auto onEvent = [run](const tovella::SseReader::Event &event) {
+            run->contents.append(event.content);
+            return !(event.error && event.error->isEmpty()); // an empty error stops the read
+        };
+        if (run->reader.feed(bytes, cut, onEvent))
+            run->reader.feed(bytes + cut, length - cut, onEvent);
+        (void)run->reader.holdsUnfinishedMessage();
+    }
+    if (narrow.contents.size() > wide.contents.size()
+        || narrow.contents != wide.contents.mid(0, narrow.contents.size())
+        || (!narrow.reader.isOverLimit() && narrow.contents != wide.contents))
+        std::abort();
 
     const QByteArray message(bytes, length);
     const auto ours = tovella::SseReader::parseMessage(message);

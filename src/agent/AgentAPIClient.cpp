@@ -19,6 +19,15 @@
 
 namespace tovella {
 
+namespace {
+// Redirects are not followed (they would carry the token elsewhere), so a 3xx
+// answer is a failure like a 4xx one.
+bool isSuccess(int status)
+{
+    return status < 300;
+}
+} // namespace
+
 // What came back from one request: no status when the peer did not answer HTTP.
 struct AgentAPIClient::Answer
 {
@@ -60,22 +69,23 @@ QCoro::Task<AgentAPIClient::Answer> AgentAPIClient::post(QByteArray bytes, QStri
 {
     const QNetworkRequest request
         = m_api->makeRequest(QStringLiteral("/agent"), token, /*post=*/true, m_timeoutMs);
-    QNetworkReply *reply = m_api->network()->post(request, bytes);
-    m_inFlight.append(reply);
+    net::ReplyHandle reply(m_api->network()->post(request, bytes));
+    // The answer becomes a turn that goes back with every later request.
+    net::limitAnswerSize(reply.get());
+    m_inFlight.append(reply.get());
     const QPointer<AgentAPIClient> self(this);
-    co_await reply;
-    reply->deleteLater();
+    co_await reply.get();
     if (!self)
         throw TransportError(net::transportFailure(net::TransportKind::Cancelled));
-    m_inFlight.removeOne(reply);
+    m_inFlight.removeOne(reply.get());
     bool notHttp = false;
-    if (auto failure = transportErrorOf(reply, &notHttp)) {
+    if (auto failure = transportErrorOf(reply.get(), &notHttp)) {
         if (!notHttp)
             throw *failure;
         co_return Answer {std::nullopt, {}};
     }
     checkCurrent(generation);
-    co_return Answer {net::httpStatusOf(reply), reply->readAll()};
+    co_return Answer {net::httpStatusOf(reply.get()), reply->readAll()};
 }
 
 QCoro::Task<AgentAPIResponse> AgentAPIClient::send(QJsonObject body)
@@ -100,12 +110,12 @@ QCoro::Task<AgentAPIResponse> AgentAPIClient::send(QJsonObject body)
         checkCurrent(generation);
         m_api->setIdToken(fresh);
         answer = co_await post(bytes, fresh, generation);
-        if (!answer.status || *answer.status >= 400)
+        if (!answer.status || !isSuccess(*answer.status))
             throw APIError::serverError(QStringLiteral("Authentication failed after token refresh"));
         co_return parseResponse(answer.body);
     }
 
-    if (*answer.status >= 400) {
+    if (!isSuccess(*answer.status)) {
         // Looser than APIError::failedAnswer: a string "error" counts
         // whatever else the object holds.
         const QJsonDocument doc = QJsonDocument::fromJson(answer.body);

@@ -1,7 +1,8 @@
 #include "ChildProcess.h"
 
+#include "model/UnicodeText.h"
+
 #include <QProcess>
-#include <QStringDecoder>
 
 namespace tovella {
 
@@ -32,11 +33,7 @@ ChildOutcome runChildProcess(const QString &program, const QStringList &argument
 
 std::optional<QString> decodeOutput(const QByteArray &bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
+    return unicode::decodeUtf8(bytes);
 }
 
 QString decodeTrimmedOutput(const QByteArray &bytes)

@@ -1,11 +1,11 @@
 #include "DeepLinks.h"
 
 #include "app/HostedWindow.h"
+#include "model/UnicodeText.h"
 #include "platform/SingleInstance.h"
 #include "teams/TeamInviteView.h"
 
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QTimer>
 
 namespace tovella {
@@ -33,12 +33,7 @@ bool isHexDigit(char16_t c)
 // Percent-decodes a component; none when the bytes are not UTF-8.
 std::optional<QString> decode(QStringView component)
 {
-    const QByteArray bytes = QByteArray::fromPercentEncoding(component.toLatin1());
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
+    return unicode::decodeUtf8(QByteArray::fromPercentEncoding(component.toLatin1()));
 }
 
 } // namespace
@@ -153,11 +148,7 @@ std::optional<QString> linkFromMessage(const QByteArray &message)
 {
     if (!message.startsWith(openUrlPrefix))
         return std::nullopt;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString link = decoder.decode(message.mid(qsizetype(sizeof(openUrlPrefix) - 1)));
-    if (decoder.hasError())
-        return std::nullopt;
-    return link;
+    return unicode::decodeUtf8(QByteArrayView(message).sliced(qsizetype(sizeof(openUrlPrefix) - 1)));
 }
 
 } // namespace DeepLinks

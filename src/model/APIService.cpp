@@ -23,12 +23,6 @@ namespace tovella {
 
 TokenRefresher::~TokenRefresher() = default;
 
-void ReplyDeleter::operator()(QNetworkReply *reply) const
-{
-    if (reply)
-        reply->deleteLater();
-}
-
 std::optional<TransportError> transportErrorOf(QNetworkReply *reply, bool *notHttp)
 {
     if (notHttp)
@@ -81,6 +75,7 @@ QNetworkRequest APIService::makeRequest(
     if (post)
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setTransferTimeout(timeoutMs);
+    net::refuseRedirects(request);
     return request;
 }
 
@@ -100,7 +95,7 @@ QCoro::Task<APIService::Reply> APIService::send(
 {
     const bool post = method == Method::Post;
     const QNetworkRequest request = makeRequest(path, token, post, m_requestTimeoutMs);
-    ReplyHandle reply(
+    net::ReplyHandle reply(
         m_replies.add(post ? m_network->post(
                           request, body ? QJsonDocument(*body).toJson(QJsonDocument::Compact) : QByteArray())
                            : m_network->get(request)));
@@ -322,13 +317,21 @@ private:
                 return false;
             }
         }
-        return *m_status < 400;
+        // Redirects are not followed (they would carry the token elsewhere):
+        // a 3xx answer fails by its status like a 4xx one.
+        return *m_status < 300;
+    }
+
+    void failDamaged()
+    {
+        end(Outcome::Failed,
+            std::make_exception_ptr(TransportError(net::transportFailure(net::TransportKind::CorruptBody))));
     }
 
     bool readEvents()
     {
         const QByteArray bytes = m_http->takeBody();
-        return m_reader.feed(bytes, [this](const SseReader::Event &event) {
+        const bool goOn = m_reader.feed(bytes, [this](const SseReader::Event &event) {
             if (event.content)
                 m_stream.yield(*event.content);
             if (event.error) {
@@ -337,6 +340,19 @@ private:
             }
             return true;
         });
+        if (m_reader.isOverLimit())
+            failDamaged();
+        return goOn;
+    }
+
+    // The body of a failed answer, read whole but never past the bound.
+    bool readFailureBody()
+    {
+        m_failureBody += m_http->takeBody();
+        if (m_failureBody.size() <= net::kMaxAnswerBytes)
+            return true;
+        failDamaged();
+        return false;
     }
 
     void onStreamUpdated()
@@ -349,6 +365,8 @@ private:
     {
         if (judgeStatus())
             readEvents();
+        else if (outcome == Outcome::Pending && m_status)
+            readFailureBody();
     }
 
     void onFinished()
@@ -376,8 +394,10 @@ private:
             return;
         }
         if (!streaming) {
+            if (!readFailureBody())
+                return;
             QString text = QStringLiteral("Server error: %1").arg(*m_status);
-            const QJsonDocument doc = QJsonDocument::fromJson(m_http->takeBody());
+            const QJsonDocument doc = QJsonDocument::fromJson(m_failureBody);
             if (doc.isObject()) {
                 const QJsonValue message = doc.object().value(QStringLiteral("error"));
                 if (message.isString())
@@ -407,6 +427,7 @@ private:
     RewriteStream m_stream;
     std::optional<int> m_status;
     SseReader m_reader;
+    QByteArray m_failureBody;
 };
 
 } // namespace

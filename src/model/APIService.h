@@ -143,11 +143,4 @@ private:
 // transport failures). notHttp is set when the peer's answer was not HTTP.
 std::optional<TransportError> transportErrorOf(QNetworkReply *reply, bool *notHttp = nullptr);
 
-// Owns a reply until scope end, then deletes it on the event loop.
-struct ReplyDeleter
-{
-    void operator()(QNetworkReply *reply) const;
-};
-using ReplyHandle = std::unique_ptr<QNetworkReply, ReplyDeleter>;
-
 } // namespace tovella

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/net/AnswerLimit.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -13,10 +15,16 @@ namespace tovella {
 // Splits a server-sent-event answer into messages and reads the JSON payload of
 // each. A message ends at a blank line (two line feeds); its bytes are decoded
 // only then, so a character split across network packets is never cut. The
-// payload is everything after the first "data: " of the message.
+// payload is everything after the first "data: " of the message. A message
+// longer than its bound stops the reading: no real answer comes near it, and
+// one that never ends must not grow without end.
 class SseReader
 {
 public:
+    explicit SseReader(qsizetype maxMessageBytes = net::kMaxAnswerBytes)
+        : m_maxMessageBytes(maxMessageBytes)
+    { }
+
     struct Event
     {
         std::optional<QString> content; // a string "content" member
@@ -25,7 +33,8 @@ public:
 
     // Appends bytes and hands each completed message that carries a string
     // "content" or "error" to onEvent, in order. onEvent returns false to stop:
-    // no further byte is taken and feed() returns false.
+    // no further byte is taken and feed() returns false. It also returns false,
+    // and takes nothing any more, once a message passes the bound.
     template<typename OnEvent>
     bool feed(const char *data, qsizetype size, OnEvent &&onEvent);
     bool feed(const QByteArray &bytes, auto &&onEvent)
@@ -42,6 +51,8 @@ public:
     // a message was begun and never closed. At the end of an answer that means
     // the answer was cut.
     bool holdsUnfinishedMessage() const;
+    // True once a message passed the bound: the answer is damaged.
+    bool isOverLimit() const { return m_overLimit; }
 
     // Parses one message's text (without its closing blank line).
     static std::optional<Event> parseMessage(QByteArrayView message);
@@ -70,10 +81,23 @@ private:
         return found ? static_cast<const char *>(found) - data : -1;
     }
 
+    // A message begun in earlier bytes and kept: false (and the reader stops)
+    // when it is already longer than the bound. Its last byte may be the first
+    // line feed of the closing blank line, which is not part of the message.
+    bool bufferWithinBound()
+    {
+        if (qsizetype(m_buffer.size()) <= m_maxMessageBytes + 1)
+            return true;
+        m_overLimit = true;
+        return false;
+    }
+
     // Bytes since the last blank line. While no blank line failed to decode,
     // it never holds one.
     std::string m_buffer;
+    qsizetype m_maxMessageBytes;
     bool m_undecodable = false;
+    bool m_overLimit = false;
 };
 
 bool sseBufferIsDecodable(QByteArrayView buffer);
@@ -81,6 +105,10 @@ bool sseBufferIsDecodable(QByteArrayView buffer);
 template<typename OnEvent>
 bool SseReader::take(QByteArrayView message, OnEvent &onEvent)
 {
+    if (message.size() > m_maxMessageBytes) {
+        m_overLimit = true;
+        return false;
+    }
     // Invalid UTF-8 before a blank line stays invalid whatever follows: from
     // here on bytes are only kept, never decoded again.
     if (!sseBufferIsDecodable(message)) {
@@ -107,18 +135,24 @@ bool SseReader::takeBuffered(OnEvent &onEvent)
 template<typename OnEvent>
 bool SseReader::feed(const char *data, qsizetype size, OnEvent &&onEvent)
 {
+    if (m_overLimit)
+        return false;
     qsizetype pos = 0;
     while (pos < size) {
-        if (m_undecodable) {
-            m_buffer.append(data + pos, size_t(size - pos));
+        // Nothing after bytes that did not decode is read, nor kept: the
+        // message that failed stays as the answer's last.
+        if (m_undecodable)
             return true;
-        }
         if (m_buffer.empty()) {
             // Messages that lie whole in these bytes are read where they are.
             const qsizetype start = pos;
             for (;;) {
                 const qsizetype lf = findLineFeed(data, pos, size);
-                if (lf < 0) {
+                if (lf < 0 || lf - start > m_maxMessageBytes + 1) {
+                    if (size - start > m_maxMessageBytes + 1) {
+                        m_overLimit = true;
+                        return false;
+                    }
                     m_buffer.append(data + start, size_t(size - start));
                     return true;
                 }
@@ -141,19 +175,19 @@ bool SseReader::feed(const char *data, qsizetype size, OnEvent &&onEvent)
                 blank = c == '\n' && m_buffer.back() == '\n';
                 m_buffer.push_back(c);
             }
-            if (blank && !takeBuffered(onEvent))
+            if (blank ? !takeBuffered(onEvent) : !bufferWithinBound())
                 return false;
             continue;
         }
         const qsizetype lf = findLineFeed(data, pos, size);
         if (lf < 0) {
             m_buffer.append(data + pos, size_t(size - pos));
-            return true;
+            return bufferWithinBound();
         }
         const bool previousIsLf = lf > pos ? data[lf - 1] == '\n' : m_buffer.back() == '\n';
         m_buffer.append(data + pos, size_t(lf - pos + 1));
         pos = lf + 1;
-        if (previousIsLf && !takeBuffered(onEvent))
+        if (previousIsLf ? !takeBuffered(onEvent) : !bufferWithinBound())
             return false;
     }
     return true;

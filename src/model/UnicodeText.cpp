@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QList>
 #include <QString>
+#include <QStringDecoder>
 #include <QTextBoundaryFinder>
 
 namespace tovella::unicode {
@@ -182,6 +183,15 @@ bool isValidUtf8(QByteArrayView bytes)
         p += extra + 1;
     }
     return true;
+}
+
+std::optional<QString> decodeUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
 }
 
 } // namespace tovella::unicode

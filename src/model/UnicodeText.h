@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
 #include <string>
 
 // Unicode rules shared by the application: word splitting on white space,
@@ -46,5 +47,9 @@ QString capitalizedWords(QStringView text);
 // True when the bytes are well-formed UTF-8: no overlong forms, no surrogates,
 // nothing above U+10FFFF, no truncated sequence.
 bool isValidUtf8(QByteArrayView bytes);
+
+// The bytes as text when they are well-formed UTF-8 (a leading byte-order
+// mark is dropped); none otherwise, never a text with replacement characters.
+std::optional<QString> decodeUtf8(QByteArrayView bytes);
 
 } // namespace tovella::unicode

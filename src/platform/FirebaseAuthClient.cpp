@@ -114,8 +114,8 @@ QCoro::Task<QJsonObject> FirebaseAuthClient::post(QUrl url, QByteArray body, QBy
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     request.setTransferTimeout(m_timeoutMs);
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
-        m_replies.add(m_network->post(request, body)), [](QNetworkReply *r) { r->deleteLater(); });
+    net::refuseRedirects(request);
+    net::ReplyHandle reply(m_replies.add(m_network->post(request, body)));
     co_await reply.get();
 
     if (const auto failure = net::transportFailureOf(reply.get()))

@@ -192,7 +192,8 @@ QCoro::Task<DocumentEvent> FirestoreDocumentListener::read(QUrl url)
         QNetworkRequest request(url);
         request.setRawHeader("Authorization", "Bearer " + token->toUtf8());
         request.setTransferTimeout(kRequestTimeoutMs);
-        std::unique_ptr<QNetworkReply> reply(m_replies.add(m_network->get(request)));
+        net::refuseRedirects(request);
+        net::ReplyHandle reply(m_replies.add(m_network->get(request)));
         co_await reply.get();
         if (!self || m_closing)
             co_return DocumentEvent {DocumentEvent::Kind::error, QStringLiteral("The listener is gone"), {}};

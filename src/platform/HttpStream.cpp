@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -18,9 +19,16 @@ namespace tovella {
 
 using Clock = std::chrono::steady_clock;
 
+namespace {
+// Decoded bytes the worker may hold before the owner has taken them; past
+// this it waits. A compressed answer is decoded only as fast as it is read.
+constexpr qsizetype kMaxBytesAhead = 1024 * 1024;
+} // namespace
+
 struct HttpStream::Shared
 {
     std::mutex mutex;
+    std::condition_variable taken; // the owner took bytes, or the transfer stops
     HttpStream *receiver = nullptr; // cleared by the owner before it goes away
     bool deliveryQueued = false;
     CURLM *multi = nullptr; // set while the worker runs, for wake-ups
@@ -102,7 +110,7 @@ public:
     bool isComplete() const { return coding() == Coding::Identity || m_ended; }
 
     // Decodes bytes of the body and hands what they give to sink; false when
-    // they cannot be decoded.
+    // they cannot be decoded or sink returns false.
     template<typename Emit>
     bool decode(const char *data, size_t size, Emit &&sink)
     {
@@ -110,10 +118,8 @@ public:
             return true;
         m_sawBody = true;
         const Coding c = coding();
-        if (c == Coding::Identity) {
-            sink(data, size);
-            return true;
-        }
+        if (c == Coding::Identity)
+            return sink(data, size);
         if (c == Coding::Unsupported)
             return false;
         if (!m_started) {
@@ -159,8 +165,8 @@ private:
             m_z.avail_out = uInt(out.size());
             const int result = inflate(&m_z, Z_NO_FLUSH);
             const size_t produced = out.size() - m_z.avail_out;
-            if (produced > 0)
-                sink(out.data(), produced);
+            if (produced > 0 && !sink(out.data(), produced))
+                return false;
             if (result == Z_STREAM_END) {
                 m_ended = true;
                 continue;
@@ -198,16 +204,28 @@ size_t onBody(char *data, size_t size, size_t count, void *user)
     if (shared->cancelled)
         return 0;
     shared->touch();
-    std::lock_guard lock(shared->mutex);
-    const qsizetype before = shared->bytes.size();
-    const bool decoded = context->decoder.decode(data, bytes,
-        [shared](const char *out, size_t length) { shared->bytes.append(out, qsizetype(length)); });
+    std::unique_lock lock(shared->mutex);
+    const bool decoded
+        = context->decoder.decode(data, bytes, [shared, &lock](const char *out, size_t length) {
+              shared->bytes.append(out, qsizetype(length));
+              if (shared->bytes.size() < kMaxBytesAhead)
+                  return true;
+              // The owner has not taken the bytes yet: wait for it rather than
+              // decode ahead without end.
+              shared->notifyLocked();
+              shared->taken.wait(
+                  lock, [shared] { return shared->bytes.size() < kMaxBytesAhead || shared->cancelled; });
+              shared->touch();
+              return !shared->cancelled;
+          });
+    if (shared->cancelled)
+        return 0;
     if (!decoded) {
         // Returning short makes libcurl end the transfer with a write error.
         context->undecodable = true;
         return 0;
     }
-    if (shared->bytes.size() > before)
+    if (!shared->bytes.isEmpty())
         shared->notifyLocked();
     return bytes;
 }
@@ -309,6 +327,9 @@ void runTransfer(std::shared_ptr<HttpStream::Shared> shared, HttpStream::Request
     const QByteArray url = request.url.toEncoded();
     curl_easy_setopt(easy, CURLOPT_URL, url.constData());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    // A redirect would carry the request's credentials to another address:
+    // the 3xx answer is the owner's to judge.
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // Like the rest of the application's HTTP: no proxy from the environment.
     curl_easy_setopt(easy, CURLOPT_PROXY, "");
@@ -418,6 +439,7 @@ void HttpStream::stopWorker()
         if (d->multi)
             curl_multi_wakeup(d->multi);
     }
+    d->taken.notify_all();
     if (d->thread.joinable())
         d->thread.join();
 }
@@ -453,6 +475,7 @@ void HttpStream::deliver()
         done = d->done;
         failure = d->failure;
     }
+    d->taken.notify_all();
     if (m_finished)
         return;
     // A slot may delete this object.

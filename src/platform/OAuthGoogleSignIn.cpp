@@ -2,6 +2,7 @@
 
 #include "platform/AppConfig.h"
 #include "platform/Clock.h"
+#include "platform/net/HttpRules.h"
 
 #include <QCryptographicHash>
 #include <QHostAddress>
@@ -302,8 +303,8 @@ QCoro::Task<GoogleSignInResult> OAuthGoogleSignIn::exchange(
     request.setHeader(
         QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
     request.setTransferTimeout(m_requestTimeoutMs);
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
-        m_network->post(request, body), [](QNetworkReply *r) { r->deleteLater(); });
+    net::refuseRedirects(request);
+    net::ReplyHandle reply(m_network->post(request, body));
     co_await reply.get();
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -92,6 +92,7 @@ QCoro::Task<TeamService::Answer> TeamService::send(
 
     QNetworkRequest request(url);
     request.setTransferTimeout(kRequestTimeoutMs);
+    net::refuseRedirects(request);
     if (token)
         request.setRawHeader("Authorization", "Bearer " + token->toUtf8());
     const bool hasBody = method == Method::Post || method == Method::Put;
@@ -116,7 +117,7 @@ QCoro::Task<TeamService::Answer> TeamService::send(
         sent = m_network->deleteResource(request);
         break;
     }
-    ReplyHandle reply(m_replies.add(sent));
+    net::ReplyHandle reply(m_replies.add(sent));
     co_await reply.get();
     bool notHttp = false;
     if (std::optional<TransportError> failure = transportErrorOf(reply.get(), &notHttp)) {

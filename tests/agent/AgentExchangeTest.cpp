@@ -8,6 +8,7 @@
 #include "agent/AgentAPIClient.h"
 #include "model/APIError.h"
 #include "model/APIService.h"
+#include "platform/net/AnswerLimit.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -28,12 +29,25 @@ QJsonObject requestBody()
                 {QStringLiteral("content"), QStringLiteral("hi")}}}}};
 }
 
+// An answer {"text": "aaa…"} of exactly bytes bytes, chunked as it arrives
+// from a proxy.
+ScriptedResponse answerOfSize(qsizetype bytes)
+{
+    const std::string head = "{\"text\":\"", tail = "\"}";
+    ScriptedResponse answer
+        = ScriptedResponse::events({head, std::string(size_t(bytes) - head.size() - tail.size(), 'a'), tail});
+    answer.contentType = "application/json";
+    return answer;
+}
+
 QJsonObject json(const char *text)
 {
     return QJsonDocument::fromJson(text).object();
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(tovella::test::ScriptedResponse)
 
 class AgentExchangeTest : public QObject
 {
@@ -93,6 +107,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("secondStatus");
         QTest::newRow("401 again") << 401;
         QTest::newRow("500") << 500;
+        QTest::newRow("307 elsewhere") << 307;
     }
 
     void neverSendsAThirdRequest()
@@ -104,6 +119,37 @@ private Q_SLOTS:
         QCOMPARE(failureText(), QStringLiteral("Authentication failed after token refresh"));
         QCOMPARE(m_server->requests("/api/agent").size(), size_t(2));
         QCOMPARE(m_refresher->calls, 1);
+    }
+
+    // Every answer becomes a turn sent back with each later request: one
+    // past the answer bound is damaged, and reading it stops at the bound.
+    void answersPastTheBoundAreDamaged_data()
+    {
+        QTest::addColumn<ScriptedResponse>("answer");
+        QTest::addColumn<QString>("error");
+        const QString damaged = QStringLiteral("The server's answer arrived damaged.");
+        QTest::newRow("largest answer") << answerOfSize(net::kMaxAnswerBytes) << QString();
+        QTest::newRow("just past the bound") << answerOfSize(net::kMaxAnswerBytes + 100) << damaged;
+        QTest::newRow("8 MB answer") << answerOfSize(8'000'000) << damaged;
+        QTest::newRow("a gigabyte, compressed")
+            << ScriptedResponse::gzipBomb(200, "{\"text\":\"", qint64(1) << 30) << damaged;
+    }
+
+    void answersPastTheBoundAreDamaged()
+    {
+        QFETCH(ScriptedResponse, answer);
+        QFETCH(QString, error);
+        m_server->script("POST", "/api/agent", {answer});
+        std::optional<AgentAPIResponse> response;
+        QString text;
+        try {
+            response = awaitTask(m_client->send(requestBody()));
+        } catch (const std::exception &e) {
+            text = describeError(e);
+        }
+        QCOMPARE(text, error);
+        if (error.isEmpty())
+            QCOMPARE(response->text->size(), net::kMaxAnswerBytes - 11);
     }
 
     void refreshFailurePassesThroughUnsent()

@@ -6,7 +6,9 @@
 #include "TestBackendServer.h"
 #include "model/APIService.h"
 #include "model/SseReader.h"
+#include "platform/net/AnswerLimit.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -113,6 +115,35 @@ std::string compressed(const std::string &text, int windowBits = 15 + 16)
     out.resize(out.size() - z.avail_out);
     deflateEnd(&z);
     return out;
+}
+
+// The process's peak resident memory in bytes since the last reset; none where
+// the kernel does not keep it.
+std::optional<qint64> peakResidentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').front().toLongLong() * 1024;
+    }
+    return std::nullopt;
+}
+
+void resetPeakResidentBytes()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// One event whose message (from "data: " to its last byte, without the blank
+// line) is exactly bytes long.
+std::string eventOfSize(qsizetype bytes)
+{
+    const std::string head = "data: {\"content\":\"", tail = "\"}";
+    return head + std::string(size_t(bytes) - head.size() - tail.size(), 'a') + tail + "\n\n";
 }
 
 const QString kSignIn = QStringLiteral("Please sign in to continue");
@@ -243,6 +274,8 @@ std::vector<Case> cases()
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(tovella::test::ScriptedResponse)
 
 class TestStreamRewrite : public QObject
 {
@@ -412,6 +445,60 @@ private Q_SLOTS:
         QCOMPARE(out.chunks, QStringList {"a"});
         QCOMPARE(out.transportKind, std::optional(TransportError::Kind::Timeout));
         QCOMPARE(out.error, QStringLiteral("The request timed out."));
+    }
+
+    // One event may hold up to the answer bound; past it the answer is
+    // damaged, and no more of it is read or decoded: a gigabyte that
+    // compresses to a megabyte fails at the bound, whatever its status.
+    void answerPastTheBoundIsDamaged_data()
+    {
+        QTest::addColumn<ScriptedResponse>("answer");
+        QTest::addColumn<qsizetype>("contentBytes");
+        QTest::addColumn<QString>("error");
+        const QString damaged = QStringLiteral("The server's answer arrived damaged.");
+        constexpr qint64 gigabyte = qint64(1) << 30;
+        const qsizetype atBound
+            = net::kMaxAnswerBytes - qsizetype(std::string("data: {\"content\":\"\"}").size());
+
+        const std::string largest = eventOfSize(net::kMaxAnswerBytes);
+        QTest::newRow("largest event, in pieces") << ScriptedResponse::events({largest.substr(0, 1000),
+            largest.substr(1000, 3'000'000), largest.substr(3'001'000) + sseData(R"({"content":"!"})")})
+                                                  << atBound << QString();
+        ScriptedResponse compressedLargest
+            = ScriptedResponse::events({compressed(largest + sseData(R"({"content":"!"})"))});
+        compressedLargest.headers = {{"Content-Encoding", "gzip"}};
+        QTest::newRow("largest event, compressed") << compressedLargest << atBound << QString();
+        QTest::newRow("one byte past the bound")
+            << ScriptedResponse::events({eventOfSize(net::kMaxAnswerBytes + 1)}) << qsizetype(0) << damaged;
+        QTest::newRow("a gigabyte in one event")
+            << ScriptedResponse::gzipBomb(200, "data: {\"content\":\"", gigabyte) << qsizetype(0) << damaged;
+        QTest::newRow("a gigabyte in a failure's body")
+            << ScriptedResponse::gzipBomb(500, "{\"error\":\"", gigabyte) << qsizetype(0) << damaged;
+    }
+
+    void answerPastTheBoundIsDamaged()
+    {
+        QFETCH(ScriptedResponse, answer);
+        QFETCH(qsizetype, contentBytes);
+        QFETCH(QString, error);
+        TestBackendServer server;
+        server.script("POST", "/api/rewrite", {answer});
+        APIService api(server.url(QStringLiteral("/api")));
+        api.setIdToken(QStringLiteral("t"));
+
+        resetPeakResidentBytes();
+        const std::optional<qint64> before = peakResidentBytes();
+        const Outcome out = awaitTask(
+            readAll(api.streamRewrite(QStringLiteral("x"), QStringLiteral("rewrite"), QStringLiteral("m"))));
+        QCOMPARE(out.error, error);
+        if (contentBytes > 0) {
+            QCOMPARE(out.chunks.size(), 2);
+            QCOMPARE(out.chunks.front().size(), contentBytes);
+        }
+        // Without the bound the gigabyte is held whole, several times over.
+        if (const std::optional<qint64> after = peakResidentBytes(); before && after)
+            QVERIFY2(*after - *before < 512 * 1024 * 1024,
+                qPrintable(QStringLiteral("peak grew by %1 MB").arg((*after - *before) >> 20)));
     }
 
     // A compressed body that breaks part-way: the events before the damage

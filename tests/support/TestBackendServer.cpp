@@ -4,6 +4,7 @@
 #include <QJsonObject>
 
 #include <httplib.h>
+#include <zlib.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -53,6 +54,53 @@ ScriptedResponse ScriptedResponse::events(const std::vector<std::string> &pieces
         r.pieces.push_back({p, first ? 0 : pauseMs});
         first = false;
     }
+    return r;
+}
+
+ScriptedResponse ScriptedResponse::gzipBomb(
+    int status, const std::string &prefix, qint64 fillBytes, char fill)
+{
+    ScriptedResponse r;
+    r.status = status;
+    r.contentType = status < 300 ? "text/event-stream" : "application/json";
+    r.headers = {{"Content-Encoding", "gzip"}};
+    r.generated = [prefix, fillBytes, fill]() -> Source {
+        struct State
+        {
+            z_stream z {};
+            std::string input;
+            qint64 left;
+            bool ended = false;
+            ~State() { deflateEnd(&z); }
+        };
+        auto state = std::make_shared<State>();
+        deflateInit2(&state->z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+        state->left = fillBytes;
+        state->input = prefix;
+        return [state, fill]() -> std::optional<std::string> {
+            if (state->ended)
+                return std::nullopt;
+            const qint64 piece = std::min<qint64>(state->left, 1 << 20);
+            state->input.append(size_t(piece), fill);
+            state->left -= piece;
+            const int flush = state->left == 0 ? Z_FINISH : Z_NO_FLUSH;
+            std::string out;
+            z_stream &z = state->z;
+            z.next_in = reinterpret_cast<Bytef *>(state->input.data());
+            z.avail_in = uInt(state->input.size());
+            char buffer[16384];
+            int result = Z_OK;
+            do {
+                z.next_out = reinterpret_cast<Bytef *>(buffer);
+                z.avail_out = sizeof buffer;
+                result = deflate(&z, flush);
+                out.append(buffer, sizeof buffer - z.avail_out);
+            } while (z.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
+            state->input.clear();
+            state->ended = flush == Z_FINISH;
+            return out;
+        };
+    };
     return r;
 }
 
@@ -191,6 +239,20 @@ void TestBackendServer::handle(const void *request, void *response)
     res.status = answer.status;
     for (const auto &[k, v] : answer.headers)
         res.set_header(k, v);
+
+    if (answer.generated) {
+        res.set_chunked_content_provider(
+            answer.contentType, [this, source = answer.generated()](size_t, httplib::DataSink &sink) {
+                const std::optional<std::string> bytes = source();
+                if (!bytes) {
+                    ++m_completed;
+                    sink.done();
+                    return true;
+                }
+                return bytes->empty() || sink.write(bytes->data(), bytes->size());
+            });
+        return;
+    }
 
     if (answer.pieces.empty()) {
         if (!answer.body.empty() || answer.status != 204)

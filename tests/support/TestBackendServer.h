@@ -6,9 +6,11 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,6 +46,10 @@ struct ScriptedResponse
     Drop drop = Drop::None;
     int dropMsAfterPieces = 300;
     int delayMsBeforeHeaders = 0;
+    // A body made while it is sent, chunked: each call of the source gives the
+    // next bytes, none at the end. A fresh source is made for each request.
+    using Source = std::function<std::optional<std::string>()>;
+    std::function<Source()> generated;
 
     static ScriptedResponse json(int status, const std::string &body);
     static ScriptedResponse text(
@@ -51,6 +57,11 @@ struct ScriptedResponse
     // A server-sent-event answer: each string is one chunk of the body, sent
     // pauseMs after the previous one.
     static ScriptedResponse events(const std::vector<std::string> &pieces, int pauseMs = 0);
+    // A gzip-encoded answer whose body is prefix followed by fillBytes copies
+    // of fill, compressed as it is sent: a megabyte on the wire for each
+    // gigabyte decoded, and never held whole on either side.
+    static ScriptedResponse gzipBomb(
+        int status, const std::string &prefix, qint64 fillBytes, char fill = 'a');
 };
 
 // Server-sent events as the backend frames them: one "data: " line and a

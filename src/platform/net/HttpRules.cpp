@@ -46,6 +46,24 @@ void cancelReply(QNetworkReply *reply)
     reply->abort();
 }
 
+void limitAnswerSize(QNetworkReply *reply, qsizetype maxBytes)
+{
+    // Qt reads (and decodes) no further than its buffer while the bytes wait:
+    // one byte past the bound is all it takes to tell.
+    reply->setReadBufferSize(maxBytes + 1);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, maxBytes] {
+        if (reply->bytesAvailable() <= maxBytes || reply->property(oversizedProperty).toBool())
+            return;
+        reply->setProperty(oversizedProperty, true);
+        reply->abort();
+    });
+}
+
+void refuseRedirects(QNetworkRequest &request)
+{
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+}
+
 QNetworkReply *InFlightReplies::add(QNetworkReply *reply)
 {
     m_replies.removeIf([](const QPointer<QNetworkReply> &r) { return r.isNull() || r->isFinished(); });
@@ -73,10 +91,13 @@ std::optional<int> httpStatusOf(QNetworkReply *reply)
 
 std::optional<TransportFailure> transportFailureOf(QNetworkReply *reply)
 {
+    using K = TransportKind;
+    // Stopped at the bound, perhaps with its last bytes already in.
+    if (reply->property(oversizedProperty).toBool())
+        return transportFailure(K::CorruptBody);
     const QNetworkReply::NetworkError code = reply->error();
     if (code == QNetworkReply::NoError)
         return std::nullopt;
-    using K = TransportKind;
     switch (code) {
     case QNetworkReply::ConnectionRefusedError:
         return transportFailure(K::ConnectionRefused);
@@ -110,7 +131,9 @@ std::optional<TransportFailure> transportFailureOf(QNetworkReply *reply)
     // After a successful status the failure is the body's: cut short, reset
     // (HTTP/2 maps a reset stream to these codes) or not decodable.
     if (*status >= 200 && *status < 300) {
-        if (code == QNetworkReply::ProtocolFailure)
+        // Qt files a body that does not decompress, or decompresses far past
+        // its size (its own bomb check), under these two.
+        if (code == QNetworkReply::ProtocolFailure || code == QNetworkReply::UnknownContentError)
             return transportFailure(K::CorruptBody);
         return transportFailure(K::ConnectionLost);
     }

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "platform/net/AnswerLimit.h"
+
 #include <QList>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 
-#include <QNetworkReply>
+class QNetworkRequest;
 
 namespace tovella::net {
 
@@ -39,6 +43,29 @@ TransportFailure transportFailure(TransportKind kind, const QString &otherText =
 // with TransportKind::Cancelled.
 inline constexpr const char *cancelledProperty = "tovella.cancelled";
 void cancelReply(QNetworkReply *reply);
+
+// Ends a reply as soon as its body holds more than maxBytes: it finishes at
+// once with TransportKind::CorruptBody.
+inline constexpr const char *oversizedProperty = "tovella.oversized";
+void limitAnswerSize(QNetworkReply *reply, qsizetype maxBytes = kMaxAnswerBytes);
+
+// Every request that carries a credential (an ID or refresh token, a key, a
+// password) is built through this: it never follows a redirect, which would
+// hand the credential to whatever address the answer names. The 3xx answer
+// comes back as it is, for the client to fail by its status.
+void refuseRedirects(QNetworkRequest &request);
+
+// Owns a reply until scope end, then deletes it on the event loop: the reply
+// may still be inside its own finished() signal when its awaiter resumes.
+struct ReplyDeleter
+{
+    void operator()(QNetworkReply *reply) const
+    {
+        if (reply)
+            reply->deleteLater();
+    }
+};
+using ReplyHandle = std::unique_ptr<QNetworkReply, ReplyDeleter>;
 
 // The replies a client has in flight. cancelAll() (the owner calls it when it
 // goes away) cancels those still running, so whoever awaits one resumes with
