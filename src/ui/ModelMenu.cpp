@@ -1,6 +1,7 @@
 #include "ModelMenu.h"
 
 #include "model/PopoverChoicesModel.h"
+#include "ui/Symbols.h"
 
 #include <QAction>
 #include <QMenu>
@@ -18,11 +19,15 @@ void ModelMenu::fill(QMenu *menu, const QList<RemoteModel> &catalogue, const QSt
     DefaultEntry defaultEntry, const std::function<void(const QString &)> &choose)
 {
     menu->clear();
+    // The chosen entry carries a check mark; the others are plain text (a
+    // checkable entry would draw an empty box beside every model).
+    const QIcon check(symbolPixmap(
+        QStringLiteral("checkmark"), 14, menu->palette().color(QPalette::Text), menu->devicePixelRatioF()));
     const auto add = [&](const QString &text, const QString &id) {
         QAction *item = menu->addAction(entryText(text));
         item->setData(id);
-        item->setCheckable(true);
-        item->setChecked(id == selectedId);
+        if (id == selectedId)
+            item->setIcon(check);
         QObject::connect(item, &QAction::triggered, menu, [choose, id] { choose(id); });
     };
     if (defaultEntry == DefaultEntry::useDefault) {

@@ -14,7 +14,7 @@ namespace tovella {
 // The model menu of the popover and of the preset editor: optionally "Use
 // Default" and a divider, then the catalogue's "⚡ Fast Models" and
 // "🧠 Advanced Models" sections (each left out while empty), a deprecated
-// model marked " ⚠️". The chosen entry is checked; names are shown as they
+// model marked " ⚠️". The chosen entry carries a check mark; names are shown as they
 // are, an ampersand never taken for a shortcut.
 class ModelMenu
 {

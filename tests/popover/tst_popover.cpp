@@ -508,13 +508,14 @@ private Q_SLOTS:
         QCOMPARE(reread.stringValue(QStringLiteral("selectedModel")), QStringLiteral("m-default"));
 
         // Sections by tier; a model with another tier is in neither. The
-        // chosen model is checked, and a name's ampersand is shown, never
+        // chosen model carries the check mark, and a name's ampersand is shown, never
         // taken for a shortcut.
         const auto entries = [&] {
             QStringList out;
             for (QAction *a : view.modelMenu()->actions())
-                out << (a->isSeparator() ? QStringLiteral("[") + a->text() + QStringLiteral("]")
-                                         : (a->isChecked() ? QStringLiteral("*") : QString()) + a->text());
+                out << (a->isSeparator()
+                        ? QStringLiteral("[") + a->text() + QStringLiteral("]")
+                        : (!a->icon().isNull() ? QStringLiteral("*") : QString()) + a->text());
             return out;
         };
         QCOMPARE(entries(),

@@ -76,7 +76,7 @@ QStringList menuText(const QMenu *menu)
         if (a->isSeparator())
             out << (a->text().isEmpty() ? QStringLiteral("-") : u'[' + a->text() + u']');
         else
-            out << (a->isChecked() ? QStringLiteral("*") : QString()) + a->text();
+            out << (!a->icon().isNull() ? QStringLiteral("*") : QString()) + a->text();
     }
     return out;
 }
