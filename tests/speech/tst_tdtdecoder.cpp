@@ -40,6 +40,22 @@ QList<int> frames(const QList<Query> &calls)
     return out;
 }
 
+// The encoder outputs the engine reads, each of frames frames: hidden values
+// on axis 1 or 2, rows packed or padded, frames forward or backward in memory.
+void addEncoderLayoutRows(qint64 frames)
+{
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<bool>("padded");
+    QTest::addColumn<bool>("reversed");
+    QTest::addColumn<qint64>("frames");
+    for (Layout layout : {Layout::hiddenFirst, Layout::timeFirst})
+        for (bool padded : {false, true})
+            for (bool reversed : {false, true})
+                QTest::addRow("%s%s%s", layout == Layout::hiddenFirst ? "hidden first" : "time first",
+                    padded ? ", padded" : "", reversed ? ", negative stride" : "")
+                    << int(layout) << padded << reversed << frames;
+}
+
 } // namespace
 
 class TestTdtDecoder : public QObject
@@ -67,19 +83,30 @@ private slots:
     void finalChunkFlushLooksAtTheEnd();
     void cacheClearingTokens();
     void timestampsCarryTheFrameTheTokenWasChosenAt();
+    void everyEncoderLayoutDecodesAlike_data();
+    void everyEncoderLayoutDecodesAlike();
 
 private:
+    struct EncoderLayout
+    {
+        Layout layout = Layout::hiddenFirst;
+        bool padded = false;
+        bool reversed = false;
+    };
+
     TdtHypothesis decode(TdtDecoderState &state, qint64 frames, int validFrames, int contextFrames = 0,
         bool final = false, int frameOffset = 0, TdtConfig tdt = TdtConfig::default_());
 
     std::unique_ptr<StandInAsr> m_asr;
     AsrModels m_models;
+    EncoderLayout m_encoder; // of the encoder output decode() hands the decoder
 };
 
 void TestTdtDecoder::init()
 {
     m_asr = std::make_unique<StandInAsr>();
     m_models = m_asr->models();
+    m_encoder = {};
 }
 
 TdtHypothesis TestTdtDecoder::decode(TdtDecoderState &state, qint64 frameCount, int validFrames,
@@ -88,22 +115,15 @@ TdtHypothesis TestTdtDecoder::decode(TdtDecoderState &state, qint64 frameCount, 
     ASRConfig config;
     config.tdtConfig = tdt;
     TdtDecoderV3 decoder(AppLogger(QStringLiteral("TDT")), config);
-    return decoder.decode(StandInAsr::encoderArray(frameCount, Layout::hiddenFirst), int(frameCount),
-        validFrames, *m_models.decoder, *m_models.joint, state, contextFrames, final, frameOffset);
+    return decoder.decode(
+        StandInAsr::encoderArray(frameCount, m_encoder.layout, m_encoder.padded, m_encoder.reversed),
+        int(frameCount), validFrames, *m_models.decoder, *m_models.joint, state, contextFrames, final,
+        frameOffset);
 }
 
 void TestTdtDecoder::frameViewReadsEveryLayout_data()
 {
-    QTest::addColumn<int>("layout");
-    QTest::addColumn<bool>("padded");
-    QTest::addColumn<bool>("reversed");
-    QTest::addColumn<qint64>("frames");
-    QTest::newRow("hidden first") << int(Layout::hiddenFirst) << false << false << qint64(7);
-    QTest::newRow("time first") << int(Layout::timeFirst) << false << false << qint64(7);
-    QTest::newRow("hidden first, padded") << int(Layout::hiddenFirst) << true << false << qint64(7);
-    QTest::newRow("time first, padded") << int(Layout::timeFirst) << true << false << qint64(7);
-    QTest::newRow("time first, negative stride") << int(Layout::timeFirst) << false << true << qint64(7);
-    QTest::newRow("hidden first, negative stride") << int(Layout::hiddenFirst) << true << true << qint64(7);
+    addEncoderLayoutRows(7);
     // Both axes 1024: the hidden values are on axis 1.
     QTest::newRow("square") << int(Layout::hiddenFirst) << false << false << qint64(1024);
 }
@@ -404,6 +424,52 @@ void TestTdtDecoder::timestampsCarryTheFrameTheTokenWasChosenAt()
     QCOMPARE(hypothesis.tokenConfidences, QList<float>({0.7f}));
     // After the token, the joint sees the prediction output for 31.
     QCOMPARE(m_asr->jointCalls()[2].label, 31);
+}
+
+void TestTdtDecoder::everyEncoderLayoutDecodesAlike_data()
+{
+    addEncoderLayoutRows(12);
+}
+
+void TestTdtDecoder::everyEncoderLayoutDecodesAlike()
+{
+    QFETCH(int, layout);
+    QFETCH(bool, padded);
+    QFETCH(bool, reversed);
+    QFETCH(qint64, frames);
+    // The joint reads each frame in place; what it answers follows both values
+    // it reads of the frame, so a frame read from the wrong place, or half of
+    // one, changes the tokens or their confidences.
+    m_asr->joint = [](const Query &q) {
+        if (q.frame % 4 == 2)
+            return Answer {100 + q.frame, q.frameValue / 16, q.frame % 3};
+        return Answer {blank, 0.9f, 1};
+    };
+    // A final window with left context and an offset: blank runs, a token of
+    // duration 0 emitted twice, and the flush over the last frames.
+    auto run = [&](TdtHypothesis &hypothesis) {
+        m_asr->clearCalls();
+        auto state = TdtDecoderState::make();
+        QVERIFY_THROWS_NO_EXCEPTION(hypothesis = decode(state, frames, int(frames) - 1, 1, true, 40));
+    };
+    TdtHypothesis expected;
+    run(expected);
+    const QList<int> expectedFrames = ::frames(m_asr->jointCalls());
+    // Frame 10, the last valid one, is answered with duration 1 and so left to the flush.
+    QCOMPARE(expected.ySequence, QList<int>({102, 106, 106, 110, 110, 110}));
+    QCOMPARE(expected.timestamps, QList<int>({42, 46, 46, 50, 50, 50}));
+    QCOMPARE(expected.tokenConfidences,
+        QList<float>({3 / 16.0f, 7 / 16.0f, 7 / 16.0f, 11 / 16.0f, 11 / 16.0f, 11 / 16.0f}));
+    QCOMPARE(
+        expectedFrames, QList<int>({1, 2, 4, 5, 6, 6, 7, 8, 9, 10, 11, 10, 9, 11, 10, 9, 11, 10, 9, 11}));
+
+    m_encoder = {Layout(layout), padded, reversed};
+    TdtHypothesis hypothesis;
+    run(hypothesis);
+    QCOMPARE(hypothesis.ySequence, expected.ySequence);
+    QCOMPARE(hypothesis.timestamps, expected.timestamps);
+    QCOMPARE(hypothesis.tokenConfidences, expected.tokenConfidences);
+    QCOMPARE(::frames(m_asr->jointCalls()), expectedFrames);
 }
 
 QTEST_GUILESS_MAIN(TestTdtDecoder)
