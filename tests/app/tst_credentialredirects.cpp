@@ -151,14 +151,19 @@ std::vector<Row> rows()
             [](Peers &peers) {
                 peers.redirect(
                     "GET", "/v1/projects/demo/databases/(default)/documents/users/u1", R"({"fields":{}})");
-                FirestoreDocumentListener listener(
-                    peers.origin.url(), QStringLiteral("demo"), [] { return QStringLiteral("id-token"); });
                 QList<DocumentEvent> events;
-                auto registration = listener.listen(QStringLiteral("users"), QStringLiteral("u1"),
-                    [&events](const DocumentEvent &event) { events.append(event); });
-                if (!QTest::qWaitFor([&events] { return !events.isEmpty(); }, 10'000))
-                    return QStringLiteral("(no event)");
-                registration->remove();
+                {
+                    FirestoreDocumentListener listener(peers.origin.url(), QStringLiteral("demo"),
+                        [] { return QStringLiteral("id-token"); });
+                    auto registration = listener.listen(QStringLiteral("users"), QStringLiteral("u1"),
+                        [&events](const DocumentEvent &event) { events.append(event); });
+                    if (!QTest::qWaitFor([&events] { return !events.isEmpty(); }, 10'000))
+                        return QStringLiteral("(no event)");
+                    registration->remove();
+                }
+                // The poll ends from the event loop once its pause is cut short;
+                // let it, so that no poll outlives the test.
+                QCoreApplication::sendPostedEvents();
                 return events.front().kind == DocumentEvent::Kind::error ? events.front().error
                                                                          : QStringLiteral("(not an error)");
             },

@@ -56,7 +56,7 @@ private Q_SLOTS:
             0);
         QTRY_VERIFY(window->isMinimized());
         QTRY_VERIFY(!window->windowHandle()->isExposed());
-        QVERIFY(QGuiApplication::focusWindow() != window->windowHandle());
+        QTRY_VERIFY(QGuiApplication::focusWindow() != window->windowHandle());
         QCOMPARE(openSettingsWindow(services, {}), window.data());
         QVERIFY(QTest::qWaitForWindowActive(window));
         QVERIFY(window->windowHandle()->isExposed());
