@@ -89,6 +89,7 @@ void WrappingLabel::invalidate()
     m_layoutWidth = -1;
     m_naturalWidth = -1;
     m_paragraphs.clear();
+    m_measuredHeights.clear();
     m_anchor = m_cursor = 0;
     updateGeometry();
     update();
@@ -161,23 +162,19 @@ QString WrappingLabel::clampedText(
     return source.left(keptEnd) + ellipsis;
 }
 
-void WrappingLabel::layOut(int width) const
+std::vector<std::unique_ptr<WrappingLabel::Paragraph>> WrappingLabel::laidOut(
+    const QString &shown, int width, int *height) const
 {
-    width = qMax(1, width);
-    if (width == m_layoutWidth)
-        return;
-    m_layoutWidth = width;
-    m_shown = m_lineLimit > 0 ? clampedText(m_text, font(), width, m_lineLimit, m_keepWhole) : m_text;
-    m_paragraphs.clear();
+    std::vector<std::unique_ptr<Paragraph>> paragraphs;
     const QTextOption option = wrapOption(m_alignment);
     qreal y = 0;
     for (qsizetype start = 0;;) {
-        qsizetype end = m_shown.indexOf(QLatin1Char('\n'), start);
+        qsizetype end = shown.indexOf(QLatin1Char('\n'), start);
         if (end < 0)
-            end = m_shown.size();
+            end = shown.size();
         auto paragraph = std::make_unique<Paragraph>();
         paragraph->start = start;
-        paragraph->layout.setText(m_shown.mid(start, end - start));
+        paragraph->layout.setText(shown.mid(start, end - start));
         paragraph->layout.setFont(font());
         paragraph->layout.setTextOption(option);
         paragraph->layout.setCacheEnabled(true);
@@ -189,19 +186,47 @@ void WrappingLabel::layOut(int width) const
             y += line.height();
         }
         paragraph->layout.endLayout();
-        m_paragraphs.push_back(std::move(paragraph));
-        if (end >= m_shown.size())
+        paragraphs.push_back(std::move(paragraph));
+        if (end >= shown.size())
             break;
         start = end + 1;
     }
-    m_layoutHeight = int(std::ceil(y));
+    *height = int(std::ceil(y));
+    return paragraphs;
+}
+
+QString WrappingLabel::shownAt(int width) const
+{
+    return m_lineLimit > 0 ? clampedText(m_text, font(), width, m_lineLimit, m_keepWhole) : m_text;
+}
+
+void WrappingLabel::layOut(int width) const
+{
+    width = qMax(1, width);
+    if (width == m_layoutWidth)
+        return;
+    m_layoutWidth = width;
+    m_shown = shownAt(width);
+    m_paragraphs = laidOut(m_shown, width, &m_layoutHeight);
 }
 
 int WrappingLabel::heightForWidth(int width) const
 {
     const QMargins margins = contentsMargins();
-    layOut(width - margins.left() - margins.right());
-    return m_layoutHeight + margins.top() + margins.bottom();
+    const int inner = qMax(1, width - margins.left() - margins.right());
+    // Measuring at another width (the layout asks at the natural width too)
+    // leaves the drawn layout, and any selection in it, as it is.
+    int height = m_layoutHeight;
+    if (inner != m_layoutWidth) {
+        const auto measured = m_measuredHeights.constFind(inner);
+        if (measured != m_measuredHeights.cend()) {
+            height = *measured;
+        } else {
+            laidOut(shownAt(inner), inner, &height);
+            m_measuredHeights.insert(inner, height);
+        }
+    }
+    return height + margins.top() + margins.bottom();
 }
 
 int WrappingLabel::naturalWidth() const

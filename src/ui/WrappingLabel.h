@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QWidget>
 
 #include <memory>
@@ -71,6 +72,10 @@ private:
     struct Paragraph;
     // Lays the shown text out at the width, unless it already is.
     void layOut(int width) const;
+    // The text shown at a width: cut to the line limit, if there is one.
+    QString shownAt(int width) const;
+    // Lays shown out at width into paragraphs and says its height.
+    std::vector<std::unique_ptr<Paragraph>> laidOut(const QString &shown, int width, int *height) const;
     void invalidate();
     qsizetype positionAt(QPointF point) const;
     void copy() const;
@@ -85,6 +90,8 @@ private:
     mutable QString m_shown;
     mutable int m_layoutWidth = -1;
     mutable int m_layoutHeight = 0;
+    // Heights measured at widths other than the drawn one.
+    mutable QHash<int, int> m_measuredHeights;
     mutable int m_naturalWidth = -1;
     qsizetype m_anchor = 0;
     qsizetype m_cursor = 0;
