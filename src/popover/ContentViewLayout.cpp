@@ -3,6 +3,7 @@
 #include "model/AppPresetManager.h"
 #include "model/TovellaViewModel.h"
 #include "popover/PopoverButtons.h"
+#include "ui/GlassStyle.h"
 #include "ui/ScreenStyle.h"
 
 #include <QApplication>
@@ -152,7 +153,7 @@ QWidget *ContentView::buildModelControl(QWidget *parent)
     m_deprecated->setText(QStringLiteral("⚠"));
     m_deprecated->setFont(systemFont(12));
     QPalette orange = m_deprecated->palette();
-    orange.setColor(QPalette::WindowText, ScreenStyle::attentionOrange());
+    orange.setColor(QPalette::WindowText, GlassStyle::orange());
     m_deprecated->setPalette(orange);
     controls->addWidget(m_deprecated);
     m_modelMenu = choiceButton(QStringLiteral("modelMenu"));

@@ -6,6 +6,7 @@
 #include "ui/AppIcons.h"
 #include "ui/Divider.h"
 #include "ui/ElidedLabel.h"
+#include "ui/GlassStyle.h"
 #include "ui/ModelMenu.h"
 #include "ui/ScreenStyle.h"
 #include "ui/Symbols.h"
@@ -84,7 +85,7 @@ protected:
         const int middle = height() / 2;
         if (m_premium) {
             p.drawPixmap(x, middle - sparkles / 2,
-                symbolPixmap(QStringLiteral("sparkles"), sparkles, ScreenStyle::attentionOrange(), ratio));
+                symbolPixmap(QStringLiteral("sparkles"), sparkles, GlassStyle::orange(), ratio));
             x += sparkles + 4;
         }
         p.setPen(palette().color(QPalette::ButtonText));

@@ -1,6 +1,7 @@
 #include "WordListView.h"
 
 #include "ui/ElidedLabel.h"
+#include "ui/GlassStyle.h"
 #include "ui/ScreenStyle.h"
 #include "ui/Symbols.h"
 
@@ -28,8 +29,8 @@ WordRow::WordRow(QWidget *parent)
     m_trash = new QToolButton(this);
     m_trash->setAutoRaise(true);
     m_trash->setCursor(Qt::PointingHandCursor);
-    m_trash->setIcon(QIcon(symbolPixmap(
-        QStringLiteral("trash"), trashSize, ScreenStyle::destructiveColor(), devicePixelRatioF())));
+    m_trash->setIcon(
+        QIcon(symbolPixmap(QStringLiteral("trash"), trashSize, GlassStyle::red(), devicePixelRatioF())));
     m_trash->setIconSize(QSize(trashSize, trashSize));
     m_trash->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     // The row outlives the removal: the list only gives it another word.

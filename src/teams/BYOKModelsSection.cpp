@@ -5,6 +5,7 @@
 #include "teams/TeamService.h"
 #include "ui/BusyIndicator.h"
 #include "ui/Divider.h"
+#include "ui/GlassStyle.h"
 #include "ui/ScreenStyle.h"
 
 #include <QHBoxLayout>
@@ -46,7 +47,7 @@ QVBoxLayout *BYOKSettingsView::buildModelsSection()
     m_emptyWarning->setObjectName(QStringLiteral("emptyWarning"));
     m_emptyWarning->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_emptyWarning->setContentsMargins(0, 4, 0, 0);
-    setColor(m_emptyWarning, ScreenStyle::attentionOrange());
+    setColor(m_emptyWarning, GlassStyle::orange());
     models->addWidget(m_emptyWarning);
     connect(m_saveModels, &QPushButton::clicked, this, &BYOKSettingsView::saveModelsClicked);
     return models;

@@ -7,6 +7,7 @@
 #include "teams/TeamService.h"
 #include "ui/BusyIndicator.h"
 #include "ui/Divider.h"
+#include "ui/GlassStyle.h"
 #include "ui/ScreenStyle.h"
 #include "ui/SymbolGlyphs.h"
 
@@ -383,8 +384,8 @@ void BYOKSettingsView::refresh()
             setSymbol(r.symbol, QStringLiteral("circle"), 20, ScreenStyle::secondaryColor());
             setColor(r.state, ScreenStyle::secondaryColor());
         } else if (entry.validated) {
-            setSymbol(r.symbol, QStringLiteral("checkmark.circle.fill"), 20, ScreenStyle::successGreen());
-            setColor(r.state, ScreenStyle::successGreen());
+            setSymbol(r.symbol, QStringLiteral("checkmark.circle.fill"), 20, GlassStyle::green());
+            setColor(r.state, GlassStyle::green());
         } else {
             setSymbol(r.symbol, QStringLiteral("xmark.circle.fill"), 20, ScreenStyle::errorColor());
             setColor(r.state, ScreenStyle::errorColor());

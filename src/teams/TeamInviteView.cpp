@@ -6,6 +6,7 @@
 #include "teams/TeamService.h"
 #include "ui/BusyIndicator.h"
 #include "ui/Divider.h"
+#include "ui/GlassStyle.h"
 #include "ui/ScreenStyle.h"
 #include "ui/SymbolGlyphs.h"
 
@@ -168,7 +169,7 @@ TeamInviteView::TeamInviteView(QString token, std::function<void()> onDismiss,
     // The mismatch warning: a symbol beside a title and one line of detail.
     auto *mismatch = new QFrame;
     mismatch->setObjectName(QStringLiteral("mismatchWarning"));
-    QColor tint = ScreenStyle::attentionOrange();
+    QColor tint = GlassStyle::orange();
     tint.setAlphaF(0.1);
     mismatch->setStyleSheet(QStringLiteral("QFrame#mismatchWarning { background: %1; border-radius: 8px; }")
                                 .arg(tint.name(QColor::HexArgb)));
@@ -177,7 +178,7 @@ TeamInviteView::TeamInviteView(QString token, std::function<void()> onDismiss,
     mismatchRow->setSpacing(8);
     auto *warningIcon = new QLabel(mismatch);
     warningIcon->setPixmap(
-        glyphSymbol(QStringLiteral("exclamationmark.triangle.fill"), 16, ScreenStyle::attentionOrange()));
+        glyphSymbol(QStringLiteral("exclamationmark.triangle.fill"), 16, GlassStyle::orange()));
     mismatchRow->addWidget(warningIcon, 0, Qt::AlignTop);
     auto *mismatchTexts = new QVBoxLayout;
     mismatchTexts->setSpacing(2);
@@ -219,9 +220,8 @@ TeamInviteView::TeamInviteView(QString token, std::function<void()> onDismiss,
     m_done->setObjectName(QStringLiteral("doneButton"));
     m_done->setDefault(true);
     connect(m_done, &QPushButton::clicked, this, dismiss);
-    m_joinedPage
-        = statePage(this, badge(ScreenStyle::successGreen(), QStringLiteral("checkmark.circle.fill"), 40),
-            {m_welcome, m_joined}, nullptr, {m_done});
+    m_joinedPage = statePage(this, badge(GlassStyle::green(), QStringLiteral("checkmark.circle.fill"), 40),
+        {m_welcome, m_joined}, nullptr, {m_done});
 
     m_unable = centred(TextStyle::headline, false, QFont::DemiBold);
     m_error = centred(TextStyle::body, true);
@@ -229,9 +229,9 @@ TeamInviteView::TeamInviteView(QString token, std::function<void()> onDismiss,
     m_close = new QPushButton;
     m_close->setObjectName(QStringLiteral("closeFailedButton"));
     connect(m_close, &QPushButton::clicked, this, dismiss);
-    m_failedPage = statePage(this,
-        badge(ScreenStyle::errorColor(), QStringLiteral("exclamationmark.triangle.fill"), 36),
-        {m_unable, m_error}, nullptr, {m_close});
+    m_failedPage
+        = statePage(this, badge(GlassStyle::red(), QStringLiteral("exclamationmark.triangle.fill"), 36),
+            {m_unable, m_error}, nullptr, {m_close});
     m_emptyPage = new QWidget(this);
 
     m_pages = new QStackedLayout;

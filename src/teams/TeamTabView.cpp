@@ -5,6 +5,7 @@
 #include "teams/JoinTeamView.h"
 #include "teams/TeamService.h"
 #include "ui/BusyIndicator.h"
+#include "ui/GlassStyle.h"
 #include "ui/ScreenStyle.h"
 #include "ui/Sheet.h"
 #include "ui/SymbolGlyphs.h"
@@ -85,8 +86,8 @@ TeamTabView::TeamTabView(
     QFrame *keysBox = section(m_keysSection);
     auto *keysRows = new QVBoxLayout(keysBox);
     keysRows->setContentsMargins(12, 8, 12, 8);
-    m_byokRow = row(QStringLiteral("key.fill"), ScreenStyle::attentionOrange(), &m_byokTitle, &m_byokSubtitle,
-        &m_activeBadge);
+    m_byokRow = row(
+        QStringLiteral("key.fill"), GlassStyle::orange(), &m_byokTitle, &m_byokSubtitle, &m_activeBadge);
     m_byokRow->setObjectName(QStringLiteral("byokRow"));
     keysRows->addWidget(m_byokRow);
     keys->addWidget(keysBox);
@@ -144,7 +145,7 @@ QPushButton *TeamTabView::row(
             QPainter p(&dot);
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(Qt::NoPen);
-            p.setBrush(ScreenStyle::successGreen());
+            p.setBrush(GlassStyle::green());
             p.drawEllipse(QRectF(0, 0, 6, 6));
         }
         auto *dotLabel = new QLabel(*badge);
@@ -155,7 +156,7 @@ QPushButton *TeamTabView::row(
         // Like the titles, the badge draws in the window text role, not the button's.
         m_activeText->setForegroundRole(QPalette::WindowText);
         QPalette palette = m_activeText->palette();
-        palette.setColor(QPalette::WindowText, ScreenStyle::successGreen());
+        palette.setColor(QPalette::WindowText, GlassStyle::green());
         m_activeText->setPalette(palette);
         badgeLine->addWidget(m_activeText);
         (*badge)->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -250,8 +250,7 @@ QWidget *TeamView::teamHeaderCard()
         if (m_state->isSavingName()) {
             editor->addWidget(new BusyIndicator(nullptr, 14));
         } else {
-            m_saveName
-                = symbolButton(QStringLiteral("checkmark.circle.fill"), 16, ScreenStyle::successGreen());
+            m_saveName = symbolButton(QStringLiteral("checkmark.circle.fill"), 16, GlassStyle::green());
             m_saveName->setObjectName(QStringLiteral("saveNameButton"));
             m_saveName->setEnabled(m_state->canSaveName());
             QToolButton *cancel
@@ -308,8 +307,7 @@ QWidget *TeamView::teamHeaderCard()
     if (team.pendingInvites >= 1) {
         QLabel *pending = text(TextStyle::caption, tr("%1 pending").arg(team.pendingInvites));
         pending->setObjectName(QStringLiteral("pendingLine"));
-        pending->setStyleSheet(
-            QStringLiteral("color: %1;").arg(PanelStyle::rgba(ScreenStyle::attentionOrange())));
+        pending->setStyleSheet(QStringLiteral("color: %1;").arg(PanelStyle::rgba(GlassStyle::orange())));
         pending->setContentsMargins(0, 0, 8, 0);
         second->addWidget(pending);
     }

@@ -71,21 +71,6 @@ QColor errorColor()
     return QColor(220, 53, 69);
 }
 
-QColor successGreen()
-{
-    return GlassStyle::green();
-}
-
-QColor attentionOrange()
-{
-    return GlassStyle::orange();
-}
-
-QColor destructiveColor()
-{
-    return GlassStyle::red();
-}
-
 QLabel *label(TextStyle style, QWidget *parent, bool secondary)
 {
     auto *l = new QLabel(parent);

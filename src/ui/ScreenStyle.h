@@ -22,14 +22,6 @@ QFont systemFont(double pointSize, QFont::Weight weight = QFont::Normal);
 QColor accentColor();
 QColor secondaryColor();
 QColor errorColor();
-// The green of a state that is done and well: a validated key, the team's
-// own keys in use, a joined team.
-QColor successGreen();
-// The orange that draws the eye without alarm: warnings, pending
-// invitations, the own-key row.
-QColor attentionOrange();
-// The red of buttons that delete (a protected word's trash).
-QColor destructiveColor();
 
 // A label in a text style; secondary draws it in the secondary colour. Text
 // set on it is shown as plain text.

@@ -5,6 +5,7 @@
 #include "TeamScreenFixture.h"
 #include "teams/BYOKSettingsView.h"
 #include "teams/TeamTabView.h"
+#include "ui/GlassStyle.h"
 #include "ui/ScreenStyle.h"
 #include "ui/SymbolGlyphs.h"
 
@@ -262,7 +263,7 @@ private Q_SLOTS:
         // The text as drawn inside its button: its strongest pixels are the badge's green.
         auto *active = child<QLabel>(view.get(), "activeText");
         const QImage drawn = active->grab().toImage();
-        const QColor green = ScreenStyle::successGreen();
+        const QColor green = GlassStyle::green();
         int greenPixels = 0;
         for (int y = 0; y < drawn.height(); ++y) {
             for (int x = 0; x < drawn.width(); ++x) {
