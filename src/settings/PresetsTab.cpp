@@ -57,7 +57,6 @@ public:
     PresetRowView(const AppPreset &preset, const QString &summary, const QPixmap &icon,
         std::function<void()> onEdit, std::function<void()> onDelete, QWidget *parent)
         : QWidget(parent)
-        , m_summaryText(summary)
     {
         setObjectName(QStringLiteral("presetRow"));
         setAttribute(Qt::WA_Hover);
@@ -99,7 +98,7 @@ public:
         setHovering(false);
     }
 
-    QString summaryText() const { return m_summaryText; }
+    QString summaryText() const { return m_summary->fullText(); }
 
     void retranslate()
     {
@@ -149,7 +148,6 @@ private:
         update();
     }
 
-    QString m_summaryText;
     ElidedLabel *m_summary;
     QToolButton *m_edit;
     QToolButton *m_remove;

@@ -19,6 +19,7 @@ void ElidedLabel::setFullText(const QString &text)
     m_fullText = text;
     setAccessibleName(text);
     updateGeometry();
+    setText(QString()); // so that the tool tip follows the new text
     elide();
 }
 
@@ -54,8 +55,9 @@ void ElidedLabel::elide()
 {
     const QString shown
         = fontMetrics().elidedText(m_fullText, Qt::ElideRight, qMax(0, contentsRect().width()));
-    if (shown != text())
-        setText(shown);
+    if (shown == text())
+        return;
+    setText(shown);
     setToolTip(shown == m_fullText ? QString() : ScreenStyle::plainToolTip(m_fullText));
 }
 
