@@ -47,8 +47,10 @@ struct Application
     tovella::XTestKeySynthesizer keys;
     tovella::QtPasteboard pasteboard;
     tovella::X11RunningApplications running;
-    std::unique_ptr<tovella::AppleScriptBridge> agentBridge;
     std::unique_ptr<tovella::AppDelegate> delegate;
+    // Declared after the delegate, so it goes first: it uses the delegate's
+    // text output.
+    std::unique_ptr<tovella::AppleScriptBridge> agentBridge;
 
     void launch(QApplication &app)
     {

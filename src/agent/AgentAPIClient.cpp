@@ -19,15 +19,6 @@
 
 namespace tovella {
 
-namespace {
-// Redirects are not followed (they would carry the token elsewhere), so a 3xx
-// answer is a failure like a 4xx one.
-bool isSuccess(int status)
-{
-    return status < 300;
-}
-} // namespace
-
 // What came back from one request: no status when the peer did not answer HTTP.
 struct AgentAPIClient::Answer
 {
@@ -110,12 +101,12 @@ QCoro::Task<AgentAPIResponse> AgentAPIClient::send(QJsonObject body)
         checkCurrent(generation);
         m_api->setIdToken(fresh);
         answer = co_await post(bytes, fresh, generation);
-        if (!answer.status || !isSuccess(*answer.status))
+        if (!answer.status || !net::isSuccessStatus(*answer.status))
             throw APIError::serverError(QStringLiteral("Authentication failed after token refresh"));
         co_return parseResponse(answer.body);
     }
 
-    if (!isSuccess(*answer.status)) {
+    if (!net::isSuccessStatus(*answer.status)) {
         // Looser than APIError::failedAnswer: a string "error" counts
         // whatever else the object holds.
         const QJsonDocument doc = QJsonDocument::fromJson(answer.body);

@@ -5,6 +5,7 @@
 #include "platform/AppConfig.h"
 #include "platform/Await.h"
 #include "platform/HttpStream.h"
+#include "platform/net/HttpRules.h"
 
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -317,9 +318,7 @@ private:
                 return false;
             }
         }
-        // Redirects are not followed (they would carry the token elsewhere):
-        // a 3xx answer fails by its status like a 4xx one.
-        return *m_status < 300;
+        return net::isSuccessStatus(*m_status);
     }
 
     void failDamaged()

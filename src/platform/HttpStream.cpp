@@ -20,8 +20,9 @@ namespace tovella {
 using Clock = std::chrono::steady_clock;
 
 namespace {
-// Decoded bytes the worker may hold before the owner has taken them; past
-// this it waits. A compressed answer is decoded only as fast as it is read.
+// Decoded bytes the worker may hold before the main thread has received them;
+// past this it waits, so a compressed answer is decoded only as fast as the
+// main thread hands it on.
 constexpr qsizetype kMaxBytesAhead = 1024 * 1024;
 } // namespace
 

@@ -20,8 +20,9 @@ namespace tovella {
 // shorter than its Content-Length, a compressed body that does not decompress
 // or stops before its compressed stream ends, and a reset stream all end in a
 // transport failure. Bodies are handed over decoded (gzip and deflate), and
-// decoded only as fast as the owner takes them, so a small compressed body
-// cannot fill the memory before the owner sees it. Redirects are never
+// decoded only as fast as the main thread receives them, so a small
+// compressed body cannot fill the memory before the owner's next look at it
+// (the owner bounds what it keeps). Redirects are never
 // followed: a 3xx answer is handed over like any other.
 class HttpStream : public QObject
 {

@@ -55,6 +55,13 @@ void limitAnswerSize(QNetworkReply *reply, qsizetype maxBytes = kMaxAnswerBytes)
 // comes back as it is, for the client to fail by its status.
 void refuseRedirects(QNetworkRequest &request);
 
+// Whether an HTTP status is an answer to read. Redirects are refused, so a 3xx
+// fails by its status like a 4xx.
+inline bool isSuccessStatus(int status)
+{
+    return status >= 200 && status < 300;
+}
+
 // Owns a reply until scope end, then deletes it on the event loop: the reply
 // may still be inside its own finished() signal when its awaiter resumes.
 struct ReplyDeleter
