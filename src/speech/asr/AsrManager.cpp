@@ -149,7 +149,7 @@ QCoro::Task<std::shared_ptr<DictionaryFeatureProvider>> AsrManager::preparePrepr
 
 std::shared_ptr<const FeatureProvider> AsrManager::prepareEncoderInput(const Model &encoder,
     std::shared_ptr<const FeatureProvider> preprocessorOutput,
-    std::shared_ptr<const FeatureProvider> preprocessorInput) const
+    std::shared_ptr<const FeatureProvider> preprocessorInput)
 {
     const QStringList names = encoder.inputNames();
     const QSet<QString> available = preprocessorOutput->featureNames();
@@ -258,7 +258,6 @@ AsrManager::WindowPass AsrManager::windowPass()
     if (!m_preprocessorModel || !m_encoderModel || !m_decoderModel || !m_jointModel || !m_asrModels)
         throw ASRError::notInitialized();
     WindowPass pass;
-    pass.m_manager = this;
     pass.m_preprocessor = m_preprocessorModel;
     pass.m_encoder = m_encoderModel;
     pass.m_decoder = m_decoderModel;
@@ -286,7 +285,7 @@ AsrManager::WindowResult AsrManager::WindowPass::run(
     int frameOffset) const
 {
     auto preprocessorOutput = m_preprocessor->prediction(*preprocessorInput, m_options);
-    auto encoderInput = m_manager->prepareEncoderInput(*m_encoder, preprocessorOutput, preprocessorInput);
+    auto encoderInput = prepareEncoderInput(*m_encoder, preprocessorOutput, preprocessorInput);
     auto encoderOutput = m_encoder->prediction(*encoderInput, m_options);
 
     auto encoded = TdtDecoderV3::extractFeatureArray(

@@ -101,7 +101,6 @@ public:
 
     private:
         friend class AsrManager;
-        const AsrManager *m_manager = nullptr;
         std::shared_ptr<tovella::ml::Model> m_preprocessor;
         std::shared_ptr<tovella::ml::Model> m_encoder;
         std::shared_ptr<tovella::ml::Model> m_decoder;
@@ -130,9 +129,10 @@ public:
     std::shared_ptr<tovella::ml::DictionaryFeatureProvider> prepareDecoderInput(
         std::shared_ptr<tovella::ml::MultiArray> hiddenState,
         std::shared_ptr<tovella::ml::MultiArray> cellState) const;
-    std::shared_ptr<const tovella::ml::FeatureProvider> prepareEncoderInput(const tovella::ml::Model &encoder,
+    static std::shared_ptr<const tovella::ml::FeatureProvider> prepareEncoderInput(
+        const tovella::ml::Model &encoder,
         std::shared_ptr<const tovella::ml::FeatureProvider> preprocessorOutput,
-        std::shared_ptr<const tovella::ml::FeatureProvider> preprocessorInput) const;
+        std::shared_ptr<const tovella::ml::FeatureProvider> preprocessorInput);
     static std::shared_ptr<tovella::ml::DictionaryFeatureProvider> makeFeatureProvider(
         const QList<QPair<QString, std::shared_ptr<tovella::ml::MultiArray>>> &features);
     // The options of every prediction this recogniser makes (no output backings).
