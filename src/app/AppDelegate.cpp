@@ -408,6 +408,9 @@ void AppDelegate::setSettingsHooks(SettingsView::Hooks hooks)
 
 QWidget *AppDelegate::openSettings()
 {
+    // A popup would stay above a window that already existed and is only
+    // raised; the settings take the front, as the agent does.
+    closeOpenPopups();
     return openSettingsWindow(SettingsView::Services::shared(), m_settingsHooks);
 }
 

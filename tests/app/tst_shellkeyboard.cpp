@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -248,6 +249,22 @@ private Q_SLOTS:
         QVERIFY(!panel->isVisible());
         QVERIFY(!m_delegate->isPopoverShown());
         field->clear();
+    }
+
+    // Asked for again from the popover, the existing settings window comes to
+    // the front with no popup left above it.
+    void settingsAskedAgainCloseThePopover()
+    {
+        QPointer<QWidget> settings = m_delegate->openSettings();
+        QVERIFY(QTest::qWaitForWindowActive(settings));
+        m_delegate->togglePopover();
+        QTRY_VERIFY(QApplication::activePopupWidget());
+
+        QCOMPARE(m_delegate->openSettings(), settings.data());
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+        QVERIFY(!m_delegate->isPopoverShown());
+        QVERIFY(QTest::qWaitForWindowActive(settings));
+        delete settings.data();
     }
 };
 
