@@ -86,6 +86,56 @@ DefaultsStore *DefaultsStore::shared()
     return store;
 }
 
+namespace {
+
+// The value of one stored entry, when its JSON value has the entry's own type.
+std::optional<QVariant> storedValue(DefaultsStore::Type type, const QJsonValue &v)
+{
+    using Type = DefaultsStore::Type;
+    switch (type) {
+    case Type::Bool:
+        if (v.isBool())
+            return v.toBool();
+        break;
+    case Type::Integer:
+        // A fraction or a number beyond 64 bits is no integer either.
+        if (const auto integer = jsonInteger(v))
+            return *integer;
+        break;
+    case Type::Double:
+        if (v.isDouble())
+            return v.toDouble();
+        break;
+    case Type::String:
+        if (v.isString())
+            return v.toString();
+        break;
+    case Type::StringList: {
+        if (!v.isArray())
+            break;
+        QStringList list;
+        for (const QJsonValue &s : v.toArray()) {
+            if (!s.isString())
+                return std::nullopt;
+            list << s.toString();
+        }
+        return list;
+    }
+    case Type::Data: {
+        if (!v.isString())
+            break;
+        auto decoded = QByteArray::fromBase64Encoding(
+            v.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (decoded)
+            return *decoded;
+        break;
+    }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 void DefaultsStore::load()
 {
     // Only a file that is truly not there (nor a link's target) starts empty;
@@ -133,46 +183,12 @@ void DefaultsStore::load()
         const auto type = typeFromName(item.value(QStringLiteral("type")).toString());
         if (!type)
             continue;
-        const QJsonValue v = item.value(QStringLiteral("value"));
-        QVariant value;
-        switch (*type) {
-        case Type::Bool:
-            value = v.toBool();
-            break;
-        case Type::Integer: {
-            // A fraction or a number beyond 64 bits is no integer we wrote: read it as absent.
-            const auto integer = jsonInteger(v);
-            if (!integer)
-                continue;
-            value = *integer;
-            break;
-        }
-        case Type::Double:
-            value = v.toDouble();
-            break;
-        case Type::String:
-            value = v.toString();
-            break;
-        case Type::StringList: {
-            // Anything but an array of strings is no list we wrote: read it as absent.
-            if (!v.isArray())
-                continue;
-            QStringList list;
-            bool strings = true;
-            for (const QJsonValue &s : v.toArray()) {
-                strings = strings && s.isString();
-                list << s.toString();
-            }
-            if (!strings)
-                continue;
-            value = list;
-            break;
-        }
-        case Type::Data:
-            value = QByteArray::fromBase64(v.toString().toLatin1());
-            break;
-        }
-        m_entries.insert(it.key(), Entry {*type, value});
+        // A value of another JSON type than its own is none we wrote: it
+        // reads as absent, so every setting falls back to its default.
+        const auto value = storedValue(*type, item.value(QStringLiteral("value")));
+        if (!value)
+            continue;
+        m_entries.insert(it.key(), Entry {*type, *value});
     }
 }
 

@@ -97,6 +97,29 @@ private Q_SLOTS:
         QVERIFY(policy.calls.isEmpty()); // creation never touches the policy
     }
 
+    // Settings whose stored value has another type than their own read as
+    // never set: the microphone stored as 7 is the system's default.
+    void valuesOfAnotherTypeReadAsUnset()
+    {
+        QFile file(path());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"selectedMicrophoneId": {"type": "string", "value": 7},
+                       "soundEnabled": {"type": "bool", "value": "no"},
+                       "showDockIcon": {"type": "bool", "value": 0},
+                       "userName": {"type": "string", "value": ["Ann"]},
+                       "speechModelTimeout": {"type": "integer", "value": "9"}})");
+        file.close();
+        DefaultsStore defaults(path());
+        NotificationCenter center;
+        RecordingPolicy policy;
+        ShortcutSettings s(&defaults, &center, &policy);
+        QCOMPARE(s.selectedMicrophoneId(), QStringLiteral("system_default"));
+        QVERIFY(s.soundEnabled());
+        QVERIFY(s.showDockIcon());
+        QCOMPARE(s.userName(), QString());
+        QCOMPARE(s.speechModelTimeout(), 2);
+    }
+
     void assignmentsPersistAndNotify()
     {
         DefaultsStore defaults(path());

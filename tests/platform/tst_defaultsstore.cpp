@@ -137,6 +137,50 @@ private Q_SLOTS:
         QVERIFY(!store.isMemoryOnly());
     }
 
+    // One rule for every kind: a hand-written value of another JSON type than
+    // its own reads as absent, never as "", false or 0.
+    void valuesOfAnotherTypeReadAsAbsent_data()
+    {
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("present");
+        QTest::newRow("string") << QByteArray("string") << QByteArray("\"mic-1\"") << true;
+        QTest::newRow("string holding a number") << QByteArray("string") << QByteArray("7") << false;
+        QTest::newRow("string holding a bool") << QByteArray("string") << QByteArray("true") << false;
+        QTest::newRow("string holding null") << QByteArray("string") << QByteArray("null") << false;
+        QTest::newRow("bool") << QByteArray("bool") << QByteArray("false") << true;
+        QTest::newRow("bool holding a string") << QByteArray("bool") << QByteArray("\"yes\"") << false;
+        QTest::newRow("bool holding a number") << QByteArray("bool") << QByteArray("0") << false;
+        QTest::newRow("double") << QByteArray("double") << QByteArray("0.5") << true;
+        QTest::newRow("double holding a string") << QByteArray("double") << QByteArray("\"0.5\"") << false;
+        QTest::newRow("double holding an object") << QByteArray("double") << QByteArray("{}") << false;
+        QTest::newRow("data") << QByteArray("data") << QByteArray("\"aGk=\"") << true;
+        QTest::newRow("data holding a number") << QByteArray("data") << QByteArray("7") << false;
+        QTest::newRow("data holding no base64") << QByteArray("data") << QByteArray("\"h\u00e9!\"") << false;
+        QTest::newRow("integer holding a string") << QByteArray("integer") << QByteArray("\"7\"") << false;
+        QTest::newRow("list holding a number")
+            << QByteArray("stringList") << QByteArray("[\"a\", 1]") << false;
+        QTest::newRow("list holding a string") << QByteArray("stringList") << QByteArray("\"a\"") << false;
+    }
+    void valuesOfAnotherTypeReadAsAbsent()
+    {
+        QFETCH(QByteArray, type);
+        QFETCH(QByteArray, json);
+        QFETCH(bool, present);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("defaults.json");
+        writeFile(path, "{\"a\":{\"type\":\"" + type + "\",\"value\":" + json + "}}");
+        DefaultsStore store(path);
+        QCOMPARE(store.contains("a"), present);
+        QCOMPARE(store.typeOf("a").has_value(), present);
+        if (!present) {
+            QVERIFY(!store.stringValue("a"));
+            QVERIFY(!store.dataValue("a"));
+            QVERIFY(!store.stringListValue("a"));
+        }
+        QVERIFY(!store.isMemoryOnly());
+    }
+
     // Every 64-bit integer comes back from the file exactly, as an integer.
     void integersSurviveARestartExactly()
     {
