@@ -243,10 +243,13 @@ void AppDelegate::finishLaunching()
     m_statusItem = new QSystemTrayIcon(makeTrayIcon(), this);
     m_statusItem->setToolTip(QStringLiteral("Tovella"));
     m_menu = std::make_unique<QMenu>();
-    m_menu->addAction(tr("Check for Updates..."), this, &AppDelegate::checkForUpdates);
+    m_checkForUpdatesAction = m_menu->addAction(QString(), this, &AppDelegate::checkForUpdates);
     m_menu->addSeparator();
-    QAction *quit = m_menu->addAction(tr("Quit Tovella"), qApp, &QCoreApplication::quit);
-    quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    m_quitAction = m_menu->addAction(QString(), qApp, &QCoreApplication::quit);
+    m_quitAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    translateMenu();
+    // The menu is a hidden top-level widget: it hears of a language switch
+    // like every other widget, through the application-wide filter below.
     m_statusItem->setContextMenu(m_menu.get());
     connect(
         m_statusItem, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -309,8 +312,16 @@ void AppDelegate::installMonitors()
     qApp->installEventFilter(this);
 }
 
+void AppDelegate::translateMenu()
+{
+    m_checkForUpdatesAction->setText(tr("Check for Updates..."));
+    m_quitAction->setText(tr("Quit Tovella"));
+}
+
 bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::LanguageChange && m_menu && watched == m_menu.get())
+        translateMenu();
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Space && !key->isAutoRepeat()) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QMenu;
 class QMessageBox;
 class QSoundEffect;
@@ -118,6 +119,7 @@ private:
     void showProcessingIndicator();
     void hideProcessingIndicator();
     void checkForUpdates();
+    void translateMenu();
     bool hasCurrentUser() const;
 
     class AgentState;
@@ -126,6 +128,8 @@ private:
     Platform m_platform;
     QSystemTrayIcon *m_statusItem = nullptr;
     std::unique_ptr<QMenu> m_menu;
+    QAction *m_checkForUpdatesAction = nullptr;
+    QAction *m_quitAction = nullptr;
     QPointer<QWidget> m_popover;
     QIcon m_originalIcon;
     QTimer *m_spinner = nullptr;

@@ -15,15 +15,19 @@
 #include "app/QuickRewrite.h"
 #include "app/WhatsNewManager.h"
 #include "model/APIService.h"
+#include "model/LanguageManager.h"
 #include "model/TextOutput.h"
 #include "platform/DefaultsStore.h"
 
+#include <QAction>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -233,6 +237,29 @@ private Q_SLOTS:
         d.monitor.setFlags(ModifierFlag::control);
         QVERIFY(delegate.tapMachine()->controlWasPressed());
         d.monitor.setFlags(0);
+        delegate.tearDown();
+    }
+
+    // The tray menu follows a live switch of the interface language, there
+    // and back.
+    void trayMenuFollowsTheLanguage()
+    {
+        FakeDesktop d;
+        AppDelegate delegate(d.platform());
+        delegate.finishLaunching();
+        const auto texts = [&] {
+            QStringList out;
+            for (QAction *action : delegate.statusItem()->contextMenu()->actions())
+                if (!action->isSeparator())
+                    out << action->text();
+            return out;
+        };
+        LanguageManager::shared()->setSelectedLanguage(AppLanguage::german);
+        QTRY_COMPARE(texts(),
+            (QStringList {QStringLiteral("Nach Updates suchen..."), QStringLiteral("Tovella beenden")}));
+        LanguageManager::shared()->setSelectedLanguage(AppLanguage::english);
+        QTRY_COMPARE(
+            texts(), (QStringList {QStringLiteral("Check for Updates..."), QStringLiteral("Quit Tovella")}));
         delegate.tearDown();
     }
 
