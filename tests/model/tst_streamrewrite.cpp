@@ -501,6 +501,56 @@ private Q_SLOTS:
                 qPrintable(QStringLiteral("peak grew by %1 MB").arg((*after - *before) >> 20)));
     }
 
+    // Many small events add up to the same bound as one large one, counted in
+    // the text's UTF-8 bytes: a megabyte of gzip made of valid 4 KB events
+    // holds a gigabyte of text, and must fail at the bound, not after it.
+    void wholeAnswerPastTheBoundIsDamaged_data()
+    {
+        QTest::addColumn<ScriptedResponse>("answer");
+        QTest::addColumn<qsizetype>("textBytes"); // the whole text, UTF-8; 0 when damaged
+        const std::string ascii = sse(QString(4096, QLatin1Char('a')));
+        const std::string accented = sse(QString(2048, QChar(0xe9))); // 4 KB of "é"
+        const qint64 eventsAtBound = net::kMaxAnswerBytes / 4096;
+
+        QTest::newRow("4 MiB in 4 KB events")
+            << ScriptedResponse::gzipRepeated(200, "", ascii, eventsAtBound) << net::kMaxAnswerBytes;
+        QTest::newRow("a byte past, in 4 KB events") << ScriptedResponse::gzipRepeated(200, "", ascii,
+            eventsAtBound, sse(QStringLiteral("!"))) << qsizetype(0);
+        QTest::newRow("4 MiB of two-byte letters")
+            << ScriptedResponse::gzipRepeated(200, "", accented, eventsAtBound) << net::kMaxAnswerBytes;
+        QTest::newRow("a letter past, two-byte letters") << ScriptedResponse::gzipRepeated(200, "", accented,
+            eventsAtBound, sse(QString(QChar(0xe9)))) << qsizetype(0);
+        QTest::newRow("a gigabyte in 4 KB events")
+            << ScriptedResponse::gzipRepeated(200, "", ascii, (qint64(1) << 30) / 4096) << qsizetype(0);
+    }
+
+    void wholeAnswerPastTheBoundIsDamaged()
+    {
+        QFETCH(ScriptedResponse, answer);
+        QFETCH(qsizetype, textBytes);
+        TestBackendServer server;
+        server.script("POST", "/api/rewrite", {answer});
+        APIService api(server.url(QStringLiteral("/api")));
+        api.setIdToken(QStringLiteral("t"));
+
+        resetPeakResidentBytes();
+        const std::optional<qint64> before = peakResidentBytes();
+        const Outcome out = awaitTask(
+            readAll(api.streamRewrite(QStringLiteral("x"), QStringLiteral("rewrite"), QStringLiteral("m"))));
+        const qsizetype received = out.chunks.join(QString()).toUtf8().size();
+        if (textBytes > 0) {
+            QCOMPARE(out.error, QString());
+            QCOMPARE(received, textBytes);
+        } else {
+            QCOMPARE(out.error, QStringLiteral("The server's answer arrived damaged."));
+            QCOMPARE(out.transportKind, std::optional(TransportError::Kind::CorruptBody));
+            QVERIFY(received <= net::kMaxAnswerBytes);
+        }
+        if (const std::optional<qint64> after = peakResidentBytes(); before && after)
+            QVERIFY2(*after - *before < 256 * 1024 * 1024,
+                qPrintable(QStringLiteral("peak grew by %1 MB").arg((*after - *before) >> 20)));
+    }
+
     // A compressed body that breaks part-way: the events before the damage
     // arrive, then the stream fails; it never ends as if complete.
     void bodyThatFailsToDecompress()
