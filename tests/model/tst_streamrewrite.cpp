@@ -146,6 +146,25 @@ std::string eventOfSize(qsizetype bytes)
     return head + std::string(size_t(bytes) - head.size() - tail.size(), 'a') + tail + "\n\n";
 }
 
+// One rewrite against a loopback server giving answer; peakGrowth gets how
+// far the process's peak resident memory rose meanwhile, where the kernel
+// keeps it.
+Outcome rewriteMeasured(const ScriptedResponse &answer, std::optional<qint64> &peakGrowth)
+{
+    TestBackendServer server;
+    server.script("POST", "/api/rewrite", {answer});
+    APIService api(server.url(QStringLiteral("/api")));
+    api.setIdToken(QStringLiteral("t"));
+
+    resetPeakResidentBytes();
+    const std::optional<qint64> before = peakResidentBytes();
+    Outcome out = awaitTask(
+        readAll(api.streamRewrite(QStringLiteral("x"), QStringLiteral("rewrite"), QStringLiteral("m"))));
+    if (const std::optional<qint64> after = peakResidentBytes(); before && after)
+        peakGrowth = *after - *before;
+    return out;
+}
+
 const QString kSignIn = QStringLiteral("Please sign in to continue");
 const QString kLost = QStringLiteral("The network connection was lost.");
 
@@ -481,24 +500,17 @@ private Q_SLOTS:
         QFETCH(ScriptedResponse, answer);
         QFETCH(qsizetype, contentBytes);
         QFETCH(QString, error);
-        TestBackendServer server;
-        server.script("POST", "/api/rewrite", {answer});
-        APIService api(server.url(QStringLiteral("/api")));
-        api.setIdToken(QStringLiteral("t"));
-
-        resetPeakResidentBytes();
-        const std::optional<qint64> before = peakResidentBytes();
-        const Outcome out = awaitTask(
-            readAll(api.streamRewrite(QStringLiteral("x"), QStringLiteral("rewrite"), QStringLiteral("m"))));
+        std::optional<qint64> peakGrowth;
+        const Outcome out = rewriteMeasured(answer, peakGrowth);
         QCOMPARE(out.error, error);
         if (contentBytes > 0) {
             QCOMPARE(out.chunks.size(), 2);
             QCOMPARE(out.chunks.front().size(), contentBytes);
         }
         // Without the bound the gigabyte is held whole, several times over.
-        if (const std::optional<qint64> after = peakResidentBytes(); before && after)
-            QVERIFY2(*after - *before < 512 * 1024 * 1024,
-                qPrintable(QStringLiteral("peak grew by %1 MB").arg((*after - *before) >> 20)));
+        if (peakGrowth)
+            QVERIFY2(*peakGrowth < 512 * 1024 * 1024,
+                qPrintable(QStringLiteral("peak grew by %1 MB").arg(*peakGrowth >> 20)));
     }
 
     // Many small events add up to the same bound as one large one, counted in
@@ -528,15 +540,8 @@ private Q_SLOTS:
     {
         QFETCH(ScriptedResponse, answer);
         QFETCH(qsizetype, textBytes);
-        TestBackendServer server;
-        server.script("POST", "/api/rewrite", {answer});
-        APIService api(server.url(QStringLiteral("/api")));
-        api.setIdToken(QStringLiteral("t"));
-
-        resetPeakResidentBytes();
-        const std::optional<qint64> before = peakResidentBytes();
-        const Outcome out = awaitTask(
-            readAll(api.streamRewrite(QStringLiteral("x"), QStringLiteral("rewrite"), QStringLiteral("m"))));
+        std::optional<qint64> peakGrowth;
+        const Outcome out = rewriteMeasured(answer, peakGrowth);
         const qsizetype received = out.chunks.join(QString()).toUtf8().size();
         if (textBytes > 0) {
             QCOMPARE(out.error, QString());
@@ -546,9 +551,9 @@ private Q_SLOTS:
             QCOMPARE(out.transportKind, std::optional(TransportError::Kind::CorruptBody));
             QVERIFY(received <= net::kMaxAnswerBytes);
         }
-        if (const std::optional<qint64> after = peakResidentBytes(); before && after)
-            QVERIFY2(*after - *before < 256 * 1024 * 1024,
-                qPrintable(QStringLiteral("peak grew by %1 MB").arg((*after - *before) >> 20)));
+        if (peakGrowth)
+            QVERIFY2(*peakGrowth < 256 * 1024 * 1024,
+                qPrintable(QStringLiteral("peak grew by %1 MB").arg(*peakGrowth >> 20)));
     }
 
     // A compressed body that breaks part-way: the events before the damage
