@@ -263,6 +263,19 @@ QCoro::Task<ModelsResponse> APIService::getModels()
 
 namespace {
 
+// The length of text in UTF-8, without encoding it.
+qsizetype utf8Size(QStringView text)
+{
+    qsizetype size = text.size();
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        // Each half of a surrogate pair stands for two of its four bytes.
+        if (unit >= 0x80)
+            size += unit >= 0x800 && !c.isSurrogate() ? 2 : 1;
+    }
+    return size;
+}
+
 // One attempt of a streamed rewrite: judges the status as soon as it is known
 // and turns the body into chunks as its events complete.
 class RewriteAttempt : public QObject
@@ -331,8 +344,17 @@ private:
     {
         const QByteArray bytes = m_http->takeBody();
         const bool goOn = m_reader.feed(bytes, [this](const SseReader::Event &event) {
-            if (event.content)
+            if (event.content) {
+                // Small events add up: the whole text is held to the bound
+                // of one event, or a little compressed answer of many valid
+                // events fills the memory.
+                m_textBytes += utf8Size(*event.content);
+                if (m_textBytes > net::kMaxAnswerBytes) {
+                    failDamaged();
+                    return false;
+                }
                 m_stream.yield(*event.content);
+            }
             if (event.error) {
                 end(Outcome::Failed, std::make_exception_ptr(APIError::serverError(*event.error)));
                 return false;
@@ -426,6 +448,7 @@ private:
     RewriteStream m_stream;
     std::optional<int> m_status;
     SseReader m_reader;
+    qsizetype m_textBytes = 0; // the text handed on so far, as UTF-8
     QByteArray m_failureBody;
 };
 

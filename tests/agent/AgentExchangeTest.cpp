@@ -122,22 +122,42 @@ private Q_SLOTS:
     }
 
     // Every answer becomes a turn sent back with each later request: one
-    // past the answer bound is damaged, and reading it stops at the bound.
+    // past the answer bound is damaged, and reading it stops at the bound,
+    // however valid its pieces.
     void answersPastTheBoundAreDamaged_data()
     {
         QTest::addColumn<ScriptedResponse>("answer");
+        QTest::addColumn<qsizetype>("textSize");
+        QTest::addColumn<int>("blocks"); // of the assistant message
         QTest::addColumn<QString>("error");
         const QString damaged = QStringLiteral("The server's answer arrived damaged.");
-        QTest::newRow("largest answer") << answerOfSize(net::kMaxAnswerBytes) << QString();
-        QTest::newRow("just past the bound") << answerOfSize(net::kMaxAnswerBytes + 100) << damaged;
-        QTest::newRow("8 MB answer") << answerOfSize(8'000'000) << damaged;
+        QTest::newRow("largest answer")
+            << answerOfSize(net::kMaxAnswerBytes) << net::kMaxAnswerBytes - 11 << 0 << QString();
+        QTest::newRow("just past the bound")
+            << answerOfSize(net::kMaxAnswerBytes + 100) << qsizetype(0) << 0 << damaged;
+        QTest::newRow("8 MB answer") << answerOfSize(8'000'000) << qsizetype(0) << 0 << damaged;
         QTest::newRow("a gigabyte, compressed")
-            << ScriptedResponse::gzipBomb(200, "{\"text\":\"", qint64(1) << 30) << damaged;
+            << ScriptedResponse::gzipBomb(200, "{\"text\":\"", qint64(1) << 30) << qsizetype(0) << 0
+            << damaged;
+
+        // An assistant message of valid 4 KB text blocks, compressed as it is sent.
+        const std::string head = "{\"text\":\"x\",\"raw_message\":{\"role\":\"assistant\",\"content\":[";
+        const std::string block = "{\"type\":\"text\",\"text\":\"" + std::string(4070, 'a') + "\"},";
+        const std::string tail = "{\"type\":\"text\",\"text\":\"end\"}]}}";
+        const qint64 fitting = (net::kMaxAnswerBytes - qsizetype(head.size() + tail.size())) / 4096;
+        QTest::newRow("4 MiB of 4 KB blocks")
+            << ScriptedResponse::gzipRepeated(200, head, block, fitting, tail) << qsizetype(1)
+            << int(fitting + 1) << QString();
+        QTest::newRow("a gigabyte of 4 KB blocks")
+            << ScriptedResponse::gzipRepeated(200, head, block, (qint64(1) << 30) / 4096, tail)
+            << qsizetype(0) << 0 << damaged;
     }
 
     void answersPastTheBoundAreDamaged()
     {
         QFETCH(ScriptedResponse, answer);
+        QFETCH(qsizetype, textSize);
+        QFETCH(int, blocks);
         QFETCH(QString, error);
         m_server->script("POST", "/api/agent", {answer});
         std::optional<AgentAPIResponse> response;
@@ -148,8 +168,10 @@ private Q_SLOTS:
             text = describeError(e);
         }
         QCOMPARE(text, error);
-        if (error.isEmpty())
-            QCOMPARE(response->text->size(), net::kMaxAnswerBytes - 11);
+        if (error.isEmpty()) {
+            QCOMPARE(response->text->size(), textSize);
+            QCOMPARE(response->rawMessage.value(QStringLiteral("content")).toArray().size(), blocks);
+        }
     }
 
     void refreshFailurePassesThroughUnsent()

@@ -146,6 +146,25 @@ std::string eventOfSize(qsizetype bytes)
     return head + std::string(size_t(bytes) - head.size() - tail.size(), 'a') + tail + "\n\n";
 }
 
+// One rewrite against a loopback server giving answer; peakGrowth gets how
+// far the process's peak resident memory rose meanwhile, where the kernel
+// keeps it.
+Outcome rewriteMeasured(const ScriptedResponse &answer, std::optional<qint64> &peakGrowth)
+{
+    TestBackendServer server;
+    server.script("POST", "/api/rewrite", {answer});
+    APIService api(server.url(QStringLiteral("/api")));
+    api.setIdToken(QStringLiteral("t"));
+
+    resetPeakResidentBytes();
+    const std::optional<qint64> before = peakResidentBytes();
+    Outcome out = awaitTask(
+        readAll(api.streamRewrite(QStringLiteral("x"), QStringLiteral("rewrite"), QStringLiteral("m"))));
+    if (const std::optional<qint64> after = peakResidentBytes(); before && after)
+        peakGrowth = *after - *before;
+    return out;
+}
+
 const QString kSignIn = QStringLiteral("Please sign in to continue");
 const QString kLost = QStringLiteral("The network connection was lost.");
 
@@ -481,24 +500,60 @@ private Q_SLOTS:
         QFETCH(ScriptedResponse, answer);
         QFETCH(qsizetype, contentBytes);
         QFETCH(QString, error);
-        TestBackendServer server;
-        server.script("POST", "/api/rewrite", {answer});
-        APIService api(server.url(QStringLiteral("/api")));
-        api.setIdToken(QStringLiteral("t"));
-
-        resetPeakResidentBytes();
-        const std::optional<qint64> before = peakResidentBytes();
-        const Outcome out = awaitTask(
-            readAll(api.streamRewrite(QStringLiteral("x"), QStringLiteral("rewrite"), QStringLiteral("m"))));
+        std::optional<qint64> peakGrowth;
+        const Outcome out = rewriteMeasured(answer, peakGrowth);
         QCOMPARE(out.error, error);
         if (contentBytes > 0) {
             QCOMPARE(out.chunks.size(), 2);
             QCOMPARE(out.chunks.front().size(), contentBytes);
         }
         // Without the bound the gigabyte is held whole, several times over.
-        if (const std::optional<qint64> after = peakResidentBytes(); before && after)
-            QVERIFY2(*after - *before < 512 * 1024 * 1024,
-                qPrintable(QStringLiteral("peak grew by %1 MB").arg((*after - *before) >> 20)));
+        if (peakGrowth)
+            QVERIFY2(*peakGrowth < 512 * 1024 * 1024,
+                qPrintable(QStringLiteral("peak grew by %1 MB").arg(*peakGrowth >> 20)));
+    }
+
+    // Many small events add up to the same bound as one large one, counted in
+    // the text's UTF-8 bytes: a megabyte of gzip made of valid 4 KB events
+    // holds a gigabyte of text, and must fail at the bound, not after it.
+    void wholeAnswerPastTheBoundIsDamaged_data()
+    {
+        QTest::addColumn<ScriptedResponse>("answer");
+        QTest::addColumn<qsizetype>("textBytes"); // the whole text, UTF-8; 0 when damaged
+        const std::string ascii = sse(QString(4096, QLatin1Char('a')));
+        const std::string accented = sse(QString(2048, QChar(0xe9))); // 4 KB of "é"
+        const qint64 eventsAtBound = net::kMaxAnswerBytes / 4096;
+
+        QTest::newRow("4 MiB in 4 KB events")
+            << ScriptedResponse::gzipRepeated(200, "", ascii, eventsAtBound) << net::kMaxAnswerBytes;
+        QTest::newRow("a byte past, in 4 KB events") << ScriptedResponse::gzipRepeated(200, "", ascii,
+            eventsAtBound, sse(QStringLiteral("!"))) << qsizetype(0);
+        QTest::newRow("4 MiB of two-byte letters")
+            << ScriptedResponse::gzipRepeated(200, "", accented, eventsAtBound) << net::kMaxAnswerBytes;
+        QTest::newRow("a letter past, two-byte letters") << ScriptedResponse::gzipRepeated(200, "", accented,
+            eventsAtBound, sse(QString(QChar(0xe9)))) << qsizetype(0);
+        QTest::newRow("a gigabyte in 4 KB events")
+            << ScriptedResponse::gzipRepeated(200, "", ascii, (qint64(1) << 30) / 4096) << qsizetype(0);
+    }
+
+    void wholeAnswerPastTheBoundIsDamaged()
+    {
+        QFETCH(ScriptedResponse, answer);
+        QFETCH(qsizetype, textBytes);
+        std::optional<qint64> peakGrowth;
+        const Outcome out = rewriteMeasured(answer, peakGrowth);
+        const qsizetype received = out.chunks.join(QString()).toUtf8().size();
+        if (textBytes > 0) {
+            QCOMPARE(out.error, QString());
+            QCOMPARE(received, textBytes);
+        } else {
+            QCOMPARE(out.error, QStringLiteral("The server's answer arrived damaged."));
+            QCOMPARE(out.transportKind, std::optional(TransportError::Kind::CorruptBody));
+            QVERIFY(received <= net::kMaxAnswerBytes);
+        }
+        if (peakGrowth)
+            QVERIFY2(*peakGrowth < 256 * 1024 * 1024,
+                qPrintable(QStringLiteral("peak grew by %1 MB").arg(*peakGrowth >> 20)));
     }
 
     // A compressed body that breaks part-way: the events before the damage

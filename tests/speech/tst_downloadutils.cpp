@@ -9,6 +9,7 @@
 #include "speech/models/SystemInfo.h"
 
 #include "platform/ml/ModelError.h"
+#include "platform/net/HttpRules.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -102,7 +103,10 @@ private slots:
     void unusableBaseAddressIsInvalidURL();
     void accessTokenFromTheEnvironment_data();
     void accessTokenFromTheEnvironment();
-    void accessTokenNeverFollowsARedirectToAnotherHost();
+    void accessTokenNeverFollowsARedirectToAnotherServer_data();
+    void accessTokenNeverFollowsARedirectToAnotherServer();
+    void sameServerMeansSchemeHostAndPort_data();
+    void sameServerMeansSchemeHostAndPort();
     void redirectToALocalFileIsRefused();
 
     void loadFindsACompleteCacheWithoutNetwork();
@@ -678,15 +682,24 @@ void TestDownloadUtils::accessTokenFromTheEnvironment()
     }
 }
 
-void TestDownloadUtils::accessTokenNeverFollowsARedirectToAnotherHost()
+void TestDownloadUtils::accessTokenNeverFollowsARedirectToAnotherServer_data()
 {
+    QTest::addColumn<QString>("storageHost");
+    // The same machine under another name, on another port.
+    QTest::newRow("another host") << QStringLiteral("localhost");
+    // The hub's own host name, on another port: another server all the same.
+    QTest::newRow("another port") << QStringLiteral("127.0.0.1");
+}
+
+void TestDownloadUtils::accessTokenNeverFollowsARedirectToAnotherServer()
+{
+    QFETCH(QString, storageHost);
     qputenv("HF_TOKEN", "hf_secret");
     HubServer storage;
     storage.setRawAnswer("/blobs/encoder", 200, "compiled Encoder");
     addRecognitionRepo(*m_hub);
-    // Another host: the same machine under another name.
     m_hub->setRedirect(parakeetRepo, "Encoder.mlmodelc/coremldata.bin",
-        QStringLiteral("http://localhost:%1/blobs/encoder").arg(storage.port()).toStdString());
+        QStringLiteral("http://%1:%2/blobs/encoder").arg(storageHost).arg(storage.port()).toStdString());
     // The same host: the token goes along.
     m_hub->setRedirect(parakeetRepo, "Decoder.mlmodelc/coremldata.bin", "/blobs/decoder");
     m_hub->setRawAnswer("/blobs/decoder", 200, "compiled Decoder");
@@ -701,6 +714,34 @@ void TestDownloadUtils::accessTokenNeverFollowsARedirectToAnotherHost()
     QVERIFY(!storage.requests()[0].hasAuthorization);
     for (const auto &request : m_hub->requests())
         QCOMPARE(request.authorization, std::string("Bearer hf_secret"));
+}
+
+// The servers the token may follow a redirect to; a port left out is the
+// scheme's own.
+void TestDownloadUtils::sameServerMeansSchemeHostAndPort_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<bool>("same");
+    const QString hub = QStringLiteral("https://hub.example/a");
+    QTest::newRow("path only") << hub << QStringLiteral("https://hub.example/b?c") << true;
+    QTest::newRow("default https port") << hub << QStringLiteral("https://hub.example:443/b") << true;
+    QTest::newRow("default http port")
+        << QStringLiteral("http://127.0.0.1:80/a") << QStringLiteral("http://127.0.0.1/b") << true;
+    QTest::newRow("case of host and scheme") << hub << QStringLiteral("HTTPS://Hub.Example/b") << true;
+    QTest::newRow("another port") << hub << QStringLiteral("https://hub.example:8443/b") << false;
+    QTest::newRow("another scheme") << hub << QStringLiteral("http://hub.example/b") << false;
+    QTest::newRow("http on 443") << hub << QStringLiteral("http://hub.example:443/b") << false;
+    QTest::newRow("another host") << hub << QStringLiteral("https://cdn.hub.example/b") << false;
+}
+
+void TestDownloadUtils::sameServerMeansSchemeHostAndPort()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, next);
+    QFETCH(bool, same);
+    QCOMPARE(tovella::net::isSameOrigin(QUrl(first), QUrl(next)), same);
+    QCOMPARE(tovella::net::isSameOrigin(QUrl(next), QUrl(first)), same);
 }
 
 void TestDownloadUtils::redirectToALocalFileIsRefused()

@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace tovella::test {
@@ -60,11 +61,17 @@ ScriptedResponse ScriptedResponse::events(const std::vector<std::string> &pieces
 ScriptedResponse ScriptedResponse::gzipBomb(
     int status, const std::string &prefix, qint64 fillBytes, char fill)
 {
+    return gzipRepeated(status, prefix, std::string(1, fill), fillBytes);
+}
+
+ScriptedResponse ScriptedResponse::gzipRepeated(
+    int status, const std::string &prefix, const std::string &unit, qint64 count, const std::string &suffix)
+{
     ScriptedResponse r;
     r.status = status;
     r.contentType = status < 300 ? "text/event-stream" : "application/json";
     r.headers = {{"Content-Encoding", "gzip"}};
-    r.generated = [prefix, fillBytes, fill]() -> Source {
+    r.generated = [prefix, unit, count, suffix]() -> Source {
         struct State
         {
             z_stream z {};
@@ -75,15 +82,24 @@ ScriptedResponse ScriptedResponse::gzipBomb(
         };
         auto state = std::make_shared<State>();
         deflateInit2(&state->z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
-        state->left = fillBytes;
+        state->left = count;
         state->input = prefix;
-        return [state, fill]() -> std::optional<std::string> {
+        return [state, unit, suffix]() -> std::optional<std::string> {
             if (state->ended)
                 return std::nullopt;
-            const qint64 piece = std::min<qint64>(state->left, 1 << 20);
-            state->input.append(size_t(piece), fill);
-            state->left -= piece;
+            // About a megabyte of input a call.
+            const qint64 units
+                = std::min<qint64>(state->left, std::max<qint64>(1, (1 << 20) / qint64(unit.size())));
+            state->input.reserve(state->input.size() + size_t(units) * unit.size() + suffix.size());
+            if (unit.size() == 1)
+                state->input.append(size_t(units), unit.front());
+            else
+                for (qint64 i = 0; i < units; ++i)
+                    state->input += unit;
+            state->left -= units;
             const int flush = state->left == 0 ? Z_FINISH : Z_NO_FLUSH;
+            if (flush == Z_FINISH)
+                state->input += suffix;
             std::string out;
             z_stream &z = state->z;
             z.next_in = reinterpret_cast<Bytef *>(state->input.data());

@@ -62,6 +62,10 @@ struct ScriptedResponse
     // gigabyte decoded, and never held whole on either side.
     static ScriptedResponse gzipBomb(
         int status, const std::string &prefix, qint64 fillBytes, char fill = 'a');
+    // The same with count copies of unit (say one whole event) after the
+    // prefix, and suffix at the end.
+    static ScriptedResponse gzipRepeated(int status, const std::string &prefix, const std::string &unit,
+        qint64 count, const std::string &suffix = {});
 };
 
 // Server-sent events as the backend frames them: one "data: " line and a

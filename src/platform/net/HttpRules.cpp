@@ -161,6 +161,17 @@ bool isLoopbackOrHttps(const QUrl &url)
     return url.scheme() == u"http" && isLoopbackHost(url.host());
 }
 
+bool isSameOrigin(const QUrl &a, const QUrl &b)
+{
+    const auto scheme = [](const QUrl &url) { return url.scheme().toLower(); };
+    const auto port = [&scheme](const QUrl &url) {
+        const QString name = scheme(url);
+        return url.port(name == u"https" ? 443 : name == u"http" ? 80 : -1);
+    };
+    return a.isValid() && b.isValid() && !a.host().isEmpty() && scheme(a) == scheme(b)
+        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && port(a) == port(b);
+}
+
 QString redactedAddress(const QUrl &url)
 {
     return url.toString(QUrl::RemoveUserInfo);

@@ -107,6 +107,11 @@ bool isLoopbackHost(const QString &host);
 // HTTPS anywhere, plain HTTP only to this machine: where secrets may travel.
 bool isLoopbackOrHttps(const QUrl &url);
 
+// Whether two web addresses name the same server: the same scheme, host and
+// port, a port left out counting as its scheme's default (80 for http, 443
+// for https). A credential meant for one goes to no other.
+bool isSameOrigin(const QUrl &a, const QUrl &b);
+
 // An address as it may appear in a log or a message: without user name or
 // password.
 QString redactedAddress(const QUrl &url);

@@ -78,7 +78,7 @@ public:
     void start(const QUrl &url)
     {
         if (m_hops == 0)
-            m_firstHost = url.host();
+            m_firstUrl = url;
         QNetworkRequest request(url);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
         request.setTransferTimeout(HubSession::requestTimeoutSeconds * 1000);
@@ -95,7 +95,8 @@ public:
 private:
     bool mayCarryToken(const QUrl &url) const
     {
-        if (url.host().compare(m_firstHost, Qt::CaseInsensitive) != 0)
+        // Another port of the same host is another server.
+        if (!tovella::net::isSameOrigin(url, m_firstUrl))
             return false;
         return tovella::net::isLoopbackOrHttps(url);
     }
@@ -261,7 +262,7 @@ private:
     std::shared_ptr<Outcome> m_outcome;
     std::vector<char> m_buffer;
     QNetworkReply *m_reply = nullptr;
-    QString m_firstHost;
+    QUrl m_firstUrl;
     int m_hops = 0;
     int m_fd = -1;
     bool m_decided = false;

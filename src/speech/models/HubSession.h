@@ -60,9 +60,10 @@ public:
     std::optional<QList<ModelRegistry::ProxyEntry>> proxies() const { return m_proxies; }
 
     // GET url, following redirects. The bearer token goes only over HTTPS or to
-    // this machine, and never to another host than the first. With a download
-    // folder the body is written to a new hidden file in it; otherwise it is
-    // returned in memory. A transport failure throws PlatformError (Network domain).
+    // this machine, and never to another server than the first (another
+    // scheme, host or port). With a download folder the body is written to a
+    // new hidden file in it; otherwise it is returned in memory. A transport
+    // failure throws PlatformError (Network domain).
     QCoro::Task<Response> get(QUrl url, std::optional<QString> bearerToken, QString downloadFolder = {});
 
 private:
