@@ -113,8 +113,10 @@ void FloatingPanelController::setUp()
     m_isSetup = true;
     m_windows->createPanel();
     if (m_services.clickMonitor) {
-        m_clickConnection = connect(m_services.clickMonitor, &InputMonitor::mouseDown, this,
-            [this] { handleOutsideClick(ScreenGeometry::mouseLocation()); });
+        m_clickConnection = connect(
+            m_services.clickMonitor, &InputMonitor::mouseDown, this, [this](const PointerPress &press) {
+                handleOutsideClick(ScreenGeometry::current().fromQt(press.position), press.time);
+            });
     }
 }
 
@@ -217,9 +219,9 @@ void FloatingPanelController::hideContextModePanel()
     m_windows->fadeOutContextPanel(finish);
 }
 
-void FloatingPanelController::handleOutsideClick(QPointF point)
+void FloatingPanelController::handleOutsideClick(QPointF point, std::optional<quint64> time)
 {
-    if (PanelWindows::pressIsOurs(point))
+    if (m_windows->pressIsOurs(point, time))
         return;
     if (m_isContextMode) {
         if (m_windows->contextPanelMissed(point))

@@ -108,10 +108,10 @@ public:
     void collapsePanel();
     // Fades the context-mode panel out and leaves context mode.
     void hideContextModePanel();
-    // A mouse-down at point (bottom-left coordinates) seen on the desktop:
-    // closes the panel it missed, unless it went to one of this
-    // application's windows or menus.
-    void handleOutsideClick(QPointF point);
+    // A mouse-down at point (bottom-left coordinates) seen on the desktop, at
+    // time on the window system's clock when known: closes the panel it
+    // missed, unless it went to one of this application's windows or menus.
+    void handleOutsideClick(QPointF point, std::optional<quint64> time = std::nullopt);
 
     // Runs an action on the selection, streaming its answer into result.
     void performAction(const FloatingPanelAction &action);

@@ -5,6 +5,7 @@
 #include "FloatingPanelView.h"
 
 #include <QApplication>
+#include <QInputEvent>
 #include <QLoggingCategory>
 #include <QPropertyAnimation>
 
@@ -80,7 +81,10 @@ void fadeOut(QWidget *shown, std::function<void()> done)
 
 PanelWindows::PanelWindows(FloatingPanelController *controller)
     : m_controller(controller)
-{ }
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(this);
+}
 
 PanelWindows::~PanelWindows()
 {
@@ -173,11 +177,29 @@ bool contains(QWidget *window, QPointF point)
 
 } // namespace
 
-bool PanelWindows::pressIsOurs(QPointF point)
+bool PanelWindows::eventFilter(QObject *watched, QEvent *event)
+{
+    // Every press from the window system reaches one of our windows before
+    // any widget in it; the popup that holds the pointer gets those outside it.
+    if (event->type() == QEvent::MouseButtonPress && event->spontaneous() && watched->isWindowType()) {
+        constexpr qsizetype kept = 16;
+        if (m_deliveredPresses.size() == kept)
+            m_deliveredPresses.removeFirst();
+        m_deliveredPresses.append(static_cast<QInputEvent *>(event)->timestamp());
+    }
+    return false;
+}
+
+bool PanelWindows::pressIsOurs(QPointF point, std::optional<quint64> time) const
 {
     // The monitor sees every press on the desktop, ours included: a choice in
     // one of our menus (whose list may reach past the panel) or a click in
-    // any of our windows is not a click elsewhere.
+    // any of our windows is not a click elsewhere. It may tell of a press
+    // late, when the menu has closed on the release already; Qt handles the
+    // window system's events in order, so a press not yet delivered here
+    // finds our windows and menus as they were when it happened.
+    if (time && m_deliveredPresses.contains(*time))
+        return true;
     if (QApplication::activePopupWidget())
         return true;
     const QWidgetList windows = QApplication::topLevelWidgets();

@@ -2,12 +2,14 @@
 
 #include "platform/desktop/ScreenGeometry.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
 #include <QSizeF>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -50,8 +52,10 @@ public:
     void fadeOutContextPanel(std::function<void()> done);
 
     // A press at point (bottom-left coordinates) that went to one of this
-    // application's windows or menus, the panels included.
-    static bool pressIsOurs(QPointF point);
+    // application's windows or menus, the panels included. With its time
+    // (the window system's clock), a press Qt has already delivered here
+    // counts whatever has closed or moved since.
+    bool pressIsOurs(QPointF point, std::optional<quint64> time = std::nullopt) const;
     // A press at point outside the window (a window never built is never missed).
     bool panelMissed(QPointF point) const;
     bool contextPanelMissed(QPointF point) const;
@@ -61,7 +65,13 @@ public:
         QPointF origin, QSizeF size, const ScreenGeometry &screens, QPointF mouse);
     static void keepOnScreen(QWidget *window);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // The times of the last presses Qt delivered to this application's
+    // windows, the newest last.
+    QList<quint64> m_deliveredPresses;
     QPointer<FloatingPanelController> m_controller;
     QPointer<FloatingPanelView> m_panel;
     QPointer<ContextModePanelView> m_contextPanel;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointF>
 
 namespace tovella {
 
@@ -25,6 +26,16 @@ struct KeyEvent
 {
     quint16 keyCode = KeyCode::other;
     quint32 modifierFlags = 0;
+};
+
+// A left or right mouse button going down anywhere on the desktop.
+struct PointerPress
+{
+    // Where, in Qt's global coordinates (top left, device-independent pixels).
+    QPointF position;
+    // When, on the window system's clock: where the same press reaches one of
+    // this process's windows, Qt's event carries this as its timestamp().
+    quint64 time = 0;
 };
 
 // Observes the keyboard and pointer buttons of the whole desktop without
@@ -52,8 +63,10 @@ Q_SIGNALS:
     // A pointer button went down (a click, or a step of the scroll wheel),
     // with the modifiers held at that moment.
     void buttonDown(quint32 modifierFlags);
-    // The left or right mouse button went down anywhere on the desktop.
-    void mouseDown();
+    // The left or right mouse button went down anywhere on the desktop, this
+    // process's own windows included. Delivered after the press, perhaps
+    // well after on a busy interface thread: judge it by its own time and place.
+    void mouseDown(const tovella::PointerPress &press);
 };
 
 } // namespace tovella

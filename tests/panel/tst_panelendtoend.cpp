@@ -2,8 +2,8 @@
 // selection, the panel opens over it without taking the keyboard, the
 // loopback backend answers, and the result arrives in that application.
 
-#include "AwaitTask.h"
 #include "PanelFixture.h"
+#include "PanelTestHelpers.h"
 #include "TestTargetApp.h"
 #include "panel/ContextModePanelView.h"
 #include "panel/FloatingPanelContentView.h"
@@ -52,29 +52,6 @@ bool clickAt(QPoint point)
     const bool finished = QTest::qWaitFor([&] { return done.load(); }, 5000);
     clicker.join();
     return finished && sent;
-}
-
-// A window fading in or out.
-bool fading(QWidget *window)
-{
-    return !window->findChildren<QPropertyAnimation *>(Qt::FindDirectChildrenOnly).isEmpty();
-}
-
-// A catalogue long enough for the model menu's list to reach past the panel.
-void useLongCatalogue(PanelFixture &f)
-{
-    ModelsResponse response;
-    for (int i = 0; i < 14; ++i) {
-        RemoteModel m;
-        m.id = QStringLiteral("model-%1").arg(i);
-        m.displayName = QStringLiteral("Model %1").arg(i);
-        m.tier = i < 3 ? QStringLiteral("fast") : QStringLiteral("advanced");
-        response.models.append(m);
-    }
-    response.defaultModelId = QStringLiteral("model-0");
-    f.server.script("GET", "/api/models",
-        {ScriptedResponse::json(200, QJsonDocument(response.toJson()).toJson().toStdString())});
-    awaitTask(f.models.fetchModels());
 }
 
 // Opens the model menu with a click and chooses, with another click, a model

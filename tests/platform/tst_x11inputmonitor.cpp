@@ -199,6 +199,36 @@ private Q_SLOTS:
         QCOMPARE(recorder.take(1), (QStringList {key(KeyCode::space, 0)}));
     }
 
+    // Left and right clicks come with their place and their time; a wheel
+    // step is a button but no click.
+    void reportsWhereAndWhenItIsClicked()
+    {
+        X11InputMonitor monitor;
+        QVERIFY(monitor.start());
+        QList<PointerPress> clicks;
+        int buttons = 0;
+        connect(
+            &monitor, &InputMonitor::mouseDown, this, [&](const PointerPress &press) { clicks << press; });
+        connect(&monitor, &InputMonitor::buttonDown, this, [&] { ++buttons; });
+        Display *dpy = m_other.display();
+        const auto click = [&](QPoint at, unsigned int button) {
+            XTestFakeMotionEvent(dpy, -1, at.x(), at.y(), CurrentTime);
+            XTestFakeButtonEvent(dpy, button, True, CurrentTime);
+            XTestFakeButtonEvent(dpy, button, False, 2);
+            XSync(dpy, False);
+            const int before = buttons;
+            return QTest::qWaitFor([&] { return buttons > before; }, 10'000);
+        };
+        QVERIFY(click(QPoint(120, 80), 1));
+        QVERIFY(click(QPoint(400, 300), 3));
+        QVERIFY(click(QPoint(10, 20), 4));
+        QCOMPARE(clicks.size(), 2);
+        QCOMPARE(clicks[0].position, QPointF(120, 80));
+        QCOMPARE(clicks[1].position, QPointF(400, 300));
+        QVERIFY(clicks[0].time != 0);
+        QVERIFY(clicks[1].time > clicks[0].time);
+    }
+
     void stopsAndStartsAgain()
     {
         X11InputMonitor monitor;
