@@ -155,7 +155,6 @@ public:
         : QPlainTextEdit(parent)
         , m_idealHeight(idealHeight)
     {
-        setPlainText(cutToLength(text, scrollingTextLimit));
         setReadOnly(true);
         setTextInteractionFlags(Qt::TextSelectableByMouse);
         setFocusPolicy(Qt::ClickFocus);
@@ -168,6 +167,10 @@ public:
         viewport()->setAutoFillBackground(false);
         setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        // The text last, so it is laid out once, in its font and margin.
+        const QString shown = cutToLength(text, scrollingTextLimit);
+        setWordWrapMode(wrapModeFor(shown));
+        setPlainText(shown);
     }
     QSize sizeHint() const override { return {QPlainTextEdit::sizeHint().width(), m_idealHeight}; }
 

@@ -25,18 +25,10 @@ const QChar ellipsis(0x2026);
 // layout would take time growing with the square of the run's length.
 constexpr qsizetype longestWordWrappedRun = 1000;
 
-// How a paragraph wraps: between words where it can, and anywhere inside a
-// run too long for a line.
 QTextOption wrapOption(QStringView paragraph, Qt::Alignment alignment = Qt::AlignLeft)
 {
     QTextOption option;
-    qsizetype run = 0;
-    bool longRun = false;
-    for (qsizetype i = 0; i < paragraph.size() && !longRun; ++i) {
-        run = paragraph.at(i).isSpace() ? 0 : run + 1;
-        longRun = run > longestWordWrappedRun;
-    }
-    option.setWrapMode(longRun ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setWrapMode(wrapModeFor(paragraph));
     option.setAlignment(alignment & Qt::AlignHorizontal_Mask);
     return option;
 }
@@ -191,6 +183,17 @@ QString shortenStretch(const QString &text, const QFont &font, int width, int ma
 }
 
 } // namespace
+
+QTextOption::WrapMode wrapModeFor(QStringView text)
+{
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > longestWordWrappedRun)
+            return QTextOption::WrapAnywhere;
+    }
+    return QTextOption::WrapAtWordBoundaryOrAnywhere;
+}
 
 QString cutToLength(const QString &text, qsizetype limit)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QTextOption>
 #include <QWidget>
 
 #include <memory>
@@ -109,6 +110,11 @@ private:
     qsizetype m_anchor = 0;
     qsizetype m_cursor = 0;
 };
+
+// How a text wraps: between words where it can, and anywhere inside a run
+// too long for a line; a text with a run of thousands of characters wraps
+// anywhere, so its layout takes time in proportion to its length.
+QTextOption::WrapMode wrapModeFor(QStringView text);
 
 // The text's first limit characters and an ellipsis where it is longer, for
 // a text that shows whole where it can but must stay quick to lay out.
