@@ -31,8 +31,9 @@ public:
         m_rows.insert(index, row);
         m_heights.insert(index, measure(row));
         m_tops.insert(index, 0);
-        row->show();
+        // Placed before it shows, so it never takes a size of its own first.
         place(index);
+        row->show();
         if (isVisible())
             comeIn(row, rise);
     }

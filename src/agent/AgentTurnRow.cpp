@@ -85,7 +85,7 @@ AgentTurnRow::AgentTurnRow(const ConversationTurn &turn, QWidget *parent)
     m_bubble = new Bubble(turn.role, this);
     auto *inside = new QHBoxLayout(m_bubble);
     // Long runs (a link, a path) wrap anywhere rather than run out of the bubble.
-    m_text = new WrappingLabel(turn.text, m_bubble);
+    m_text = new WrappingLabel(cutToLength(turn.text, shownTextLimit), m_bubble);
     QPalette palette = m_text->palette();
 
     if (turn.role == Role::system) {
@@ -126,7 +126,8 @@ AgentTurnRow::AgentTurnRow(const ConversationTurn &turn, QWidget *parent)
         }
     }
     m_text->setPalette(palette);
-    fitText(width());
+    // The text takes its width once the row has one: laid out at a guess,
+    // a long run would cost as much again.
 }
 
 void AgentTurnRow::resizeEvent(QResizeEvent *event)

@@ -16,6 +16,10 @@ class AgentTurnRow : public QWidget
 public:
     // Room a bubble leaves to the opposite edge of the list.
     static constexpr int farEdgeGap = 60;
+    // The most characters a bubble shows: a longer text shows its start and
+    // an ellipsis, so one huge paste cannot stall every layout and repaint of
+    // the list. The turn itself keeps its text whole.
+    static constexpr qsizetype shownTextLimit = 10'000;
 
     AgentTurnRow(const ConversationTurn &turn, QWidget *parent = nullptr);
 
@@ -30,6 +34,7 @@ public:
     static bool reportsFailure(const QString &text);
 
     // The row's height at the width, its text wrapped to fit.
+    bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
 protected:

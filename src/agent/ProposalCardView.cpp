@@ -97,21 +97,50 @@ QLabel *fieldLabel(const QString &text, QWidget *parent)
     return PanelStyle::label(text, 10, QFont::DemiBold, secondary(), parent);
 }
 
-// The characters of a link that always show: its scheme and everything up to
-// where its path begins (user, host and port), so the card never hides where
-// the link leads.
-qsizetype linkHeadLength(const QString &url)
+// Where a link leads, in the characters of the link: everything up to where
+// its path begins always shows (scheme, user part, host and port) but for
+// the user part, which gives way where the rest would not fit, so the host
+// shows whole however long the user part before it is.
+struct LinkShape
 {
-    const qsizetype separator = url.indexOf(QLatin1String("://"));
-    if (separator < 0) {
-        const qsizetype colon = url.indexOf(QLatin1Char(':'));
-        return colon < 0 ? 0 : colon + 1;
+    qsizetype keepWhole = 0;
+    TextStretch shortenable;
+};
+
+// Longer than any scheme in use; a longer run before the colon is no scheme.
+constexpr qsizetype longestScheme = 32;
+// The longest name a resolver takes (253), with a port and IPv6 brackets.
+constexpr qsizetype longestHost = 253 + 6 + 2;
+
+LinkShape linkShape(const QString &url)
+{
+    // The scheme: a letter, then letters, digits, "+", "-" and ".".
+    qsizetype colon = 0;
+    for (; colon < url.size() && url.at(colon) != u':'; ++colon) {
+        const QChar c = url.at(colon);
+        const bool schemeCharacter = c.unicode() < 0x80
+            && (c.isLetter() || (colon > 0 && (c.isDigit() || QStringView(u"+-.").contains(c))));
+        if (!schemeCharacter || colon >= longestScheme)
+            return {};
     }
-    qsizetype end = separator + 3;
+    if (colon == 0 || colon == url.size())
+        return {};
+    const qsizetype authority = colon + 3;
+    if (!QStringView(url).mid(colon + 1).startsWith(u"//"))
+        return {colon + 1, {}};
+    qsizetype end = authority;
     // Browsers take a backslash for a slash here.
     while (end < url.size() && !QStringView(u"/?#\\").contains(url.at(end)))
         ++end;
-    return end;
+    // The host follows the last "@"; the "@" itself stays in sight.
+    const qsizetype at = QStringView(url).first(end).lastIndexOf(u'@');
+    const qsizetype host = at >= authority ? at + 1 : authority;
+    qsizetype shortenableEnd = at >= authority ? at : authority;
+    // A name longer than any resolver takes keeps its end, which decides
+    // where it leads.
+    if (end - host > longestHost)
+        shortenableEnd = end - longestHost;
+    return {end, {authority, shortenableEnd}};
 }
 
 // A scrolled text keeps this much; a longer one is cut, and says so, before
@@ -126,10 +155,6 @@ public:
         : QPlainTextEdit(parent)
         , m_idealHeight(idealHeight)
     {
-        setPlainText(text.size() > scrollingTextLimit
-                ? text.left(scrollingTextLimit - (text.at(scrollingTextLimit - 1).isHighSurrogate() ? 1 : 0))
-                    + QChar(0x2026)
-                : text);
         setReadOnly(true);
         setTextInteractionFlags(Qt::TextSelectableByMouse);
         setFocusPolicy(Qt::ClickFocus);
@@ -142,6 +167,10 @@ public:
         viewport()->setAutoFillBackground(false);
         setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        // The text last, so it is laid out once, in its font and margin.
+        const QString shown = cutToLength(text, scrollingTextLimit);
+        setWordWrapMode(wrapModeFor(shown));
+        setPlainText(shown);
     }
     QSize sizeHint() const override { return {QPlainTextEdit::sizeHint().width(), m_idealHeight}; }
 
@@ -284,8 +313,10 @@ void ProposalCardView::proposalDetails(
         row(QStringLiteral("Calendar"), QStringLiteral("calendar"));
         row(QStringLiteral("Notes"), QStringLiteral("notes"));
     } else if (action == u"open_url") {
-        if (const auto url = stringOf(p, QStringLiteral("url")))
-            detailRow(layout, QStringLiteral("URL"), *url, linkHeadLength(*url));
+        if (const auto url = stringOf(p, QStringLiteral("url"))) {
+            const LinkShape shape = linkShape(*url);
+            detailRow(layout, QStringLiteral("URL"), *url, shape.keepWhole, shape.shortenable);
+        }
     } else if (action == u"insert_text") {
         if (const auto text = stringOf(p, QStringLiteral("text"))) {
             detailRow(layout, QStringLiteral("Into"),
@@ -305,8 +336,8 @@ void ProposalCardView::proposalDetails(
     }
 }
 
-void ProposalCardView::detailRow(
-    QVBoxLayout *layout, const QString &label, const QString &value, qsizetype keepWhole)
+void ProposalCardView::detailRow(QVBoxLayout *layout, const QString &label, const QString &value,
+    qsizetype keepWhole, TextStretch shortenable)
 {
     auto *row = new QHBoxLayout;
     row->setSpacing(6);
@@ -314,7 +345,7 @@ void ProposalCardView::detailRow(
     m_rowLabels.append(name);
     name->setAlignment(Qt::AlignRight | Qt::AlignTop);
     auto *shown = new WrappingLabel(value, this);
-    shown->setLineLimit(3, keepWhole);
+    shown->setLineLimit(3, keepWhole, shortenable);
     shown->setSelectable(true);
     shown->setFont(PanelStyle::font(11, QFont::Medium));
     shown->setObjectName(QStringLiteral("fieldValue"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AgentState.h"
+#include "ui/WrappingLabel.h"
 
 #include <QList>
 #include <QWidget>
@@ -34,8 +35,10 @@ protected:
 
 private:
     void proposalDetails(const ActionProposal &proposal, const QString &insertTarget, QVBoxLayout *layout);
-    // keepWhole: how many characters of the value always show.
-    void detailRow(QVBoxLayout *layout, const QString &label, const QString &value, qsizetype keepWhole = 0);
+    // keepWhole: how many characters of the value always show, but for the
+    // shortenable stretch among them.
+    void detailRow(QVBoxLayout *layout, const QString &label, const QString &value, qsizetype keepWhole = 0,
+        TextStretch shortenable = {});
     void scrollingBlock(QVBoxLayout *layout, const QString &label, const QString &value, int minimumHeight,
         int idealHeight, int maximumHeight);
     void summary(QVBoxLayout *layout, const QString &text);

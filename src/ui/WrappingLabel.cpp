@@ -20,10 +20,15 @@ namespace {
 
 const QChar ellipsis(0x2026);
 
-QTextOption wrapOption(Qt::Alignment alignment = Qt::AlignLeft)
+// A paragraph with a run of more characters than this without a space wraps
+// anywhere: between words, every line would look for the run's end, so its
+// layout would take time growing with the square of the run's length.
+constexpr qsizetype longestWordWrappedRun = 1000;
+
+QTextOption wrapOption(QStringView paragraph, Qt::Alignment alignment = Qt::AlignLeft)
 {
     QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setWrapMode(wrapModeFor(paragraph));
     option.setAlignment(alignment & Qt::AlignHorizontal_Mask);
     return option;
 }
@@ -31,80 +36,53 @@ QTextOption wrapOption(Qt::Alignment alignment = Qt::AlignLeft)
 // Paragraphs wider than this many characters count as wider than any line.
 constexpr qsizetype naturalWidthSample = 4000;
 
-} // namespace
-
-struct WrappingLabel::Paragraph
+// No line holds more characters than it is points wide, so a text of more
+// characters than this can never show whole on the lines.
+qsizetype mostCharactersOn(int lines, int width)
 {
-    qsizetype start = 0;
-    QTextLayout layout;
+    return qsizetype(lines) * (width + 1) + 1;
+}
+
+// The text's first count characters, one fewer where the last would be half
+// of a pair.
+QString leftWhole(const QString &text, qsizetype count)
+{
+    if (count <= 0)
+        return {};
+    if (count < text.size() && text.at(count - 1).isHighSurrogate())
+        --count;
+    return text.left(count);
+}
+
+// How many of the first maxLines + 1 lines the text takes as one paragraph,
+// and where the last of the first maxLines ends.
+struct Fit
+{
+    int lines = 0;
+    qsizetype end = 0;
 };
 
-WrappingLabel::WrappingLabel(const QString &text, QWidget *parent)
-    : QWidget(parent)
-    , m_text(text)
+Fit fitOf(const QString &text, const QFont &font, int width, int maxLines)
 {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    setFocusPolicy(Qt::NoFocus);
-    setAccessibleName(m_text.left(naturalWidthSample));
+    QTextLayout layout(text, font);
+    layout.setTextOption(wrapOption(text));
+    Fit fit;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid() && fit.lines <= maxLines;
+         line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (++fit.lines <= maxLines)
+            fit.end = line.textStart() + line.textLength();
+    }
+    layout.endLayout();
+    return fit;
 }
 
-WrappingLabel::~WrappingLabel() = default;
-
-void WrappingLabel::setText(const QString &text)
+// The text cut after the line limit, never within the first keepWhole
+// characters (see WrappingLabel::clampedText).
+QString clampTail(const QString &text, const QFont &font, int width, int maxLines, qsizetype keepWhole)
 {
-    if (text == m_text)
-        return;
-    m_text = text;
-    setAccessibleName(m_text.left(naturalWidthSample));
-    invalidate();
-}
-
-void WrappingLabel::setLineLimit(int lines, qsizetype keepWhole)
-{
-    m_lineLimit = qMax(0, lines);
-    m_keepWhole = qMax<qsizetype>(0, keepWhole);
-    invalidate();
-}
-
-void WrappingLabel::setSelectable(bool selectable)
-{
-    m_selectable = selectable;
-    setFocusPolicy(selectable ? Qt::ClickFocus : Qt::NoFocus);
-    if (selectable)
-        setCursor(Qt::IBeamCursor);
-    else
-        unsetCursor();
-    m_anchor = m_cursor = 0;
-    update();
-}
-
-void WrappingLabel::setAlignment(Qt::Alignment alignment)
-{
-    m_alignment = alignment;
-    invalidate();
-}
-
-void WrappingLabel::invalidate()
-{
-    m_layoutWidth = -1;
-    m_naturalWidth = -1;
-    m_paragraphs.clear();
-    m_measuredHeights.clear();
-    m_anchor = m_cursor = 0;
-    updateGeometry();
-    update();
-}
-
-QString WrappingLabel::clampedText(
-    const QString &text, const QFont &font, int width, int maxLines, qsizetype keepWhole)
-{
-    if (maxLines <= 0)
-        return text;
-    width = qMax(1, width);
-    keepWhole = qBound<qsizetype>(0, keepWhole, text.size());
-    // No line holds more characters than it is points wide, so this is more
-    // than could ever show: the rest is never laid out.
-    const qsizetype budget = keepWhole + qsizetype(maxLines) * (width + 1) + 1;
+    const qsizetype budget = keepWhole + mostCharactersOn(maxLines, width);
     QString source = text.left(budget);
     const bool truncated = source.size() < text.size();
     if (truncated && source.back().isHighSurrogate())
@@ -118,13 +96,13 @@ QString WrappingLabel::clampedText(
     };
     QList<Line> lines;
     bool moreLines = false;
-    const QTextOption option = wrapOption();
     for (qsizetype start = 0; !moreLines;) {
         qsizetype end = source.indexOf(QLatin1Char('\n'), start);
         if (end < 0)
             end = source.size();
-        QTextLayout layout(source.mid(start, end - start), font);
-        layout.setTextOption(option);
+        const QString paragraph = source.mid(start, end - start);
+        QTextLayout layout(paragraph, font);
+        layout.setTextOption(wrapOption(paragraph));
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(width);
@@ -162,11 +140,159 @@ QString WrappingLabel::clampedText(
     return source.left(keptEnd) + ellipsis;
 }
 
+// A little of what follows the kept characters is given room too, so a
+// short path after a host still shows beside it.
+constexpr qsizetype followingRoom = 16;
+
+// The text with the stretch inside its first keepWhole characters cut to
+// what leaves the kept characters on maxLines lines (and none of the
+// stretch where they take more), its cut marked; keepWhole is moved to the
+// end of the kept characters in the text given back. A null string when the
+// kept characters fit as they are.
+QString shortenStretch(const QString &text, const QFont &font, int width, int maxLines, qsizetype *keepWhole,
+    TextStretch stretch)
+{
+    const qsizetype lineBudget = mostCharactersOn(maxLines, width);
+    const qsizetype following = qMin(followingRoom, text.size() - *keepWhole);
+    // Kept characters that could fit are tried as they are.
+    if (*keepWhole + following <= lineBudget
+        && fitOf(text.left(*keepWhole + following), font, width, maxLines).lines <= maxLines)
+        return {};
+    const QString after = text.mid(stretch.end, *keepWhole - stretch.end + following);
+    // Start with as much of the stretch as could ever show, and give back
+    // what runs past the last line until the rest fits.
+    const qsizetype longest = qMin(stretch.end - stretch.start, lineBudget);
+    qsizetype kept = longest;
+    for (int round = 0; kept > 0; ++round) {
+        const QString candidate = leftWhole(text, stretch.start + kept) + ellipsis + after;
+        const Fit fit = fitOf(candidate, font, width, maxLines);
+        if (fit.lines <= maxLines)
+            break;
+        // Narrower characters after the cut can take a few more rounds; past
+        // a few, the stretch halves.
+        const qsizetype over = candidate.size() - fit.end;
+        kept = qMax<qsizetype>(0, kept - qMax(over, round >= 3 ? kept / 2 : 0));
+    }
+    if (kept == stretch.end - stretch.start)
+        return {};
+    const QString start = leftWhole(text, stretch.start + kept);
+    *keepWhole = start.size() + 1 + (*keepWhole - stretch.end);
+    // What follows is taken only as far as could show; the cut after it is
+    // still seen, as the text given back is longer than that.
+    return start + ellipsis + text.mid(stretch.end, *keepWhole - start.size() - 1 + lineBudget + 1);
+}
+
+} // namespace
+
+QTextOption::WrapMode wrapModeFor(QStringView text)
+{
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > longestWordWrappedRun)
+            return QTextOption::WrapAnywhere;
+    }
+    return QTextOption::WrapAtWordBoundaryOrAnywhere;
+}
+
+QString cutToLength(const QString &text, qsizetype limit)
+{
+    return text.size() > limit ? leftWhole(text, limit) + ellipsis : text;
+}
+
+struct WrappingLabel::Paragraph
+{
+    qsizetype start = 0;
+    QTextLayout layout;
+};
+
+WrappingLabel::WrappingLabel(const QString &text, QWidget *parent)
+    : QWidget(parent)
+    , m_text(text)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setFocusPolicy(Qt::NoFocus);
+    updateAccessibleName();
+}
+
+WrappingLabel::~WrappingLabel() = default;
+
+void WrappingLabel::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    invalidate();
+    updateAccessibleName();
+}
+
+void WrappingLabel::updateAccessibleName()
+{
+    // What is read out is what shows: a cut text as cut, with the characters
+    // it keeps, once the label has its width.
+    const bool cut = m_lineLimit > 0 && testAttribute(Qt::WA_Resized);
+    setAccessibleName((cut ? shownText() : m_text).left(naturalWidthSample));
+}
+
+void WrappingLabel::setLineLimit(int lines, qsizetype keepWhole, TextStretch shortenable)
+{
+    m_lineLimit = qMax(0, lines);
+    m_keepWhole = qMax<qsizetype>(0, keepWhole);
+    m_shortenable = shortenable;
+    invalidate();
+    updateAccessibleName();
+}
+
+void WrappingLabel::setSelectable(bool selectable)
+{
+    m_selectable = selectable;
+    setFocusPolicy(selectable ? Qt::ClickFocus : Qt::NoFocus);
+    if (selectable)
+        setCursor(Qt::IBeamCursor);
+    else
+        unsetCursor();
+    m_anchor = m_cursor = 0;
+    update();
+}
+
+void WrappingLabel::setAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
+    invalidate();
+}
+
+void WrappingLabel::invalidate()
+{
+    m_layoutWidth = -1;
+    m_naturalWidth = -1;
+    m_paragraphs.clear();
+    m_measuredHeights.clear();
+    m_anchor = m_cursor = 0;
+    updateGeometry();
+    update();
+}
+
+QString WrappingLabel::clampedText(const QString &text, const QFont &font, int width, int maxLines,
+    qsizetype keepWhole, TextStretch shortenable)
+{
+    if (maxLines <= 0)
+        return text;
+    width = qMax(1, width);
+    keepWhole = qBound<qsizetype>(0, keepWhole, text.size());
+    shortenable.end = qBound<qsizetype>(0, shortenable.end, keepWhole);
+    shortenable.start = qBound<qsizetype>(0, shortenable.start, shortenable.end);
+    if (shortenable.end > shortenable.start) {
+        const QString shortened = shortenStretch(text, font, width, maxLines, &keepWhole, shortenable);
+        if (!shortened.isNull())
+            return clampTail(shortened, font, width, maxLines, keepWhole);
+    }
+    return clampTail(text, font, width, maxLines, keepWhole);
+}
+
 std::vector<std::unique_ptr<WrappingLabel::Paragraph>> WrappingLabel::laidOut(
     const QString &shown, int width, int *height) const
 {
     std::vector<std::unique_ptr<Paragraph>> paragraphs;
-    const QTextOption option = wrapOption(m_alignment);
     qreal y = 0;
     for (qsizetype start = 0;;) {
         qsizetype end = shown.indexOf(QLatin1Char('\n'), start);
@@ -176,7 +302,7 @@ std::vector<std::unique_ptr<WrappingLabel::Paragraph>> WrappingLabel::laidOut(
         paragraph->start = start;
         paragraph->layout.setText(shown.mid(start, end - start));
         paragraph->layout.setFont(font());
-        paragraph->layout.setTextOption(option);
+        paragraph->layout.setTextOption(wrapOption(paragraph->layout.text(), m_alignment));
         paragraph->layout.setCacheEnabled(true);
         paragraph->layout.beginLayout();
         for (QTextLine line = paragraph->layout.createLine(); line.isValid();
@@ -197,7 +323,8 @@ std::vector<std::unique_ptr<WrappingLabel::Paragraph>> WrappingLabel::laidOut(
 
 QString WrappingLabel::shownAt(int width) const
 {
-    return m_lineLimit > 0 ? clampedText(m_text, font(), width, m_lineLimit, m_keepWhole) : m_text;
+    return m_lineLimit > 0 ? clampedText(m_text, font(), width, m_lineLimit, m_keepWhole, m_shortenable)
+                           : m_text;
 }
 
 void WrappingLabel::layOut(int width) const
@@ -216,6 +343,10 @@ int WrappingLabel::heightForWidth(int width) const
     const int inner = qMax(1, width - margins.left() - margins.right());
     // Measuring at another width (the layout asks at the natural width too)
     // leaves the drawn layout, and any selection in it, as it is.
+    // Measured first at its own width, the label keeps what it measures as
+    // what it draws.
+    if (m_layoutWidth < 0 && inner == contentsRect().width())
+        layOut(inner);
     int height = m_layoutHeight;
     if (inner != m_layoutWidth) {
         const auto measured = m_measuredHeights.constFind(inner);
@@ -244,7 +375,10 @@ int WrappingLabel::naturalWidth() const
 QSize WrappingLabel::sizeHint() const
 {
     const QMargins margins = contentsMargins();
-    const int width = qMin(naturalWidth(), 2000) + margins.left() + margins.right();
+    // A label of fixed width is measured at that width only.
+    const int width = minimumWidth() == maximumWidth()
+        ? maximumWidth()
+        : qMin(naturalWidth(), 2000) + margins.left() + margins.right();
     return {width, heightForWidth(width)};
 }
 
@@ -294,7 +428,7 @@ qsizetype WrappingLabel::positionAt(QPointF point) const
     return m_shown.size();
 }
 
-void WrappingLabel::paintEvent(QPaintEvent *)
+void WrappingLabel::paintEvent(QPaintEvent *event)
 {
     const QRect area = contentsRect();
     layOut(area.width());
@@ -314,7 +448,8 @@ void WrappingLabel::paintEvent(QPaintEvent *)
             range.format.setForeground(palette().brush(QPalette::HighlightedText));
             selections.append(range);
         }
-        paragraph->layout.draw(&p, area.topLeft(), selections);
+        // Only the lines in the part being painted.
+        paragraph->layout.draw(&p, area.topLeft(), selections, QRectF(event->rect()));
     }
 }
 
@@ -325,6 +460,8 @@ void WrappingLabel::resizeEvent(QResizeEvent *event)
         m_anchor = m_cursor = 0;
         layOut(contentsRect().width());
     }
+    if (event->size().width() != event->oldSize().width())
+        updateAccessibleName();
 }
 
 void WrappingLabel::changeEvent(QEvent *event)

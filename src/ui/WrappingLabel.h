@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QTextOption>
 #include <QWidget>
 
 #include <memory>
@@ -9,6 +10,13 @@
 class QTextLayout;
 
 namespace tovella {
+
+// Characters of a text, start to end, end not included.
+struct TextStretch
+{
+    qsizetype start = 0;
+    qsizetype end = 0;
+};
 
 // Plain text that wraps between words where it can and anywhere inside a run
 // too long for a line (a link, a long address), so no part of it runs out of
@@ -28,8 +36,11 @@ public:
     void setText(const QString &text);
 
     // lines: at most this many lines show (0: all). keepWhole: the first
-    // keepWhole characters always show, on as many lines as they take.
-    void setLineLimit(int lines, qsizetype keepWhole = 0);
+    // keepWhole characters always show, on as many lines as they take, except
+    // those of shortenable, a stretch inside them that gives way: where the
+    // kept characters take more than the lines, it keeps only its start and
+    // an ellipsis, and the characters after it show.
+    void setLineLimit(int lines, qsizetype keepWhole = 0, TextStretch shortenable = {});
     void setSelectable(bool selectable);
     bool isSelectable() const { return m_selectable; }
     // Where the lines sit inside the label.
@@ -53,10 +64,11 @@ public:
     // The text as it shows on lines of the width in the font: cut, where it
     // has more than maxLines lines, after the last line that shows, with an
     // ellipsis ending that line. The first keepWhole characters are never
-    // cut. A text far longer than could ever show is cut before it is laid
-    // out, so the cost does not grow with its length.
-    static QString clampedText(
-        const QString &text, const QFont &font, int width, int maxLines, qsizetype keepWhole = 0);
+    // cut but for the shortenable stretch among them (see setLineLimit). A
+    // text far longer than could ever show is cut before it is laid out, so
+    // the cost does not grow with its length.
+    static QString clampedText(const QString &text, const QFont &font, int width, int maxLines,
+        qsizetype keepWhole = 0, TextStretch shortenable = {});
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -77,12 +89,14 @@ private:
     // Lays shown out at width into paragraphs and says its height.
     std::vector<std::unique_ptr<Paragraph>> laidOut(const QString &shown, int width, int *height) const;
     void invalidate();
+    void updateAccessibleName();
     qsizetype positionAt(QPointF point) const;
     void copy() const;
 
     QString m_text;
     int m_lineLimit = 0;
     qsizetype m_keepWhole = 0;
+    TextStretch m_shortenable;
     bool m_selectable = false;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignTop;
     // The layout of the shown text at m_layoutWidth.
@@ -96,5 +110,14 @@ private:
     qsizetype m_anchor = 0;
     qsizetype m_cursor = 0;
 };
+
+// How a text wraps: between words where it can, and anywhere inside a run
+// too long for a line; a text with a run of thousands of characters wraps
+// anywhere, so its layout takes time in proportion to its length.
+QTextOption::WrapMode wrapModeFor(QStringView text);
+
+// The text's first limit characters and an ellipsis where it is longer, for
+// a text that shows whole where it can but must stay quick to lay out.
+QString cutToLength(const QString &text, qsizetype limit);
 
 } // namespace tovella

@@ -66,6 +66,21 @@ bool hasRoom(const QWidget *widget)
     return widget->height() >= widget->heightForWidth(widget->width());
 }
 
+// Whether the widget has room for its text and lies wholly inside each of
+// the widgets around it, up to the window: nothing of it is cut off.
+bool wholeInSight(const QWidget *widget)
+{
+    if (!widget->isVisible() || !hasRoom(widget))
+        return false;
+    const QWidget *window = widget->window();
+    const QRect shown(widget->mapTo(window, QPoint()), widget->size());
+    for (const QWidget *around = widget->parentWidget(); around; around = around->parentWidget()) {
+        if (!QRect(around->mapTo(window, QPoint()), around->size()).contains(shown))
+            return false;
+    }
+    return true;
+}
+
 // The card's details as drawn, top to bottom: "row Label=text",
 // "block Label=text" or "summary =text", each value as its widget draws it.
 QStringList drawnFields(ProposalCardView *card)
@@ -505,6 +520,38 @@ private Q_SLOTS:
         QCOMPARE(panel.conversation.sent, QStringList {message});
     }
 
+    // A message of one unbroken run goes out whole; its bubble shows its
+    // start and marks the cut, and a far longer text takes no more room.
+    void longRunShowsItsStartInTheBubble()
+    {
+        Panel panel;
+        panel.conversation.startConversation();
+        const QString message(40'000, u'w');
+        QApplication::clipboard()->setText(message);
+        panel.field()->paste();
+        QTest::keyClick(panel.field(), Qt::Key_Return);
+        QCOMPARE(panel.conversation.sent, QStringList {message});
+        panel.conversation.addTurn(Role::assistant, QString(100'000, u'w'));
+        QTRY_VERIFY(settled(panel.view));
+        const QList<AgentTurnRow *> rows = panel.view->chatView()->turnRows();
+        AgentTurnRow *sent = rows[rows.size() - 2];
+        AgentTurnRow *answer = rows.last();
+        QCOMPARE(sent->role(), Role::user);
+        for (AgentTurnRow *row : {sent, answer}) {
+            WrappingLabel *text = row->textLabel();
+            QVERIFY(hasRoom(text));
+            const QString shown = text->shownLines().join(QString());
+            QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown.right(20)));
+            QVERIFY(message.startsWith(shown.chopped(1)));
+            QVERIFY(shown.size() < message.size() / 2);
+            for (const QString &line : text->shownLines())
+                QVERIFY(text->fontMetrics().horizontalAdvance(line) <= text->width());
+        }
+        QCOMPARE(answer->textLabel()->shownText(), sent->textLabel()->shownText());
+        QCOMPARE(answer->heightForWidth(120), sent->heightForWidth(120));
+        QCOMPARE(answer->height(), sent->height());
+    }
+
     void cardShowsWhatTheActionUses_data()
     {
         QTest::addColumn<ActionProposal>("proposal");
@@ -650,10 +697,6 @@ private Q_SLOTS:
         QTest::newRow("long host") << proposal(
             s("open_url"), {{s("url"), s("https://") + host + s("/login?next=") + QString(200, u'n')}})
                                    << s("https://") + host << -1 << true;
-        const QString userHost = s("https://accounts.example.com") + QString(300, u'x') + s("@evil.example");
-        QTest::newRow("long user before the host")
-            << proposal(s("open_url"), {{s("url"), userHost + s("/") + QString(400, u'p')}}) << userHost << -1
-            << true;
         QStringList addresses;
         for (int i = 0; i < 60; ++i)
             addresses.append(QStringLiteral("person%1@example.com").arg(i));
@@ -699,6 +742,72 @@ private Q_SLOTS:
             QVERIFY(value->fontMetrics().horizontalAdvance(drawn.last()) > value->width() * 3 / 4);
         test::saveShot(
             panel.view, QStringLiteral("card-cut-") + QString(QTest::currentDataTag()).replace(u' ', u'-'));
+    }
+
+    // Where a link leads always shows: its scheme, its host whole, and what
+    // of the user part and the path there is room for, each cut marked.
+    void cardShowsWhereALinkLeads_data()
+    {
+        QTest::addColumn<QString>("url");
+        // What shows, in order, with nothing but cut characters between.
+        QTest::addColumn<QStringList>("shownParts");
+        const QString start = QStringLiteral("https://accounts.example.com");
+        const QString end = QStringLiteral("@evil.example/login");
+        for (const int length : {300, 1'000, 100'000})
+            QTest::addRow("user part of %d", length)
+                << start + QString(length, u'u') + end << QStringList {start, QStringLiteral("\u2026") + end};
+        const QString path = QStringLiteral("/") + QString(100'000, u'p');
+        QTest::newRow("long user part and path")
+            << start + QString(2'000, u'u') + QStringLiteral("@evil.example") + path
+            << QStringList {start, QStringLiteral("\u2026@evil.example/p"), QStringLiteral("\u2026")};
+        // A name longer than any resolver takes: its end, which decides where
+        // it leads, shows.
+        QString name;
+        for (int i = 0; i < 10; ++i)
+            name += QString(60, u'a') + u'.';
+        QTest::newRow("overlong host")
+            << QStringLiteral("https://") + name + QStringLiteral("evil.example/login")
+            << QStringList {QStringLiteral("https://"), QStringLiteral("\u2026"),
+                   QStringLiteral(".evil.example/login")};
+    }
+
+    void cardShowsWhereALinkLeads()
+    {
+        QFETCH(QString, url);
+        QFETCH(QStringList, shownParts);
+        Panel panel;
+        panel.conversation.startConversation();
+        panel.conversation.setState(
+            AgentState::proposing(proposal(QStringLiteral("open_url"), {{"url", url}})));
+        QTRY_VERIFY(settled(panel.view));
+        WrappingLabel *value = onlyRowValue(panel.view->proposalCard());
+        QVERIFY(value);
+        // Every drawn line of the value is in sight, the card's buttons too.
+        QVERIFY(wholeInSight(value));
+        for (GlassActionButton *button : panel.view->proposalCard()->buttons())
+            QVERIFY(wholeInSight(button));
+        const QStringList drawn = value->shownLines();
+        const QString shown = drawn.join(QString());
+        QVERIFY2(drawn.size() <= 8, qPrintable(drawn.join(u'|')));
+        for (const QString &line : drawn)
+            QVERIFY(value->fontMetrics().horizontalAdvance(line) <= value->width());
+        // The parts in order; what lies between them is what was cut.
+        QVERIFY2(shown.startsWith(shownParts.first()), qPrintable(shown));
+        QVERIFY2(shown.endsWith(shownParts.last()), qPrintable(shown));
+        qsizetype at = 0;
+        for (const QString &part : shownParts) {
+            const qsizetype found = shown.indexOf(part, at);
+            QVERIFY2(found >= 0, qPrintable(part + QStringLiteral(" in ") + shown));
+            at = found + part.size();
+        }
+        QVERIFY(shown.size() < 400);
+        // A screen reader reads what shows.
+        QCOMPARE(value->accessibleName(), shown);
+        // The cut comes before any layout: at any width the value takes
+        // lines for what shows, never for the whole link.
+        QVERIFY(value->heightForWidth(20) < 200 * value->fontMetrics().lineSpacing());
+        test::saveShot(
+            panel.view, QStringLiteral("card-link-") + QString(QTest::currentDataTag()).replace(u' ', u'-'));
     }
 
     void cardButtonsAndReturn()
