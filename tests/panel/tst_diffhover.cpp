@@ -60,12 +60,12 @@ bool restOn(const InteractiveDiffTextView *diff, const QString &id, const QStrin
 {
     // A comparison made anew shows its words once the event loop ran.
     QLabel *label = nullptr;
-    QTest::qWaitFor([&] {
+    const bool shown = QTest::qWaitFor([&] {
         QWidget *unit = diff->correctionWidget(id);
         label = unit ? wordIn(unit, word) : nullptr;
         return label != nullptr;
     });
-    if (!label || !movePointerTo(centreOf(label)))
+    if (!shown || !movePointerTo(centreOf(label)))
         return false;
     return QTest::qWaitFor([&] {
         return diff->hoveredCorrectionId() == id && diff->controls() && diff->controls()->isVisible();
@@ -94,16 +94,26 @@ class TestDiffHover : public QObject
 {
     Q_OBJECT
 
+    // Opens the panel over the selection, settled where it shows.
+    static FloatingPanelView *openPanel(PanelFixture &f)
+    {
+        f.answer({PanelFixture::stream({corrected.toStdString()})});
+        f.controller->showPanelDirectly(selection, QPointF(500, 400));
+        FloatingPanelView *panel = f.controller->panelWindow();
+        if (!QTest::qWaitForWindowExposed(panel) || !QTest::qWaitFor([&] {
+                return panel->findChildren<QPropertyAnimation *>(Qt::FindDirectChildrenOnly).isEmpty();
+            }))
+            return nullptr;
+        return panel;
+    }
+
 private Q_SLOTS:
     void pointerUsesTheCorrectionsButtons()
     {
         PanelFixture f(false);
         FloatingPanelController &c = *f.controller;
-        f.answer({PanelFixture::stream({corrected.toStdString()})});
-        c.showPanelDirectly(selection, QPointF(500, 400));
-        FloatingPanelView *panel = c.panelWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(panel));
-        QTRY_VERIFY(panel->findChildren<QPropertyAnimation *>(Qt::FindDirectChildrenOnly).isEmpty());
+        FloatingPanelView *panel = openPanel(f);
+        QVERIFY(panel);
         // Fix Grammar chosen with the pointer, which then rests off the text.
         QVERIFY(movePointerTo(
             centreOf(panel->contentView()->tabBar()->button(FloatingPanelTab::fixGrammar)), 40));
@@ -165,11 +175,8 @@ private Q_SLOTS:
     {
         PanelFixture f(false);
         FloatingPanelController &c = *f.controller;
-        f.answer({PanelFixture::stream({corrected.toStdString()})});
-        c.showPanelDirectly(selection, QPointF(500, 400));
-        FloatingPanelView *panel = c.panelWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(panel));
-        QTRY_VERIFY(panel->findChildren<QPropertyAnimation *>(Qt::FindDirectChildrenOnly).isEmpty());
+        FloatingPanelView *panel = openPanel(f);
+        QVERIFY(panel);
         panel->contentView()->tabBar()->button(FloatingPanelTab::fixGrammar)->click();
         QTRY_VERIFY_WITH_TIMEOUT(!c.isProcessing() && !c.result().isEmpty(), 10'000);
         InteractiveDiffTextView *diff = panel->findChild<ResultView *>()->diffView();
