@@ -38,9 +38,13 @@ public:
     Qt::Orientations expandingDirections() const override { return {}; }
     void setGeometry(const QRect &rect) override;
 
-private:
+protected:
+    // Each item's ideal size, nothing for a hidden one.
     QList<QSizeF> itemSizes() const;
+    qreal horizontalSpacing() const { return m_spacing; }
+    qreal verticalSpacing() const { return m_lineSpacing; }
 
+private:
     qreal m_spacing;
     qreal m_lineSpacing;
     QList<QLayoutItem *> m_items;

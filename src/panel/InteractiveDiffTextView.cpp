@@ -3,6 +3,7 @@
 #include "FlowLayout.h"
 #include "ui/PanelStyle.h"
 
+#include <QCursor>
 #include <QEnterEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -11,7 +12,9 @@
 
 namespace tovella {
 
-// One correction, drawn as a unit that never breaks across lines.
+// One correction, drawn as a unit that never breaks across lines. Its words
+// are made once and only restyled: the pointer's enter and leave reach the
+// unit while Qt is still delivering the mouse event to one of them.
 class CorrectionUnit : public QWidget
 {
 public:
@@ -24,6 +27,16 @@ public:
         setObjectName(QStringLiteral("correction"));
         m_layout = new QHBoxLayout(this);
         m_layout->setSpacing(2);
+        const DisplayItem &it = item();
+        for (const DiffToken &token : it.deletedTokens) {
+            m_deleted.append(PanelStyle::label(token.text, 13, QFont::Normal, m_view->m_deletedColor, this));
+            m_layout->addWidget(m_deleted.last());
+        }
+        for (const DiffToken &token : it.insertedTokens) {
+            m_inserted.append(
+                PanelStyle::label(token.text, 13, QFont::Medium, m_view->m_insertedColor, this));
+            m_layout->addWidget(m_inserted.last());
+        }
         refresh();
     }
 
@@ -31,31 +44,22 @@ public:
 
     void refresh()
     {
-        while (QLayoutItem *child = m_layout->takeAt(0)) {
-            delete child->widget();
-            delete child;
-        }
         const DisplayItem &it = item();
         const bool reverted = m_view->m_reverted.contains(it.correction.id());
         const bool controls = m_view->showsControls(it);
-        if (reverted) {
-            for (const DiffToken &token : it.deletedTokens)
-                m_layout->addWidget(
-                    PanelStyle::label(token.text, 13, QFont::Normal, PanelStyle::primaryText(), this));
-        } else {
-            QColor faded = m_view->m_deletedColor;
-            faded.setAlphaF(0.7);
-            for (const DiffToken &token : it.deletedTokens) {
-                QLabel *word = PanelStyle::label(token.text, 13, QFont::Normal, faded, this);
-                QFont font = word->font();
-                font.setStrikeOut(true);
-                word->setFont(font);
-                m_layout->addWidget(word);
-            }
-            for (const DiffToken &token : it.insertedTokens)
-                m_layout->addWidget(
-                    PanelStyle::label(token.text, 13, QFont::Medium, m_view->m_insertedColor, this));
+        // Taken back: the original words in the text colour, nothing else.
+        QColor deleted = m_view->m_deletedColor;
+        deleted.setAlphaF(0.7);
+        const QColor color = reverted ? PanelStyle::primaryText() : deleted;
+        for (QLabel *word : std::as_const(m_deleted)) {
+            QFont font = word->font();
+            font.setStrikeOut(!reverted);
+            word->setFont(font);
+            word->setStyleSheet(
+                QStringLiteral("color: %1; background: transparent;").arg(PanelStyle::rgba(color)));
         }
+        for (QLabel *word : std::as_const(m_inserted))
+            word->setVisible(!reverted);
         m_layout->setContentsMargins(controls ? 4 : 0, 1, controls ? 4 : 0, 1);
         QColor background = PanelStyle::controlBackground();
         background.setAlphaF(0.5);
@@ -70,15 +74,26 @@ protected:
     void leaveEvent(QEvent *) override
     {
         // Moving onto the floating buttons does not leave the correction.
-        if (m_view->m_controls && m_view->m_controls->underMouse())
+        if (m_view->pointerOnControls())
             return;
         m_view->pointerLeft(item());
     }
+    // The floating buttons follow the correction as the text is laid out.
+    void moveEvent(QMoveEvent *) override { followedByControls(); }
+    void resizeEvent(QResizeEvent *) override { followedByControls(); }
 
 private:
+    void followedByControls()
+    {
+        if (m_view->m_controlsUnit == this)
+            m_view->placeControls();
+    }
+
     InteractiveDiffTextView *m_view;
     qsizetype m_index;
     QHBoxLayout *m_layout;
+    QList<QLabel *> m_deleted;
+    QList<QLabel *> m_inserted;
 };
 
 namespace {
@@ -94,7 +109,8 @@ public:
 protected:
     void leaveEvent(QEvent *) override
     {
-        if (m_left)
+        // A bar being taken away is not left by the pointer.
+        if (m_left && isVisible())
             m_left();
     }
 
@@ -139,11 +155,12 @@ void InteractiveDiffTextView::setTexts(const QString &originalText, const QStrin
 
 void InteractiveDiffTextView::dropControls()
 {
-    // Deferred: the bar may hold the button whose click got us here.
-    if (m_controls) {
-        m_controls->hide();
-        m_controls->deleteLater();
+    // Deferred: the bar may hold the button whose click got us here. Let go
+    // first: hiding it under the pointer sends it a leave at once.
+    if (QWidget *bar = m_controls) {
         m_controls = nullptr;
+        bar->hide();
+        bar->deleteLater();
     }
 }
 
@@ -151,8 +168,12 @@ void InteractiveDiffTextView::rebuild()
 {
     dropControls();
     QLayout *flow = layout();
+    // Deferred: the words may lie under the pointer while its event is delivered.
     while (QLayoutItem *child = flow->takeAt(0)) {
-        delete child->widget();
+        if (QWidget *word = child->widget()) {
+            word->hide();
+            word->deleteLater();
+        }
         delete child;
     }
     m_units.clear();
@@ -218,6 +239,21 @@ void InteractiveDiffTextView::choose(const GrammarCorrection &correction, bool a
         handler(correction);
 }
 
+bool InteractiveDiffTextView::pointerOnControls() const
+{
+    return m_controls && m_controls->isVisible()
+        && m_controls->rect().contains(m_controls->mapFromGlobal(QCursor::pos()));
+}
+
+void InteractiveDiffTextView::placeControls()
+{
+    if (!m_controls || !m_controlsUnit)
+        return;
+    // Floats above the correction's top right corner.
+    CorrectionUnit *unit = m_controlsUnit;
+    m_controls->move(unit->mapTo(window(), QPoint(unit->width() + 4 - m_controls->width(), -24)));
+}
+
 void InteractiveDiffTextView::updateControls()
 {
     // Only the correction that loses the controls and the one that gains
@@ -231,6 +267,9 @@ void InteractiveDiffTextView::updateControls()
             }
         }
     }
+    // Back from the buttons onto their own correction: they stay as they are.
+    if (shown && shown == m_controlsUnit && m_controls)
+        return;
     if (m_controlsUnit && m_controlsUnit != shown)
         m_controlsUnit->refresh();
     if (shown)
@@ -243,17 +282,14 @@ void InteractiveDiffTextView::updateControls()
     QPointer<InteractiveDiffTextView> self(this);
     // A child of the window, so it can float above the text's first line.
     auto *bar = new ControlsBar(window(), [self, correction] {
-        if (self && self->m_hovered == correction.id()
-            && !self->correctionWidget(correction.id())->underMouse()) {
-            self->m_hovered.reset();
-            QMetaObject::invokeMethod(
-                self,
-                [self] {
-                    if (self)
-                        self->updateControls();
-                },
-                Qt::QueuedConnection);
-        }
+        if (!self || self->m_hovered != correction.id())
+            return;
+        // Moving back onto the correction does not leave it.
+        const QWidget *unit = self->correctionWidget(correction.id());
+        if (unit && unit->isVisible() && unit->rect().contains(unit->mapFromGlobal(QCursor::pos())))
+            return;
+        self->m_hovered.reset();
+        self->updateControls();
     });
     bar->setObjectName(QStringLiteral("diffControls"));
     bar->setAttribute(Qt::WA_StyledBackground);
@@ -288,11 +324,10 @@ void InteractiveDiffTextView::updateControls()
         addButton(
             QStringLiteral("addToDictionary"), QStringLiteral("book.closed"), tr("Add to dictionary"), true);
     bar->adjustSize();
-    // Floats above the correction's top right corner.
-    bar->move(shown->mapTo(window(), QPoint(shown->width() + 4 - bar->width(), -24)));
+    m_controls = bar;
+    placeControls();
     bar->show();
     bar->raise();
-    m_controls = bar;
 }
 
 int InteractiveDiffTextView::heightForWidth(int width) const

@@ -55,7 +55,9 @@ private:
     void pointerLeft(const DisplayItem &item);
     void choose(const GrammarCorrection &correction, bool addToDictionary);
     void updateControls();
+    void placeControls();
     void dropControls();
+    bool pointerOnControls() const;
     bool showsControls(const DisplayItem &item) const;
 
     Handler m_onRevert;

@@ -1,5 +1,6 @@
 #include "ResultView.h"
 
+#include "ButtonRowLayout.h"
 #include "FloatingPanelController.h"
 #include "InitialPromptView.h"
 #include "InteractiveDiffTextView.h"
@@ -209,14 +210,14 @@ QWidget *ResultView::buildResult()
             PanelStyle::red(), PanelStyle::teal(), face);
         m_diff->setFixedWidth(368);
         m_diff->setTexts(m_controller->selectedText(), m_controller->result());
-        column->addWidget(m_diff);
+        column->addWidget(m_diff, 0, Qt::AlignLeading);
     } else {
         m_text = resultText(m_controller->result(), face);
         column->addWidget(m_text);
     }
 
-    auto *row = new QHBoxLayout;
-    row->setSpacing(8);
+    // Breaks onto a second line where a language's wording needs the room.
+    auto *row = new ButtonRowLayout(8);
     QPushButton *replace = PanelStyle::button(QStringLiteral("checkmark"), 10, tr("Replace"), 12,
         QFont::Medium, Qt::white, PanelStyle::accent(), 10, 6, face);
     replace->setObjectName(QStringLiteral("replace"));
@@ -238,7 +239,6 @@ QWidget *ResultView::buildResult()
     row->addWidget(replace);
     row->addWidget(insert);
     row->addWidget(m_copy);
-    row->addStretch();
     row->addWidget(retryButton);
     column->addLayout(row);
     return face;

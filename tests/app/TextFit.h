@@ -59,7 +59,9 @@ public:
         for (QWidget *w : std::as_const(widgets)) {
             if (!w->isVisible() || w->window() != window || w->width() <= 0)
                 continue;
-            if (auto *label = qobject_cast<QLabel *>(w))
+            if (flowsText(w))
+                checkFlow(w, windowName);
+            else if (auto *label = qobject_cast<QLabel *>(w))
                 checkLabel(label, windowName);
             else if (auto *combo = qobject_cast<QComboBox *>(w))
                 checkCombo(combo, windowName);
@@ -101,28 +103,59 @@ private:
                            QLatin1String(what), QString::number(room));
     }
 
-    // How much of a horizontal range of w the ancestors leave visible; a
-    // scroll area that can scroll sideways clips nothing for good.
-    static int visibleWidth(const QWidget *w, int left, int right)
+    // Whether a scroll area shows what lies past its viewport in a
+    // direction: only with a bar the user can move. With the bar off, what
+    // lies past the edge is cut, however far the content reaches.
+    static bool scrollsTo(const QAbstractScrollArea *area, Qt::Orientation orientation)
     {
+        const bool horizontal = orientation == Qt::Horizontal;
+        const Qt::ScrollBarPolicy policy
+            = horizontal ? area->horizontalScrollBarPolicy() : area->verticalScrollBarPolicy();
+        const QScrollBar *bar = horizontal ? area->horizontalScrollBar() : area->verticalScrollBar();
+        return policy != Qt::ScrollBarAlwaysOff && bar->maximum() > bar->minimum();
+    }
+
+    // The part of a rectangle of w its ancestors leave visible, in w's
+    // coordinates, cut in the given directions; a scroll area that can
+    // scroll a way clips nothing for good that way.
+    static QRect visibleRect(const QWidget *w, QRect r, Qt::Orientations cut)
+    {
+        bool sideways = cut & Qt::Horizontal;
+        bool upDown = cut & Qt::Vertical;
+        QPoint shift;
         const QWidget *p = w;
         while (p && !p->isWindow()) {
             const QWidget *parent = p->parentWidget();
             if (!parent)
                 break;
-            left += p->x();
-            right += p->x();
-            if (auto *area = qobject_cast<const QAbstractScrollArea *>(parent->parentWidget())) {
-                if (area->viewport() == parent && area->horizontalScrollBar()->maximum() > 0)
-                    return right - left;
+            shift += p->pos();
+            r.translate(p->pos());
+            if (auto *area = qobject_cast<const QAbstractScrollArea *>(parent->parentWidget());
+                area && area->viewport() == parent) {
+                sideways = sideways && !scrollsTo(area, Qt::Horizontal);
+                upDown = upDown && !scrollsTo(area, Qt::Vertical);
             }
-            left = std::max(left, 0);
-            right = std::min(right, parent->width());
-            if (right <= left)
-                return 0;
+            if (sideways) {
+                r.setLeft(std::max(r.left(), 0));
+                r.setRight(std::min(r.right(), parent->width() - 1));
+            }
+            if (upDown) {
+                r.setTop(std::max(r.top(), 0));
+                r.setBottom(std::min(r.bottom(), parent->height() - 1));
+            }
+            if (r.isEmpty())
+                return {};
             p = parent;
         }
-        return right - left;
+        return r.translated(-shift);
+    }
+
+    // How much of a horizontal range of w the ancestors leave visible.
+    static int visibleWidth(const QWidget *w, int left, int right)
+    {
+        if (right <= left)
+            return 0;
+        return visibleRect(w, QRect(left, 0, right - left, 1), Qt::Horizontal).width();
     }
 
     // The room left of a range of w once its ancestors clip it.
@@ -208,6 +241,34 @@ private:
         static const QStringList painted {QStringLiteral("tovella::GlassActionButton"),
             QStringLiteral("tovella::ActionButton"), QStringLiteral("tovella::SettingsTabButton")};
         return painted.contains(QLatin1String(w->metaObject()->className()));
+    }
+
+    static bool flowsText(const QWidget *w)
+    {
+        // These place their words themselves, one label a word, and wrap
+        // them by their width.
+        static const QStringList flowing {QStringLiteral("tovella::InteractiveDiffTextView")};
+        return flowing.contains(QLatin1String(w->metaObject()->className()));
+    }
+
+    // A view that wraps its words itself: as tall as its lines at its width,
+    // and no word cut off at the bottom by it or what holds it. Each word is
+    // measured across as a label of its own.
+    void checkFlow(QWidget *view, const QString &windowName)
+    {
+        QStringList words;
+        for (QLabel *word : view->findChildren<QLabel *>()) {
+            if (!word->isVisible())
+                continue;
+            words << word->text();
+            const QRect seen = visibleRect(word, word->rect(), Qt::Vertical);
+            if (seen.height() < word->height())
+                report(windowName, word, word->text(), word->height(), seen.height(), "high");
+        }
+        drawn.insert(windowName, words.join(u' '));
+        const int needed = view->heightForWidth(view->width());
+        if (needed > view->height())
+            report(windowName, view, words.join(u' '), needed, view->height(), "high");
     }
 
     void checkButton(QAbstractButton *button, const QString &windowName)
