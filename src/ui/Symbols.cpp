@@ -321,6 +321,38 @@ void people(QPainter &p, qreal s, const QColor &tint)
     p.drawPath(front);
 }
 
+// Three people in outline: the front one hides the shoulders of the two behind.
+void peopleOutline(QPainter &p, qreal s, const QColor &tint)
+{
+    const QPen pen = roundPen(tint, s * 0.06);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(figure(QPointF(s * 0.2, s * 0.34), s * 0.1, QRectF(s * 0.04, s * 0.5, s * 0.32, s * 0.3)));
+    p.drawPath(figure(QPointF(s * 0.8, s * 0.34), s * 0.1, QRectF(s * 0.64, s * 0.5, s * 0.32, s * 0.3)));
+    const QPainterPath front
+        = figure(QPointF(s * 0.5, s * 0.3), s * 0.14, QRectF(s * 0.24, s * 0.52, s * 0.52, s * 0.38));
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.setPen(QPen(Qt::black, s * 0.14));
+    p.setBrush(Qt::black);
+    p.drawPath(front);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(front);
+}
+
+// A person cut white into a filled disc.
+void personCircle(QPainter &p, qreal s, const QColor &tint)
+{
+    disc(p, s, tint);
+    QPainterPath inside;
+    inside.addEllipse(QRectF(1, 1, s - 2, s - 2));
+    p.setClipPath(inside);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawPath(figure(QPointF(s * 0.5, s * 0.38), s * 0.17, QRectF(s * 0.2, s * 0.64, s * 0.6, s * 0.4)));
+}
+
 // One person with a plus beside the head: someone joining.
 void personPlus(QPainter &p, qreal s, const QColor &tint)
 {
@@ -358,6 +390,8 @@ const QHash<QString, Draw> &symbols()
         {QStringLiteral("exclamationmark.triangle.fill"), warningTriangle},
         {QStringLiteral("bell.fill"), bell},
         {QStringLiteral("person.3.fill"), people},
+        {QStringLiteral("person.3"), peopleOutline},
+        {QStringLiteral("person.circle.fill"), personCircle},
         {QStringLiteral("person.badge.plus"), personPlus},
     };
     return table;

@@ -319,18 +319,24 @@ private Q_SLOTS:
         QCOMPARE(loaded.count(), 0);
 
         // A picker deleted before its scan delivers is not touched either:
-        // the scan runs to its end and its result goes nowhere.
+        // the scan runs to its end and its result goes nowhere, not to the
+        // picker opened after it, which shows its own scan's result once.
         const int listedBefore = workspace.listed();
-        QPointer<AppPicker> gone = new AppPicker(&presets);
-        QSignalSpy goneLoaded(gone.data(), &AppPicker::appsLoaded);
+        auto *gone = new AppPicker(&presets);
         gone->show();
-        delete gone.data();
-        workspace.open();
+        delete gone;
+        AppPicker next(&presets);
+        QSignalSpy nextLoaded(&next, &AppPicker::appsLoaded);
+        next.show();
+        workspace.open(2);
         QThreadPool::globalInstance()->waitForDone();
+        QTRY_COMPARE(nextLoaded.count(), 1);
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
+        QCOMPARE(nextLoaded.count(), 1);
         QVERIFY(workspace.listed() > listedBefore);
-        QCOMPARE(goneLoaded.count(), 0);
+        QVERIFY(!next.isLoading());
+        QVERIFY(!next.installedApps().isEmpty());
         QVERIFY(picker.isLoading());
         QCOMPARE(loaded.count(), 0);
     }
