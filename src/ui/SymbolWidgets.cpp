@@ -5,7 +5,9 @@
 #include "ui/SymbolGlyphs.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QLabel>
+#include <QStyle>
 #include <QToolButton>
 
 namespace tovella {
@@ -16,6 +18,31 @@ qreal ratioOf(const QWidget *widget)
 {
     return widget ? widget->devicePixelRatioF() : qApp->devicePixelRatio();
 }
+
+// Rings a symbol button while the keyboard brought the focus to it, not
+// while a window gave it the focus on opening.
+class FocusRing : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            const bool ring = event->type() == QEvent::FocusIn
+                && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+                    || reason == Qt::ShortcutFocusReason);
+            auto *button = static_cast<QWidget *>(watched);
+            if (button->property("focusRing").toBool() != ring) {
+                button->setProperty("focusRing", ring);
+                button->style()->unpolish(button);
+                button->style()->polish(button);
+            }
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -38,8 +65,9 @@ QToolButton *symbolButton(const QString &name, int size, const QColor &tint, QWi
     button->setStyleSheet(
         QStringLiteral("QToolButton { border: 1px solid transparent; border-radius: 4px; padding: 0;"
                        " background: transparent; }"
-                       "QToolButton:focus { border-color: %1; }")
+                       "QToolButton[focusRing=\"true\"] { border-color: %1; }")
             .arg(PanelStyle::rgba(PanelStyle::accent())));
+    button->installEventFilter(new FocusRing(button));
     setButtonSymbol(button, name, size, tint);
     return button;
 }

@@ -13,8 +13,8 @@ namespace tovella {
 QLabel *symbolLabel(const QString &name, int size, const QColor &tint, QWidget *parent = nullptr);
 
 // A borderless button showing the named symbol at size points in the tint.
-// Tab reaches it and draws a ring round it while it has the focus; a click
-// leaves the focus where it was, so typing in a field goes on.
+// Tab reaches it, and it draws a ring round itself while the keyboard gave
+// it the focus; a click leaves the focus where it was, so typing goes on.
 QToolButton *symbolButton(const QString &name, int size, const QColor &tint, QWidget *parent = nullptr);
 // Shows another symbol or tint on a symbol button.
 void setButtonSymbol(QToolButton *button, const QString &name, int size, const QColor &tint);
