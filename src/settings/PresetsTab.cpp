@@ -7,6 +7,7 @@
 #include "settings/PresetEditor.h"
 #include "ui/AppIcons.h"
 #include "ui/ElidedLabel.h"
+#include "ui/FocusInSight.h"
 #include "ui/ScreenStyle.h"
 #include "ui/SymbolWidgets.h"
 #include "ui/Symbols.h"
@@ -164,6 +165,7 @@ PresetsTab::PresetsTab(AppPresetManager *presets, ModelService *models, QWidget 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea(this);
+    keepFocusInSight(scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

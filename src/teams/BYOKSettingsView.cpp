@@ -7,6 +7,7 @@
 #include "teams/TeamService.h"
 #include "ui/BusyIndicator.h"
 #include "ui/Divider.h"
+#include "ui/FocusInSight.h"
 #include "ui/GlassStyle.h"
 #include "ui/ScreenStyle.h"
 #include "ui/SymbolGlyphs.h"
@@ -113,6 +114,7 @@ void BYOKSettingsView::buildContent()
     // The content.
     m_scroll = new QScrollArea(m_body);
     m_scroll->setObjectName(QStringLiteral("content"));
+    keepFocusInSight(m_scroll);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
