@@ -1,6 +1,7 @@
 #include "Toast.h"
 
 #include "platform/Clock.h"
+#include "ui/GlassStyle.h"
 #include "ui/Symbols.h"
 
 #include <QFontMetrics>
@@ -28,7 +29,7 @@ Toast::Toast(const QString &message, const QString &symbolName)
 
     auto *symbol = new QLabel(this);
     symbol->setGeometry(12, 12, 26, 26);
-    const QPixmap pixmap = symbolPixmap(symbolName, 26, QColor(0x34, 0xc7, 0x59), devicePixelRatioF());
+    const QPixmap pixmap = symbolPixmap(symbolName, 26, GlassStyle::green(), devicePixelRatioF());
     m_hasSymbol = !pixmap.isNull();
     if (m_hasSymbol)
         symbol->setPixmap(pixmap);

@@ -6,7 +6,7 @@
 #include "ui/BusyIndicator.h"
 #include "ui/Divider.h"
 #include "ui/ScreenStyle.h"
-#include "ui/Symbols.h"
+#include "ui/SymbolWidgets.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -28,25 +28,6 @@ using ScreenStyle::systemFont;
 namespace {
 
 enum Page { loadingPage, listPage, emptyPage };
-
-QLabel *symbolLabel(const QString &name, int size, const QColor &tint, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setPixmap(symbolPixmap(name, size, tint, parent->devicePixelRatioF()));
-    label->setFixedSize(size, size);
-    return label;
-}
-
-QToolButton *symbolButton(const QString &name, int size, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(QIcon(symbolPixmap(name, size, secondaryColor(), parent->devicePixelRatioF())));
-    button->setIconSize(QSize(size, size));
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; }"));
-    return button;
-}
 
 QLabel *secondaryText(double points, QWidget *parent)
 {
@@ -83,7 +64,7 @@ AppPicker::AppPicker(AppPresetManager *presets, QWidget *parent)
     m_title->setFont(systemFont(15, QFont::DemiBold));
     titleRow->addWidget(m_title);
     titleRow->addStretch();
-    m_close = symbolButton(QStringLiteral("xmark.circle.fill"), 20, this);
+    m_close = symbolButton(QStringLiteral("xmark.circle.fill"), 20, secondaryColor(), this);
     connect(m_close, &QToolButton::clicked, this, &AppPicker::reject);
     titleRow->addWidget(m_close);
     header->addLayout(titleRow);
@@ -107,7 +88,7 @@ AppPicker::AppPicker(AppPresetManager *presets, QWidget *parent)
     m_search->setFont(systemFont(13));
     m_search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     fieldRow->addWidget(m_search, 1);
-    m_clear = symbolButton(QStringLiteral("xmark.circle.fill"), 14, field);
+    m_clear = symbolButton(QStringLiteral("xmark.circle.fill"), 14, secondaryColor(), field);
     m_clear->hide();
     connect(m_clear, &QToolButton::clicked, this, [this] { setSearchText(QString()); });
     fieldRow->addWidget(m_clear);

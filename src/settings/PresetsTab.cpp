@@ -7,7 +7,9 @@
 #include "settings/PresetEditor.h"
 #include "ui/AppIcons.h"
 #include "ui/ElidedLabel.h"
+#include "ui/FocusInSight.h"
 #include "ui/ScreenStyle.h"
+#include "ui/SymbolWidgets.h"
 #include "ui/Symbols.h"
 
 #include <QEvent>
@@ -127,12 +129,8 @@ protected:
 private:
     QToolButton *button(const QString &name, std::function<void()> action)
     {
-        auto *b = new QToolButton(this);
+        QToolButton *b = symbolButton(QString(), 18, secondaryColor(), this);
         b->setObjectName(name);
-        b->setAutoRaise(true);
-        b->setCursor(Qt::PointingHandCursor);
-        b->setIconSize(QSize(18, 18));
-        b->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; }"));
         connect(b, &QToolButton::clicked, this, [action = std::move(action)] { action(); });
         return b;
     }
@@ -142,9 +140,8 @@ private:
         m_hovering = hovering;
         // 60 % for the pair times 50 % for each symbol while the pointer is elsewhere.
         const QColor tint = withAlpha(secondaryColor(), hovering ? 1.0 : 0.3);
-        const qreal ratio = devicePixelRatioF();
-        m_edit->setIcon(QIcon(symbolPixmap(QStringLiteral("pencil.circle.fill"), 18, tint, ratio)));
-        m_remove->setIcon(QIcon(symbolPixmap(QStringLiteral("trash.circle.fill"), 18, tint, ratio)));
+        setButtonSymbol(m_edit, QStringLiteral("pencil.circle.fill"), 18, tint);
+        setButtonSymbol(m_remove, QStringLiteral("trash.circle.fill"), 18, tint);
         update();
     }
 
@@ -168,6 +165,7 @@ PresetsTab::PresetsTab(AppPresetManager *presets, ModelService *models, QWidget 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea(this);
+    keepFocusInSight(scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

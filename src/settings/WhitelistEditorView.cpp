@@ -5,7 +5,7 @@
 #include "settings/WordListView.h"
 #include "ui/Divider.h"
 #include "ui/ScreenStyle.h"
-#include "ui/Symbols.h"
+#include "ui/SymbolWidgets.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -24,25 +24,6 @@ using ScreenStyle::TextStyle;
 
 namespace {
 constexpr int padding = 12;
-
-QToolButton *symbolButton(const QString &symbol, const QColor &tint, int size, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(QIcon(symbolPixmap(symbol, size, tint, parent->devicePixelRatioF())));
-    button->setIconSize(QSize(size, size));
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
-    return button;
-}
-
-QLabel *symbolLabel(const QString &symbol, const QColor &tint, int size, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setPixmap(symbolPixmap(symbol, size, tint, parent->devicePixelRatioF()));
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
 } // namespace
 
 WordFilterModel::WordFilterModel(QObject *parent)
@@ -97,7 +78,7 @@ WhitelistEditorView::WhitelistEditorView(WhitelistManager *manager, QWidget *par
     m_newWord = new QLineEdit(this);
     m_newWord->setClearButtonEnabled(false);
     addRow->addWidget(m_newWord, 1);
-    m_add = symbolButton(QStringLiteral("plus.circle.fill"), ScreenStyle::accentColor(), 20, this);
+    m_add = symbolButton(QStringLiteral("plus.circle.fill"), 20, ScreenStyle::accentColor(), this);
     addRow->addWidget(m_add);
     column->addLayout(addRow);
 
@@ -109,13 +90,13 @@ WhitelistEditorView::WhitelistEditorView(WhitelistManager *manager, QWidget *par
     auto *searchRow = new QHBoxLayout(searchBox);
     searchRow->setContentsMargins(8, 8, 8, 8);
     searchRow->addWidget(
-        symbolLabel(QStringLiteral("magnifyingglass"), ScreenStyle::secondaryColor(), 14, this));
+        symbolLabel(QStringLiteral("magnifyingglass"), 14, ScreenStyle::secondaryColor(), this));
     m_search = new QLineEdit(searchBox);
     m_search->setFrame(false);
     m_search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     searchRow->addWidget(m_search, 1);
     m_clearSearch
-        = symbolButton(QStringLiteral("xmark.circle.fill"), ScreenStyle::secondaryColor(), 14, this);
+        = symbolButton(QStringLiteral("xmark.circle.fill"), 14, ScreenStyle::secondaryColor(), this);
     m_clearSearch->hide();
     searchRow->addWidget(m_clearSearch);
     auto *searchOuter = new QHBoxLayout;
@@ -136,7 +117,7 @@ WhitelistEditorView::WhitelistEditorView(WhitelistManager *manager, QWidget *par
     emptyColumn->setSpacing(8);
     emptyColumn->addStretch();
     emptyColumn->addWidget(
-        symbolLabel(QStringLiteral("text.badge.plus"), ScreenStyle::secondaryColor(), 34, empty));
+        symbolLabel(QStringLiteral("text.badge.plus"), 34, ScreenStyle::secondaryColor(), empty));
     m_emptyText = ScreenStyle::label(TextStyle::body, empty, true);
     emptyColumn->addWidget(m_emptyText);
     emptyColumn->addStretch();
@@ -171,7 +152,6 @@ WhitelistEditorView::WhitelistEditorView(WhitelistManager *manager, QWidget *par
     retranslate();
     refreshSearch();
     refreshAddButton();
-    m_newWord->setFocus();
 }
 
 QStringList WhitelistEditorView::filteredWords() const
@@ -257,6 +237,15 @@ void WhitelistEditorView::retranslate()
     m_clearSearch->setAccessibleName(tr("Clear Search"));
     m_reset->setText(tr("Reset to Defaults"));
     refreshWords();
+}
+
+void WhitelistEditorView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Typing goes to the add field from the start; the dialog around the
+    // sheet would otherwise give the focus to its first button, Done.
+    if (!isAncestorOf(window()->focusWidget()))
+        m_newWord->setFocus(Qt::OtherFocusReason);
 }
 
 void WhitelistEditorView::changeEvent(QEvent *event)

@@ -69,6 +69,7 @@ Q_SIGNALS:
     void doneClicked();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:

@@ -7,6 +7,7 @@
 #include "ui/BusyIndicator.h"
 #include "ui/ScreenStyle.h"
 #include "ui/Sheet.h"
+#include "ui/SymbolWidgets.h"
 
 #include <QClipboard>
 #include <QDialog>
@@ -75,10 +76,8 @@ QWidget *BYOKSettingsView::buildKeySheet()
     m_keyLabel = ScreenStyle::label(TextStyle::caption, content, true);
     labelRow->addWidget(m_keyLabel);
     labelRow->addStretch(1);
-    m_eye = new QToolButton(content);
+    m_eye = symbolButton(QStringLiteral("eye"), 12, ScreenStyle::secondaryColor(), content);
     m_eye->setObjectName(QStringLiteral("eyeButton"));
-    m_eye->setAutoRaise(true);
-    m_eye->setStyleSheet(QStringLiteral("QToolButton { border: none; }"));
     labelRow->addWidget(m_eye);
     keyBlock->addLayout(labelRow);
     m_keyField = new QLineEdit(content);
@@ -249,9 +248,8 @@ void BYOKSettingsView::refreshKeySheet()
     const QString name = BYOKProviders::displayName(*m_selectedProvider);
     m_keyTitle->setText(tr("Add %1 API Key").arg(name));
     m_keyLabel->setText(tr("API Key"));
-    m_eye->setIcon(QIcon(glyphSymbol(m_showApiKey ? QStringLiteral("eye.slash") : QStringLiteral("eye"), 12,
-        ScreenStyle::secondaryColor())));
-    m_eye->setProperty("symbol", m_showApiKey ? QStringLiteral("eye.slash") : QStringLiteral("eye"));
+    setButtonSymbol(m_eye, m_showApiKey ? QStringLiteral("eye.slash") : QStringLiteral("eye"), 12,
+        ScreenStyle::secondaryColor());
     m_eye->setToolTip(m_showApiKey ? tr("Hide API key") : tr("Show API key"));
     m_keyField->setEchoMode(m_showApiKey ? QLineEdit::Normal : QLineEdit::Password);
     m_keyField->setPlaceholderText(BYOKProviders::keyPlaceholder(*m_selectedProvider));

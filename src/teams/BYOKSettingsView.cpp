@@ -7,9 +7,11 @@
 #include "teams/TeamService.h"
 #include "ui/BusyIndicator.h"
 #include "ui/Divider.h"
+#include "ui/FocusInSight.h"
 #include "ui/GlassStyle.h"
 #include "ui/ScreenStyle.h"
 #include "ui/SymbolGlyphs.h"
+#include "ui/SymbolWidgets.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -71,14 +73,8 @@ void BYOKSettingsView::buildContent()
     m_title = ScreenStyle::label(TextStyle::headline, this);
     header->addWidget(m_title);
     header->addStretch(1);
-    m_close = new QToolButton(this);
+    m_close = symbolButton(QStringLiteral("xmark.circle.fill"), 20, ScreenStyle::secondaryColor(), this);
     m_close->setObjectName(QStringLiteral("closeButton"));
-    m_close->setAutoRaise(true);
-    m_close->setFocusPolicy(Qt::NoFocus);
-    m_close->setIcon(
-        QIcon(glyphSymbol(QStringLiteral("xmark.circle.fill"), 20, ScreenStyle::secondaryColor())));
-    m_close->setIconSize(QSize(20, 20));
-    m_close->setStyleSheet(QStringLiteral("QToolButton { border: none; }"));
     header->addWidget(m_close);
     column->addLayout(header);
     column->addWidget(divider(this, Divider::sunken));
@@ -118,6 +114,7 @@ void BYOKSettingsView::buildContent()
     // The content.
     m_scroll = new QScrollArea(m_body);
     m_scroll->setObjectName(QStringLiteral("content"));
+    keepFocusInSight(m_scroll);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -9,6 +9,7 @@
 #include "ui/GlassStyle.h"
 #include "ui/ScreenStyle.h"
 #include "ui/SymbolGlyphs.h"
+#include "ui/SymbolWidgets.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -137,12 +138,9 @@ TeamInviteView::TeamInviteView(QString token, std::function<void()> onDismiss,
     auto *header = new QHBoxLayout;
     header->setContentsMargins(20, 20, 20, 16);
     m_title = ScreenStyle::label(TextStyle::headline, this);
-    auto *closeButton = new QToolButton(this);
+    QToolButton *closeButton
+        = symbolButton(QStringLiteral("xmark.circle.fill"), 20, ScreenStyle::secondaryColor(), this);
     closeButton->setObjectName(QStringLiteral("closeButton"));
-    closeButton->setAutoRaise(true);
-    closeButton->setIcon(
-        QIcon(glyphSymbol(QStringLiteral("xmark.circle.fill"), 20, ScreenStyle::secondaryColor())));
-    closeButton->setIconSize(QSize(20, 20));
     connect(closeButton, &QToolButton::clicked, this, dismiss);
     header->addWidget(m_title);
     header->addStretch();

@@ -2,6 +2,7 @@
 
 #include "model/UnicodeText.h"
 #include "teams/TeamViewParts.h"
+#include "ui/GlassStyle.h"
 #include "ui/PanelStyle.h"
 #include "ui/ScreenStyle.h"
 #include "ui/SymbolGlyphs.h"
@@ -117,7 +118,7 @@ QToolButton *TeamView::memberMenu(const TeamMember &member)
         menu->addSeparator();
     }
     QAction *remove
-        = menu->addAction(QIcon(glyphSymbol(QStringLiteral("trash"), 14, PanelStyle::red())), tr("Remove"));
+        = menu->addAction(QIcon(glyphSymbol(QStringLiteral("trash"), 14, GlassStyle::red())), tr("Remove"));
     remove->setObjectName(QStringLiteral("remove"));
     connect(remove, &QAction::triggered, m_state,
         [state = m_state, member] { state->requestRemoveMember(member); });

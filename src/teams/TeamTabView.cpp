@@ -9,6 +9,7 @@
 #include "ui/ScreenStyle.h"
 #include "ui/Sheet.h"
 #include "ui/SymbolGlyphs.h"
+#include "ui/SymbolWidgets.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -23,10 +24,10 @@ namespace {
 
 using ScreenStyle::TextStyle;
 
+// A symbol inside a row's button, which takes the clicks on it.
 QLabel *symbol(QWidget *parent, const QString &name, int size, const QColor &tint)
 {
-    auto *label = new QLabel(parent);
-    label->setPixmap(glyphSymbol(name, size, tint, label->devicePixelRatioF()));
+    QLabel *label = symbolLabel(name, size, tint, parent);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }

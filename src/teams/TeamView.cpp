@@ -8,6 +8,7 @@
 #include "teams/TeamViewParts.h"
 #include "ui/BusyIndicator.h"
 #include "ui/Divider.h"
+#include "ui/FocusInSight.h"
 #include "ui/GlassStyle.h"
 #include "ui/PanelStyle.h"
 #include "ui/ScreenStyle.h"
@@ -62,6 +63,7 @@ TeamView::TeamView(std::function<void()> onDismiss, LanguageManager *languageMan
     m_teamPage->setWidgetResizable(true);
     m_teamPage->setFrameShape(QFrame::NoFrame);
     m_teamPage->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    keepFocusInSight(m_teamPage);
     m_pages->addWidget(m_teamPage);
 
     m_noTeamTitle = centredText(TextStyle::headline, false);

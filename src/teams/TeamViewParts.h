@@ -5,39 +5,17 @@
 #include "ui/Divider.h"
 #include "ui/PanelStyle.h"
 #include "ui/ScreenStyle.h"
-#include "ui/SymbolGlyphs.h"
+#include "ui/SymbolWidgets.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QList>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tovella::teamview {
 
 using ScreenStyle::TextStyle;
-
-inline QLabel *symbolLabel(const QString &name, int size, const QColor &tint, QWidget *parent = nullptr)
-{
-    auto *label = new QLabel(parent);
-    label->setPixmap(glyphSymbol(name, size, tint));
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
-// A plain borderless button showing a symbol; it never takes the keyboard focus.
-inline QToolButton *symbolButton(const QString &name, int size, const QColor &tint, QWidget *parent = nullptr)
-{
-    auto *button = new QToolButton(parent);
-    button->setIcon(QIcon(glyphSymbol(name, size, tint)));
-    button->setIconSize(QSize(size, size));
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(
-        QStringLiteral("QToolButton { border: none; padding: 0; background: transparent; }"));
-    return button;
-}
 
 // A rounded panel on the control background colour.
 inline QFrame *card(int radius, QWidget *parent = nullptr)

@@ -68,7 +68,7 @@ QColor secondaryColor()
 
 QColor errorColor()
 {
-    return QColor(220, 53, 69);
+    return GlassStyle::red();
 }
 
 QLabel *label(TextStyle style, QWidget *parent, bool secondary)

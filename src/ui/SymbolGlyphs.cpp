@@ -48,8 +48,6 @@ QChar glyphFor(const QString &name)
         {QStringLiteral("pencil"), QChar(0x270E)},
         {QStringLiteral("xmark"), QChar(0x2715)},
         {QStringLiteral("xmark.circle.fill"), QChar(0x2716)},
-        {QStringLiteral("person.3"), QChar(0x265F)},
-        {QStringLiteral("person.circle.fill"), QChar(0x265F)},
         {QStringLiteral("pencil.circle"), QChar(0x270E)},
         {QStringLiteral("ellipsis.circle.fill"), QChar(0x22EF)},
         {QStringLiteral("plus"), QChar(0x002B)},

@@ -304,21 +304,48 @@ QPainterPath figure(QPointF head, qreal radius, const QRectF &shoulders)
     return path;
 }
 
-// Three people: one in front, two behind it, set apart by a clear outline.
-void people(QPainter &p, qreal s, const QColor &tint)
+// Three people: one in front, two behind it, set apart by a clear outline;
+// filled, or drawn as outlines.
+void threePeople(QPainter &p, qreal s, const QColor &tint, bool filled)
 {
-    p.setPen(Qt::NoPen);
-    p.setBrush(tint);
-    p.drawPath(figure(QPointF(s * 0.2, s * 0.34), s * 0.1, QRectF(s * 0.02, s * 0.5, s * 0.36, s * 0.3)));
-    p.drawPath(figure(QPointF(s * 0.8, s * 0.34), s * 0.1, QRectF(s * 0.62, s * 0.5, s * 0.36, s * 0.3)));
+    const QPen pen = filled ? QPen(Qt::NoPen) : roundPen(tint, s * 0.06);
+    const QBrush brush = filled ? QBrush(tint) : QBrush(Qt::NoBrush);
+    p.setPen(pen);
+    p.setBrush(brush);
+    p.drawPath(figure(QPointF(s * 0.2, s * 0.34), s * 0.1, QRectF(s * 0.03, s * 0.5, s * 0.34, s * 0.3)));
+    p.drawPath(figure(QPointF(s * 0.8, s * 0.34), s * 0.1, QRectF(s * 0.63, s * 0.5, s * 0.34, s * 0.3)));
     const QPainterPath front
         = figure(QPointF(s * 0.5, s * 0.3), s * 0.14, QRectF(s * 0.24, s * 0.52, s * 0.52, s * 0.38));
     p.setCompositionMode(QPainter::CompositionMode_Clear);
-    p.setPen(QPen(Qt::black, s * 0.1));
+    p.setPen(QPen(Qt::black, s * 0.12));
+    p.setBrush(Qt::black);
     p.drawPath(front);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.setPen(Qt::NoPen);
+    p.setPen(pen);
+    p.setBrush(brush);
     p.drawPath(front);
+}
+
+void people(QPainter &p, qreal s, const QColor &tint)
+{
+    threePeople(p, s, tint, true);
+}
+
+void peopleOutline(QPainter &p, qreal s, const QColor &tint)
+{
+    threePeople(p, s, tint, false);
+}
+
+// A person cut white into a filled disc.
+void personCircle(QPainter &p, qreal s, const QColor &tint)
+{
+    disc(p, s, tint);
+    QPainterPath inside;
+    inside.addEllipse(QRectF(1, 1, s - 2, s - 2));
+    p.setClipPath(inside);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawPath(figure(QPointF(s * 0.5, s * 0.38), s * 0.17, QRectF(s * 0.2, s * 0.64, s * 0.6, s * 0.4)));
 }
 
 // One person with a plus beside the head: someone joining.
@@ -358,6 +385,8 @@ const QHash<QString, Draw> &symbols()
         {QStringLiteral("exclamationmark.triangle.fill"), warningTriangle},
         {QStringLiteral("bell.fill"), bell},
         {QStringLiteral("person.3.fill"), people},
+        {QStringLiteral("person.3"), peopleOutline},
+        {QStringLiteral("person.circle.fill"), personCircle},
         {QStringLiteral("person.badge.plus"), personPlus},
     };
     return table;

@@ -1,6 +1,7 @@
 #include "ActionPickerView.h"
 
 #include "VoiceService.h"
+#include "ui/GlassStyle.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -94,7 +95,7 @@ void ContextToggleButton::paintEvent(QPaintEvent *)
 
     if (on) {
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(52, 199, 89));
+        p.setBrush(GlassStyle::green());
         p.drawEllipse(QPointF(c.x() + 10, c.y() - 10), 3, 3);
     }
 }

@@ -132,12 +132,12 @@ protected:
             p.save();
             p.setOpacity(1.0 - 0.3 * t);
             p.setPen(Qt::NoPen);
-            p.setBrush(QColor(255, 59, 48, int(0.3 * 255)));
+            p.setBrush(GlassStyle::alpha(GlassStyle::red(), 0.3));
             p.drawEllipse(c, 12 * scale, 12 * scale);
             p.restore();
             QRadialGradient dot(c, 6);
-            dot.setColorAt(0, QColor(255, 59, 48));
-            dot.setColorAt(1, QColor(255, 59, 48, int(0.8 * 255)));
+            dot.setColorAt(0, GlassStyle::red());
+            dot.setColorAt(1, GlassStyle::alpha(GlassStyle::red(), 0.8));
             p.setPen(Qt::NoPen);
             p.setBrush(dot);
             p.drawEllipse(c, 5, 5);
@@ -161,8 +161,8 @@ protected:
         case Kind::error: {
             const bool done = m_kind == Kind::complete;
             p.setPen(Qt::NoPen);
-            p.setBrush(done ? gradient(QColor(52, 199, 89), QColor(0, 199, 190))
-                            : gradient(QColor(255, 59, 48), QColor(255, 149, 0)));
+            p.setBrush(done ? gradient(GlassStyle::green(), GlassStyle::mint())
+                            : gradient(GlassStyle::red(), QColor(255, 149, 0)));
             p.drawEllipse(c, 10, 10);
             p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             if (done) {

@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRawFont>
+#include <QScrollArea>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -319,18 +320,24 @@ private Q_SLOTS:
         QCOMPARE(loaded.count(), 0);
 
         // A picker deleted before its scan delivers is not touched either:
-        // the scan runs to its end and its result goes nowhere.
+        // the scan runs to its end and its result goes nowhere, not to the
+        // picker opened after it, which shows its own scan's result once.
         const int listedBefore = workspace.listed();
-        QPointer<AppPicker> gone = new AppPicker(&presets);
-        QSignalSpy goneLoaded(gone.data(), &AppPicker::appsLoaded);
+        auto *gone = new AppPicker(&presets);
         gone->show();
-        delete gone.data();
-        workspace.open();
+        delete gone;
+        AppPicker next(&presets);
+        QSignalSpy nextLoaded(&next, &AppPicker::appsLoaded);
+        next.show();
+        workspace.open(2);
         QThreadPool::globalInstance()->waitForDone();
+        QTRY_COMPARE(nextLoaded.count(), 1);
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
+        QCOMPARE(nextLoaded.count(), 1);
         QVERIFY(workspace.listed() > listedBefore);
-        QCOMPARE(goneLoaded.count(), 0);
+        QVERIFY(!next.isLoading());
+        QVERIFY(!next.installedApps().isEmpty());
         QVERIFY(picker.isLoading());
         QCOMPARE(loaded.count(), 0);
     }
@@ -484,6 +491,40 @@ private Q_SLOTS:
         QTest::mouseClick(
             rows.at(0)->findChild<QToolButton *>(QStringLiteral("removeButton")), Qt::LeftButton);
         QCOMPARE(rowNames(tab), QStringList {"Short"});
+    }
+
+    // From the keyboard: Tab walks the rows' buttons down the list, each
+    // row scrolled into sight as its button takes the focus, and Space on a
+    // remove button removes the preset of that row.
+    void rowButtonsWorkFromTheKeyboard()
+    {
+        for (int i = 0; i < 14; ++i)
+            stored(qPrintable(QStringLiteral("org.example.App%1").arg(i)),
+                qPrintable(QStringLiteral("App %1").arg(i, 2, 10, QLatin1Char('0'))), "rewrite");
+        PresetsTab tab(m_presets.get(), m_models.get());
+        tab.resize(560, 300);
+        tab.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tab));
+        const auto rows = tab.findChildren<QWidget *>(QStringLiteral("presetRow"));
+        QCOMPARE(rows.size(), 14);
+        auto *scroll = tab.findChild<QScrollArea *>();
+        const auto inSight = [&](QWidget *w) {
+            const QRect shown(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
+            return scroll->viewport()->rect().contains(shown);
+        };
+        rows.at(0)->findChild<QToolButton *>(QStringLiteral("editButton"))->setFocus(Qt::TabFocusReason);
+        QToolButton *target = rows.at(12)->findChild<QToolButton *>(QStringLiteral("removeButton"));
+        QVERIFY(!inSight(target));
+        for (int presses = 0; presses < 30 && QApplication::focusWidget() != target; ++presses) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY2(
+                inSight(QApplication::focusWidget()), qPrintable(QApplication::focusWidget()->objectName()));
+        }
+        QCOMPARE(QApplication::focusWidget(), target);
+        QTest::keyClick(target, Qt::Key_Space);
+        QTRY_COMPARE(m_presets->presets().size(), 13);
+        for (const AppPreset &left : m_presets->presets())
+            QVERIFY(left.appName != QStringLiteral("App 12"));
     }
 
     void editorKeepsValuesTheMenusDoNotOffer()

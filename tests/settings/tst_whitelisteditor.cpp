@@ -3,9 +3,13 @@
 #include "settings/WhitelistEditorView.h"
 #include "settings/WordListView.h"
 #include "ui/ElidedLabel.h"
+#include "ui/Sheet.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -227,6 +231,100 @@ private Q_SLOTS:
         QCOMPARE(view.filteredWords().size(), 18); // word0099 to word0899, word0990 to word0998
         QCOMPARE(shown(view).first(), QStringLiteral("word0099"));
         QVERIFY(view.findChildren<WordRow *>().size() <= inSight + 2);
+    }
+
+    // The sheet as the settings window opens it, used from the keyboard only:
+    // typing goes to the add field, Return adds without closing, Tab walks the
+    // trash buttons down the list keeping each in sight, and a focused button
+    // removes its own word after the list scrolled under it.
+    void keyboardOnly()
+    {
+        QStringList words;
+        for (int i = 100; i < 160; ++i)
+            words << QStringLiteral("PostgreSQL-%1").arg(i);
+        seed(words);
+        DefaultsStore store(path());
+        WhitelistManager manager(&store);
+        QWidget owner;
+        owner.resize(500, 600);
+        owner.show();
+        auto *view = new WhitelistEditorView(&manager);
+        QPointer<QDialog> sheet = makeSheet(&owner, view);
+        sheet->open();
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+        const auto focus = [] { return QApplication::focusWidget(); };
+        QCOMPARE(focus(), view->addField());
+
+        QTest::keyClicks(focus(), QStringLiteral("Zebra"));
+        QTest::keyClick(focus(), Qt::Key_Return);
+        QVERIFY(stored().contains(QStringLiteral("Zebra")));
+        QVERIFY(sheet && sheet->isVisible());
+        QCOMPARE(view->addField()->text(), QString());
+        QCOMPARE(focus(), view->addField());
+
+        // Past the empty add field's disabled button and the search field into the list.
+        QTest::keyClick(focus(), Qt::Key_Tab);
+        QCOMPARE(focus(), view->searchField());
+        auto *list = view->findChild<WordListView *>();
+        const auto focusedRowInSight = [&] {
+            auto *row = qobject_cast<WordRow *>(focus()->parentWidget());
+            return row && row->geometry().top() >= 0 && row->geometry().bottom() < list->viewport()->height()
+                ? row->word()
+                : QString();
+        };
+        QTest::keyClick(focus(), Qt::Key_Tab);
+        QCOMPARE(focusedRowInSight(), QStringLiteral("PostgreSQL-100"));
+        QCOMPARE(list->verticalScrollBar()->value(), 0);
+        for (int i = 101; i <= 122; ++i) {
+            QTest::keyClick(focus(), Qt::Key_Tab);
+            QCOMPARE(focusedRowInSight(), QStringLiteral("PostgreSQL-%1").arg(i));
+        }
+        QVERIFY(list->verticalScrollBar()->value() > 0);
+        QCOMPARE(focus()->accessibleName(), QStringLiteral("Remove PostgreSQL-122"));
+
+        // The list scrolls two rows down under the focused button.
+        QWidget *trash = focus();
+        const int before = list->verticalScrollBar()->value();
+        list->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        list->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(list->verticalScrollBar()->value(), before + 2 * WordListView::rowHeight);
+        QCOMPARE(focus(), trash);
+        QCOMPARE(focus()->accessibleName(), QStringLiteral("Remove PostgreSQL-122"));
+        QTest::keyClick(focus(), Qt::Key_Space);
+        QStringList left = words;
+        left.removeOne(QStringLiteral("PostgreSQL-122"));
+        QCOMPARE(stored(), left << QStringLiteral("Zebra"));
+        QVERIFY(!view->shownWords().contains(QStringLiteral("PostgreSQL-122")));
+
+        // The next word moved into the removed one's place, under the focus.
+        // Scrolled far out of sight, the button still removes its own word,
+        // and shows it as it does.
+        QCOMPARE(focus()->accessibleName(), QStringLiteral("Remove PostgreSQL-123"));
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        QVERIFY(!view->shownWords().contains(QStringLiteral("PostgreSQL-123")));
+        QCOMPARE(focus()->accessibleName(), QStringLiteral("Remove PostgreSQL-123"));
+        QTest::keyPress(focus(), Qt::Key_Space);
+        QCOMPARE(focusedRowInSight(), QStringLiteral("PostgreSQL-123"));
+        QTest::keyRelease(focus(), Qt::Key_Space);
+        left.removeOne(QStringLiteral("PostgreSQL-123"));
+        QCOMPARE(stored(), left);
+
+        // Backtab from the first word leaves the list for the search field,
+        // Tab from the last for the footer.
+        QCOMPARE(focus()->accessibleName(), QStringLiteral("Remove PostgreSQL-124"));
+        for (int i = 0; i < 22; ++i)
+            QTest::keyClick(focus(), Qt::Key_Backtab);
+        QCOMPARE(focusedRowInSight(), QStringLiteral("PostgreSQL-100"));
+        QCOMPARE(list->verticalScrollBar()->value(), 0);
+        QTest::keyClick(focus(), Qt::Key_Backtab);
+        QCOMPARE(focus(), view->searchField());
+        QTest::keyClick(focus(), Qt::Key_Tab);
+        QCOMPARE(focusedRowInSight(), QStringLiteral("PostgreSQL-100"));
+        for (int i = 0; i < 58; ++i)
+            QTest::keyClick(focus(), Qt::Key_Tab);
+        QCOMPARE(focusedRowInSight(), QStringLiteral("Zebra"));
+        QTest::keyClick(focus(), Qt::Key_Tab);
+        QCOMPARE(focus(), view->resetButton());
     }
 };
 

@@ -253,7 +253,8 @@ private Q_SLOTS:
         const QImage team = drawnIcon("teamManagementRow");
         const QImage join = drawnIcon("joinTeamRow");
         QVERIFY(!team.isNull() && !join.isNull());
-        // Y
+        // Two different pictures, each of its own symbol.
+        QVERIFY(team != join);
         const qreal ratio = view->devicePixelRatioF();
         QCOMPARE(team, glyphSymbol("person.3.fill", 16, ScreenStyle::accentColor(), ratio).toImage());
         QCOMPARE(join, glyphSymbol("person.badge.plus", 16, ScreenStyle::accentColor(), ratio).toImage());

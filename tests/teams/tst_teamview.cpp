@@ -11,14 +11,19 @@
 #include "teams/TeamViewState.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
 
 using namespace tovella;
 using namespace tovella::test;
@@ -733,6 +738,50 @@ private Q_SLOTS:
         QCOMPARE(view->state()->invites().at(0).id, QStringLiteral("i1"));
         QCOMPARE(view->state()->content(), Content::team);
         QCOMPARE(view->findChildren<QWidget *>(QStringLiteral("inviteRow")).size(), 1);
+    }
+
+    // From the keyboard: Tab reaches every member's menu and every invite's
+    // buttons, each scrolled into sight as it takes the focus.
+    void rowButtonsWorkFromTheKeyboard()
+    {
+        scriptTeam("owner");
+        auto view = makeView();
+        // Shorter than the sheet, so the members' rows scroll too.
+        view->setFixedSize(400, 360);
+        QVERIFY(QTest::qWaitForWindowActive(view.get()));
+        QTRY_COMPARE(view->state()->invites().size(), 3);
+        auto *scroll = view->findChild<QScrollArea *>();
+        const auto inSight = [&](QWidget *w) {
+            const QRect shown(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
+            return scroll->viewport()->rect().contains(shown);
+        };
+        QList<QWidget *> wanted;
+        for (QWidget *row : view->findChildren<QWidget *>(QStringLiteral("memberRow")))
+            if (auto *menu = row->findChild<QToolButton *>(QStringLiteral("memberMenu")))
+                wanted << menu;
+        for (QWidget *row : view->findChildren<QWidget *>(QStringLiteral("inviteRow")))
+            for (QToolButton *button : row->findChildren<QToolButton *>())
+                wanted << button;
+        QCOMPARE(wanted.size(), 5); // two members' menus, the invites' copy and revoke buttons
+        QVERIFY(std::any_of(wanted.cbegin(), wanted.cend(), [&](QWidget *w) { return !inSight(w); }));
+        // Forwards from the close button, and backwards from Done below the list.
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            QList<QWidget *> reached;
+            QWidget *start = QApplication::focusWidget();
+            QVERIFY(start);
+            do {
+                QTest::keyClick(QApplication::focusWidget(), key);
+                QWidget *focus = QApplication::focusWidget();
+                if (scroll->widget()->isAncestorOf(focus)) {
+                    QVERIFY2(inSight(focus), qPrintable(focus->objectName()));
+                    reached << focus;
+                }
+            } while (QApplication::focusWidget() != start && reached.size() < 40);
+            for (QWidget *button : wanted)
+                QVERIFY2(reached.contains(button), qPrintable(button->objectName()));
+            view->findChild<QPushButton *>(QStringLiteral("doneButton"))->setFocus(Qt::OtherFocusReason);
+            scroll->verticalScrollBar()->setValue(0);
+        }
     }
 
     void copiesTheLinkAsDelivered()
