@@ -23,6 +23,9 @@ struct ChildOutcome
 // Runs a program with an argument list (never through a shell), writes input
 // to its standard input and closes it, and waits for it to end. Both output
 // pipes are drained while it runs, so a child that writes a lot cannot block.
+// Every descriptor it opens is closed again and the child is always reaped,
+// whatever happened. A program that could not be found is not looked for
+// again while this process runs: later runs report the same launch error.
 ChildOutcome runChildProcess(
     const QString &program, const QStringList &arguments, const QByteArray &input = {});
 

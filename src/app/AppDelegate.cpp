@@ -52,7 +52,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPainter>
 #include <QScreen>
 #include <QSoundEffect>
 #include <QSystemTrayIcon>
@@ -91,24 +90,6 @@ public:
         layout()->addWidget(content);
     }
 };
-
-QIcon spinnerFrame(int frame)
-{
-    QPixmap pixmap(22, 22);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate(11, 11);
-    p.rotate(frame * 30.0);
-    for (int i = 0; i < 12; ++i) {
-        QColor c(0x3a, 0x6e, 0xe8);
-        c.setAlphaF(0.15 + 0.85 * i / 11.0);
-        p.setPen(QPen(c, 2, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(0, -5), QPointF(0, -9));
-        p.rotate(30);
-    }
-    return QIcon(pixmap);
-}
 
 // Closes Tovella's open popups, innermost first.
 void closeOpenPopups()
@@ -580,9 +561,9 @@ void AppDelegate::showProcessingIndicator()
         m_spinner = new QTimer(this);
         m_spinner->setInterval(80);
         connect(m_spinner, &QTimer::timeout, this,
-            [this] { m_statusItem->setIcon(spinnerFrame(++m_spinnerFrame)); });
+            [this] { m_statusItem->setIcon(trayBusyFrame(++m_spinnerFrame)); });
     }
-    m_statusItem->setIcon(spinnerFrame(m_spinnerFrame));
+    m_statusItem->setIcon(trayBusyFrame(m_spinnerFrame));
     m_spinner->start();
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 // What the agent's action tests stand up in place of the desktop: a shell
-// script where a child program would run, and the application in front.
+// script where a child program would run, and the application in front; and
+// how many files this process holds open, to see that nothing is left behind.
 
 #include "platform/Workspace.h"
 
+#include <QDir>
 #include <QFile>
 #include <QString>
 
@@ -31,6 +33,14 @@ inline FrontmostApplication application(
     app.processId = pid;
     app.window = window;
     return app;
+}
+
+// The descriptors this process has open now.
+inline qsizetype openDescriptorCount()
+{
+    return QDir(QStringLiteral("/proc/self/fd"))
+        .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+        .size();
 }
 
 } // namespace tovella::test

@@ -222,10 +222,16 @@ void AgentActionsTest::noteFallbacks()
     QCOMPARE(m_opener.argumentsOf(FakeDesktopOpener::Call::launchApplication),
         QStringList {QStringLiteral("Notes")});
 
-    // A child runner that takes the script: it arrives on standard input.
+    // A child runner that takes the script: it arrives on standard input. (A
+    // runner once found absent is not looked for again, so it has a path of
+    // its own.)
     const QString received = m_dir.filePath(QStringLiteral("received"));
-    writeStandIn(m_dir.filePath(QStringLiteral("no-osascript")),
+    AppleScriptBridge::Desktop withRunner = m_bridge->desktop();
+    withRunner.osascriptPath = writeStandIn(m_dir.filePath(QStringLiteral("osascript")),
         QStringLiteral("echo $# > '%1.args'; cat > '%1'").arg(received).toUtf8());
+    note.reset();
+    m_bridge = std::make_unique<AppleScriptBridge>(withRunner);
+    note = action({{"type", "create_note"}, {"title", "Groceries"}, {"body", "Milk\nEggs"}});
     m_pasteboard.setString(QStringLiteral("kept"));
     QCOMPARE(run(*note), QStringLiteral("Note created: Groceries"));
     QFile script(received);
@@ -235,7 +241,6 @@ void AgentActionsTest::noteFallbacks()
     QVERIFY(args.open(QIODevice::ReadOnly));
     QCOMPARE(args.readAll().trimmed(), QByteArray("0"));
     QCOMPARE(m_pasteboard.string(), QStringLiteral("kept"));
-    QFile::remove(m_dir.filePath(QStringLiteral("no-osascript")));
 }
 
 void AgentActionsTest::reminders()

@@ -1,11 +1,13 @@
 // The agent's scripts: quoting that outside text cannot break out of, the
-// script runner over stand-in child runners, and the readers of what the user
-// is looking at and which addresses mail can go out from.
+// script runner over stand-in child runners, the child runner itself on every
+// way a child can end, and the readers of what the user is looking at and
+// which addresses mail can go out from.
 #include "FakeRunningApplications.h"
 #include "FakeScriptRunner.h"
 #include "StandIns.h"
 #include "agent/AgentErrors.h"
 #include "agent/AppleScriptBridge.h"
+#include "agent/ChildProcess.h"
 #include "agent/InsertTextAction.h"
 #include "agent/MailActions.h"
 #include "agent/OrganizerActions.h"
@@ -18,6 +20,8 @@
 #include <QTest>
 
 #include <functional>
+
+#include <sys/wait.h>
 
 using namespace tovella;
 using test::application;
@@ -94,6 +98,9 @@ private slots:
     void childRunner_data();
     void childRunner();
     void childRunnerLaunchFailure();
+    void childRunsLeaveNothingOpen_data();
+    void childRunsLeaveNothingOpen();
+    void absentProgramIsLookedForOnce();
     void frontmostContext();
     void ownWindowLooksAtOtherApplications();
     void mailAccountsChain();
@@ -330,6 +337,109 @@ void AgentScriptsTest::childRunnerLaunchFailure()
         QVERIFY2(error.message().startsWith(QStringLiteral("Failed to launch osascript: ")),
             qPrintable(error.message()));
     }
+}
+
+void AgentScriptsTest::childRunsLeaveNothingOpen_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("runs");
+    QTest::addColumn<bool>("launches");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("output");
+
+    const QByteArray input(200 * 1024, 'i');
+    QTest::newRow("reads its input back")
+        << "stand-in" << QByteArray("cat") << input << 100 << true << 0 << input;
+    QTest::newRow("fails") << "stand-in" << QByteArray("echo boom >&2; exit 3") << QByteArray("x") << 100
+                           << true << 3 << QByteArray();
+    QTest::newRow("ends without reading its input")
+        << "stand-in" << QByteArray("exec 0<&-; echo gone") << QByteArray(1024 * 1024, 'i') << 100 << true
+        << 0 << QByteArray("gone\n");
+    QTest::newRow("killed") << "stand-in" << QByteArray("kill -9 $$") << QByteArray() << 100 << true << -1
+                            << QByteArray();
+    QTest::newRow("much on both pipes")
+        << "stand-in"
+        << QByteArray("head -c 300000 /dev/zero | tr '\\0' e >&2; head -c 300000 /dev/zero | tr '\\0' o")
+        << QByteArray() << 30 << true << 0 << QByteArray(300000, 'o');
+    // What it started keeps the pipes open long after it ended.
+    QTest::newRow("leaves a child behind") << "stand-in" << QByteArray("sleep 20 & echo done") << QByteArray()
+                                           << 20 << true << 0 << QByteArray("done\n");
+    // Each run looks for another program, so none is known to be absent yet.
+    QTest::newRow("absent") << "absent" << QByteArray() << QByteArray("x") << 100 << false << 0
+                            << QByteArray();
+    QTest::newRow("no interpreter") << "no interpreter" << QByteArray() << QByteArray("x") << 100 << false
+                                    << 0 << QByteArray();
+    QTest::newRow("not executable") << "not executable" << QByteArray() << QByteArray("x") << 100 << false
+                                    << 0 << QByteArray();
+}
+
+void AgentScriptsTest::childRunsLeaveNothingOpen()
+{
+    QFETCH(QString, program);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, input);
+    QFETCH(int, runs);
+    QFETCH(bool, launches);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, output);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+    const auto pathOfRun = [&](int run) -> QString {
+        const QString path = m_dir.filePath(QStringLiteral("%1-%2").arg(tag).arg(run));
+        if (program == u"absent")
+            return path;
+        if (program == u"no interpreter") {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write("#!/nonexistent/sh\nexit 0\n") < 0)
+                return {};
+            file.close();
+            file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            return path;
+        }
+        if (program == u"not executable") {
+            const QString script = writeStandIn(m_dir, tag, "exit 0");
+            QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner);
+            return script;
+        }
+        return writeStandIn(m_dir, tag, body);
+    };
+
+    // The first run opens what the process keeps for good.
+    runChildProcess(pathOfRun(runs), {}, input);
+    const qsizetype before = test::openDescriptorCount();
+    for (int run = 0; run < runs; ++run) {
+        const QString path = pathOfRun(run);
+        QVERIFY(!path.isEmpty());
+        const ChildOutcome outcome
+            = runChildProcess(path, {QStringLiteral("-e"), QStringLiteral("x")}, input);
+        QCOMPARE(!outcome.launchError, launches);
+        if (launches) {
+            QCOMPARE(outcome.exitCode, exitCode);
+            QCOMPARE(outcome.standardOutput.size(), output.size());
+            QCOMPARE(outcome.standardOutput, output);
+        }
+    }
+    QCOMPARE(test::openDescriptorCount(), before);
+    // Every child has been waited for.
+    errno = 0;
+    QCOMPARE(::waitpid(-1, nullptr, WNOHANG), pid_t(-1));
+    QCOMPARE(errno, ECHILD);
+}
+
+void AgentScriptsTest::absentProgramIsLookedForOnce()
+{
+    const QString path = m_dir.filePath(QStringLiteral("installed-later"));
+    const ChildOutcome first = runChildProcess(path, {});
+    QVERIFY(first.launchError);
+    // Once found absent, it is not started even when it appears.
+    writeStandIn(m_dir, QStringLiteral("installed-later"), "touch \"$0.ran\"");
+    const ChildOutcome second = runChildProcess(path, {});
+    QCOMPARE(second.launchError, first.launchError);
+    QVERIFY(!QFile::exists(path + QStringLiteral(".ran")));
+    // Other programs still run.
+    const QString present = writeStandIn(m_dir, QStringLiteral("present"), "echo here");
+    QCOMPARE(runChildProcess(present, {}).standardOutput, QByteArray("here\n"));
 }
 
 void AgentScriptsTest::frontmostContext()

@@ -6,6 +6,7 @@
 #include "FakePasteboard.h"
 #include "FakeTokenRefresher.h"
 #include "ManualClock.h"
+#include "StandIns.h"
 #include "TestBackendServer.h"
 #include "agent/AgentOverlayWindowController.h"
 #include "agent/AgentService.h"
@@ -365,6 +366,24 @@ private Q_SLOTS:
         QTest::qWait(100);
         QCOMPARE(requestCount(), size_t(1));
         QVERIFY(service.apiMessages().isEmpty());
+    }
+
+    // The desktop's own bridge, whose script runners do not exist here: the
+    // agent opened again and again leaves no descriptor behind.
+    void openingTheAgentLeavesNothingOpen()
+    {
+        AppleScriptBridge bridge(AppleScriptBridge::systemDesktop());
+        AgentService service(bridge, m_api.get(), m_refresher.get(), m_pasteboard.get(), m_clock.get());
+        // The first opening starts what stays for the whole run.
+        service.startConversation();
+        service.endConversation();
+        const qsizetype before = openDescriptorCount();
+        for (int opening = 0; opening < 100; ++opening) {
+            service.startConversation();
+            QCOMPARE(service.state(), AgentState::ready());
+            service.endConversation();
+        }
+        QCOMPARE(openDescriptorCount(), before);
     }
 
     void errorFallsBackAfterSixSeconds()

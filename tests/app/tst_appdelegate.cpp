@@ -13,6 +13,7 @@
 #include "app/AppDelegate.h"
 #include "app/ControlTapMachine.h"
 #include "app/QuickRewrite.h"
+#include "app/TrayIcon.h"
 #include "app/WhatsNewManager.h"
 #include "model/APIService.h"
 #include "model/LanguageManager.h"
@@ -27,9 +28,11 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSet>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace tovella;
 using namespace tovella::test;
@@ -260,6 +263,50 @@ private Q_SLOTS:
         LanguageManager::shared()->setSelectedLanguage(AppLanguage::english);
         QTRY_COMPARE(
             texts(), (QStringList {QStringLiteral("Check for Updates..."), QStringLiteral("Quit Tovella")}));
+        delegate.tearDown();
+    }
+
+    // Rewrite after rewrite and fault after fault, the status item and the
+    // error alert show the same few pictures: every new picture shown would
+    // stay behind in the pixmap cache.
+    void busyIconAndAlertsReuseTheirPictures()
+    {
+        FakeDesktop d;
+        AppDelegate delegate(d.platform());
+        delegate.finishLaunching();
+        QSystemTrayIcon *item = delegate.statusItem();
+        QuickRewrite *quick = delegate.quickRewrite();
+        const qint64 idle = item->icon().cacheKey();
+        QSet<qint64> frames;
+        for (int rewrite = 0; rewrite < 300; ++rewrite) {
+            Q_EMIT quick->processingStarted();
+            frames.insert(item->icon().cacheKey());
+            // Now and then a slow one, while the spinner turns.
+            for (int wait = 0; rewrite % 50 == 0 && wait < 4; ++wait) {
+                QTest::qWait(90);
+                frames.insert(item->icon().cacheKey());
+            }
+            Q_EMIT quick->processingEnded();
+            QCOMPARE(item->icon().cacheKey(), idle);
+        }
+        QVERIFY2(frames.size() > 1, "the spinner never turned");
+        QVERIFY2(frames.size() <= trayBusyFrameCount, qPrintable(QString::number(frames.size())));
+        QVERIFY(!frames.contains(idle));
+
+        QList<qint64> signs;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&signs] {
+            if (auto *alert = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                signs.append(alert->iconPixmap().isNull() ? 0 : alert->iconPixmap().cacheKey());
+                alert->close();
+            }
+        });
+        closer.start(20);
+        for (int fault = 0; fault < 3; ++fault)
+            Q_EMIT quick->failed(QStringLiteral("The server did not answer."));
+        QCOMPARE(signs.size(), 3);
+        QVERIFY(signs.first() != 0);
+        QCOMPARE(signs.count(signs.first()), 3);
         delegate.tearDown();
     }
 
