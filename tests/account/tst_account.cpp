@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
+#include <QVBoxLayout>
 
 using namespace tovella;
 using namespace tovella::test;
@@ -286,6 +287,7 @@ private Q_SLOTS:
         EscapeCounter escapes;
         window.installEventFilter(&escapes);
         auto *login = new LoginView(&auth, &window);
+        (new QVBoxLayout(&window))->addWidget(login);
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
