@@ -1,7 +1,5 @@
 #include "AuthService.h"
 
-#include <QScopeGuard>
-
 #include "model/DisposableEmailDomains.h"
 #include "model/UnicodeText.h"
 #include "platform/DefaultsStore.h"
