@@ -5,6 +5,11 @@
 
 #include "AwaitTask.h"
 #include "PrivateSessionBus.h"
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
 
@@ -67,6 +72,69 @@ private Q_SLOTS:
         if (silent)
             QVERIFY(bus.startPeer(QStringLiteral(TOVELLA_SILENT_KEYRING)));
         QVERIFY(bus.runTestFunction("everyCallIsUnavailable"));
+    }
+
+    void lockedKeyringIsUnavailable()
+    {
+        if (PrivateSessionBus::onPrivateSessionBus())
+            QSKIP("runs on the test session");
+        if (QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon")).isEmpty())
+            QSKIP("no keyring daemon on this machine");
+        PrivateSessionBus bus;
+        QVERIFY(!bus.address().isEmpty());
+        QVERIFY(bus.runTestFunction("writingToALockedKeyringIsUnavailable"));
+    }
+
+    // On the session that lockedKeyringIsUnavailable gives it: a login
+    // keyring made with a password, then its daemon started again without it,
+    // as after a login that did not unlock it. Nothing can prompt for it here.
+    void writingToALockedKeyringIsUnavailable()
+    {
+        if (!PrivateSessionBus::onPrivateSessionBus())
+            QSKIP("runs on a session of its own, from lockedKeyringIsUnavailable");
+        QTemporaryDir data;
+        const auto startDaemon = [&data](QProcess &daemon, bool unlock) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+            daemon.setProcessEnvironment(env);
+            daemon.setProcessChannelMode(QProcess::MergedChannels);
+            QStringList args {QStringLiteral("--foreground"), QStringLiteral("--components=secrets")};
+            if (unlock)
+                args << QStringLiteral("--unlock");
+            daemon.start(QStringLiteral("gnome-keyring-daemon"), args);
+            if (unlock) {
+                daemon.write("keyring password");
+                daemon.closeWriteChannel();
+            }
+            return QTest::qWaitFor(
+                [] {
+                    return QDBusConnection::sessionBus().interface()->isServiceRegistered(
+                        QStringLiteral("org.freedesktop.secrets"));
+                },
+                10'000);
+        };
+        KeychainSecretStore store(m_service);
+        const QString key = QStringLiteral("auth-user/demo");
+        {
+            QProcess first;
+            // Started with its password, it makes the login keyring.
+            QVERIFY(startDaemon(first, true));
+            first.terminate();
+            QVERIFY(first.waitForFinished(10'000));
+        }
+        QTRY_VERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(
+            QStringLiteral("org.freedesktop.secrets")));
+        QProcess locked;
+        QVERIFY(startDaemon(locked, false));
+        std::exception_ptr failure = failureOf(store.write(key, QByteArrayLiteral("second")));
+        QVERIFY(failure);
+        try {
+            std::rethrow_exception(failure);
+        } catch (const SecretStoreError &error) {
+            QVERIFY2(error.isUnavailable(), qPrintable(error.description()));
+        }
+        locked.terminate();
+        locked.waitForFinished(10'000);
     }
 
     // On the session that missingOrSilentKeyringIsUnavailable gives it.
