@@ -1,6 +1,7 @@
 // Secrets in the desktop keyring (the test session's unlocked keyring),
-// read back by a second store object; and a session without a keyring, or
-// with one that never answers, where every call fails as unavailable.
+// read back by a second store object; a session without a keyring, or with
+// one that never answers, where every call fails as unavailable; and a locked
+// keyring, whose refusal to store counts as unavailable too.
 #include "platform/SecretStore.h"
 
 #include "AwaitTask.h"
