@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -88,7 +89,13 @@ LoginView::LoginView(AuthService *auth, QWidget *parent)
     m_google = new ActionButton(m_choice);
     m_google->setOutlined(true);
     m_google->setLeadingIcon(googleLogo());
-    connect(m_google, &QPushButton::clicked, m_auth, &AuthService::signInWithGoogle);
+    // Pressed again while its sign-in waits, it gives the sign-in up.
+    connect(m_google, &QPushButton::clicked, this, [this] {
+        if (m_auth->isSigningInWithGoogle())
+            m_auth->cancelGoogleSignIn();
+        else
+            m_auth->signInWithGoogle();
+    });
     choices->addWidget(m_google);
     auto *divider = new QHBoxLayout;
     divider->setContentsMargins(0, 4, 0, 4);
@@ -116,8 +123,14 @@ LoginView::LoginView(AuthService *auth, QWidget *parent)
     m_footer = label(TextStyle::caption, m_choice, true);
     column->addWidget(m_footer);
     m_stack->addWidget(m_choice);
+    // Escape gives up a running Google sign-in; otherwise it is left to the
+    // window (the popover closes on it).
+    m_cancelGoogle = new QShortcut(QKeySequence(Qt::Key_Escape), m_choice);
+    m_cancelGoogle->setContext(Qt::WindowShortcut);
+    connect(m_cancelGoogle, &QShortcut::activated, m_auth, &AuthService::cancelGoogleSignIn);
 
     connect(m_auth, &AuthService::isLoadingChanged, this, &LoginView::refresh);
+    connect(m_auth, &AuthService::isSigningInWithGoogleChanged, this, &LoginView::refresh);
     connect(m_auth, &AuthService::errorMessageChanged, this, &LoginView::refresh);
     setTabOrder(m_google, m_signUp);
     setTabOrder(m_signUp, m_signIn);
@@ -153,8 +166,10 @@ void LoginView::closeEmailAuth()
 void LoginView::refresh()
 {
     const bool loading = m_auth->isLoading();
+    const bool googleRuns = m_auth->isSigningInWithGoogle();
     m_google->setBusy(false);
-    m_google->setEnabled(!loading);
+    m_google->setEnabled(!loading || googleRuns);
+    m_cancelGoogle->setEnabled(googleRuns);
     m_signUp->setEnabled(!loading);
     m_busy->setVisible(loading);
     showError(m_error, m_auth->errorMessage());

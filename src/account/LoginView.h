@@ -7,6 +7,7 @@
 
 class QLabel;
 class QPushButton;
+class QShortcut;
 class QStackedWidget;
 
 namespace tovella {
@@ -54,6 +55,7 @@ private:
     BusyIndicator *m_busy;
     QLabel *m_error;
     QLabel *m_footer;
+    QShortcut *m_cancelGoogle;
 };
 
 } // namespace tovella

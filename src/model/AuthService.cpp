@@ -8,6 +8,7 @@
 #include "platform/SecretStore.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 
 namespace tovella {
 
@@ -186,14 +187,30 @@ void AuthService::signInWithGoogle()
     runGoogleSignIn();
 }
 
+void AuthService::cancelGoogleSignIn()
+{
+    if (!m_isSigningInWithGoogle)
+        return;
+    ++m_googleRun;
+    setIsSigningInWithGoogle(false);
+    setIsLoading(false);
+    m_google->cancel();
+}
+
 QCoro::Task<> AuthService::runGoogleSignIn()
 {
     QPointer<AuthService> self(this);
+    const int run = ++m_googleRun;
+    setIsSigningInWithGoogle(true);
+    const auto ended = qScopeGuard([self, run] {
+        if (self && self->m_googleRun == run)
+            self->setIsSigningInWithGoogle(false);
+    });
     GoogleSignInResult result;
     try {
         result = co_await m_google->signIn();
     } catch (const std::exception &error) {
-        if (!self)
+        if (!self || self->m_googleRun != run)
             co_return;
         if (errorCode(error) == GoogleSignInErrorCode::canceled)
             setIsLoading(false);
@@ -201,7 +218,7 @@ QCoro::Task<> AuthService::runGoogleSignIn()
             fail(QStringLiteral("Sign in failed: ") + localizedDescription(error));
         co_return;
     }
-    if (!self)
+    if (!self || self->m_googleRun != run)
         co_return;
     if (!result.idToken) {
         fail(QStringLiteral("Failed to get Google credentials"));
@@ -446,6 +463,11 @@ void AuthService::setIsAuthenticated(bool value)
 void AuthService::setIsLoading(bool value)
 {
     publish(this, m_isLoading, value, &AuthService::isLoadingChanged);
+}
+
+void AuthService::setIsSigningInWithGoogle(bool value)
+{
+    publish(this, m_isSigningInWithGoogle, value, &AuthService::isSigningInWithGoogleChanged);
 }
 
 void AuthService::setErrorMessage(std::optional<QString> value)

@@ -47,10 +47,16 @@ public:
     std::optional<QString> magicLinkEmail() const { return m_magicLinkEmail; }
     bool isEmailVerified() const { return m_isEmailVerified; }
     bool isCheckingVerification() const { return m_isCheckingVerification; }
+    // A Google sign-in waits for the browser, or for the sign-in it led to.
+    bool isSigningInWithGoogle() const { return m_isSigningInWithGoogle; }
 
     // Starts the Google account sign-in and returns; the outcome arrives
     // through the published state. A cancelled sign-in ends silently.
     void signInWithGoogle();
+    // Gives up the running Google sign-in, as the person closing the Google
+    // page does: loading ends without a message, and an answer that still
+    // comes from the browser is refused.
+    void cancelGoogleSignIn();
     // Fails (errorMessage "Failed to sign out", still signed in) when the
     // client cannot end the session.
     QCoro::Task<> signOut();
@@ -86,6 +92,7 @@ Q_SIGNALS:
     void magicLinkEmailChanged();
     void isEmailVerifiedChanged();
     void isCheckingVerificationChanged();
+    void isSigningInWithGoogleChanged();
 
 private:
     void handleAuthStateChange(AuthUserPtr user);
@@ -104,6 +111,7 @@ private:
     // Also writes the stored flag, on every call.
     void setIsEmailVerified(bool value);
     void setIsCheckingVerification(bool value);
+    void setIsSigningInWithGoogle(bool value);
 
     AuthClient *m_client;
     GoogleSignIn *m_google;
@@ -119,6 +127,9 @@ private:
     std::optional<QString> m_magicLinkEmail;
     bool m_isEmailVerified = false;
     bool m_isCheckingVerification = false;
+    bool m_isSigningInWithGoogle = false;
+    // Counts Google sign-ins, so that a cancelled one knows it was.
+    int m_googleRun = 0;
 };
 
 } // namespace tovella

@@ -56,6 +56,8 @@ public:
     // Runs one sign-in; throws GoogleSignInError (code canceled when the person
     // gave up). A sign-in started while another runs cancels the older one.
     virtual QCoro::Task<GoogleSignInResult> signIn() = 0;
+    // Ends the running sign-in as cancelled; nothing when none runs.
+    virtual void cancel() = 0;
     virtual void signOut() = 0;
 };
 

@@ -55,8 +55,8 @@ public:
     QCoro::Task<GoogleSignInResult> signIn() override;
     void signOut() override;
 
-    // Ends a running sign-in as cancelled (the person pressed Cancel).
-    void cancel();
+    // Also stops listening for the browser's answer at once.
+    void cancel() override;
 
 private:
     QCoro::Task<GoogleSignInResult> exchange(QString code, QString verifier, QString redirectUri);

@@ -13,9 +13,9 @@
 
 namespace tovella {
 
-// A failure of the secret store: locked, refused or unreachable. unavailable
-// is set when there is no secret store at all on this desktop, so nothing can
-// have been stored in it.
+// A failure of the secret store. unavailable is set when the store cannot be
+// used on this desktop right now: there is none, it is locked, or it does not
+// answer; a refusal of one entry, or any other fault, leaves it unset.
 class SecretStoreError : public DescribedError
 {
 public:
@@ -46,12 +46,18 @@ public:
 };
 
 // The desktop's Secret Service (the keyring), through QtKeychain. It never
-// falls back to a plain file: without a keyring every call fails.
+// falls back to a plain file: without a keyring every call fails, as
+// unavailable, and so does a keyring that is locked or does not answer.
 class KeychainSecretStore final : public SecretStore
 {
 public:
+    // How long the keyring may take to answer a ping (starting it on demand
+    // included) before it counts as not there.
+    static constexpr int kAnswerTimeoutMs = 5'000;
+
     // service: the name the entries are filed under in the keyring.
-    explicit KeychainSecretStore(QString service = QStringLiteral("tovella"));
+    explicit KeychainSecretStore(
+        QString service = QStringLiteral("tovella"), int answerTimeoutMs = kAnswerTimeoutMs);
 
     QCoro::Task<std::optional<QByteArray>> read(QString key) override;
     QCoro::Task<> write(QString key, QByteArray value) override;
@@ -61,6 +67,7 @@ public:
 
 private:
     QString m_service;
+    int m_answerTimeoutMs;
 };
 
 } // namespace tovella

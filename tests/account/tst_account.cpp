@@ -11,8 +11,13 @@
 #include "platform/DefaultsStore.h"
 #include "ui/ScreenStyle.h"
 
+#include "platform/Clock.h"
+#include "platform/OAuthGoogleSignIn.h"
+#include "ui/BusyIndicator.h"
+
 #include "AwaitTask.h"
 #include "FakeAuthClient.h"
+#include "FakeOAuthServer.h"
 #include "ManualClock.h"
 #include "TestBackendServer.h"
 
@@ -20,8 +25,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrlQuery>
+#include <QVBoxLayout>
 
 using namespace tovella;
 using namespace tovella::test;
@@ -55,6 +63,29 @@ struct Fixture
         client.switchUser(FakeAuthClient::makeUser(QStringLiteral("u1"), QStringLiteral("jane@example.com")));
         return QTest::qWaitFor(
             [this] { return api.idToken().has_value() && !auth.isCheckingVerification(); }, 5000);
+    }
+};
+
+// Whether something on this machine takes connections on the port.
+bool acceptsConnections(quint16 port)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    return socket.waitForConnected(5000);
+}
+
+// Counts the Escape presses that reach it, as the popover that closes on them.
+class EscapeCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+            ++count;
+        return QObject::eventFilter(watched, event);
     }
 };
 
@@ -230,6 +261,71 @@ private Q_SLOTS:
         QTRY_VERIFY(!f.auth.isLoading());
         QVERIFY(!f.auth.errorMessage()); // a cancel says nothing
         QVERIFY(login.googleButton()->isEnabled());
+    }
+
+    // A Google sign-in whose page the person left (the browser never comes
+    // back) is given up by pressing the Google button again, or by Escape:
+    // the loopback port closes and the screen is idle again, without a message.
+    void googleSignInCanBeCancelled_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("the Google button again") << false;
+        QTest::newRow("Escape") << true;
+    }
+    void googleSignInCanBeCancelled()
+    {
+        QFETCH(bool, escape);
+        Fixture f;
+        FakeOAuthServer oauth;
+        oauth.setMode(FakeOAuthServer::Mode::NeverAnswer);
+        FakeBrowser browser;
+        OAuthGoogleSignIn google(QString(), Clock::system());
+        google.setEndpoints({oauth.authorizationUrl(), oauth.tokenUrl()});
+        google.setUrlOpener([&browser](const QUrl &url) { return browser.open(url); });
+        AuthService auth(&f.client, &google, &f.api, &f.defaults);
+        QWidget window;
+        EscapeCounter escapes;
+        window.installEventFilter(&escapes);
+        auto *login = new LoginView(&auth, &window);
+        (new QVBoxLayout(&window))->addWidget(login);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *busy = login->findChild<BusyIndicator *>();
+        QVERIFY(busy);
+
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            QTest::mouseClick(login->googleButton(), Qt::LeftButton);
+            QTRY_COMPARE(browser.opened.size(), attempt + 1);
+            const QUrl redirect(QUrlQuery(browser.opened.last())
+                                    .queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
+            const quint16 port = quint16(redirect.port());
+            QVERIFY(acceptsConnections(port));
+            QVERIFY(busy->isVisible());
+            QVERIFY(!login->signUpButton()->isEnabled());
+            QVERIFY(login->googleButton()->isEnabled());
+            saveShot(&window, QStringLiteral("login-google-waiting"));
+
+            if (escape)
+                QTest::keyClick(&window, Qt::Key_Escape);
+            else
+                QTest::mouseClick(login->googleButton(), Qt::LeftButton);
+            QCOMPARE(escapes.count, 0); // the cancel took the key
+            QVERIFY(!auth.isLoading());
+            QVERIFY(!auth.isSigningInWithGoogle());
+            QVERIFY(!busy->isVisible());
+            QVERIFY(!login->findChild<QLabel *>(QStringLiteral("errorText"))->isVisible());
+            QVERIFY(login->googleButton()->isEnabled());
+            QVERIFY(login->signUpButton()->isEnabled());
+            QVERIFY(!acceptsConnections(port));
+            // Nothing that comes later brings the sign-in back.
+            QTest::qWait(50);
+            QVERIFY(!auth.isLoading());
+            QCOMPARE(browser.opened.size(), attempt + 1);
+        }
+        // With nothing to cancel, Escape goes on to the window (the popover closes on it).
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QCOMPARE(escapes.count, 1);
     }
 
     // Verification screen

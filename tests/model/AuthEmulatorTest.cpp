@@ -1,8 +1,9 @@
 // Sign-in against the Firebase Authentication emulator started by the test
 // session (FIREBASE_AUTH_EMULATOR_HOST): accounts, the service's error
 // strings, password reset, token refresh, a disabled user, Google sign-in with
-// an unsigned ID token, the sign-in state service end to end, and the
-// signed-in user kept in the real keyring.
+// an unsigned ID token, the sign-in state service end to end, the
+// signed-in user kept in the real keyring, and sign-out on a desktop whose
+// keyring is missing or never answers.
 #include "model/AuthService.h"
 #include "platform/Clock.h"
 #include "platform/DefaultsStore.h"
@@ -16,6 +17,7 @@
 #include "TestBackendServer.h"
 
 #include "AwaitTask.h"
+#include "PrivateSessionBus.h"
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -399,6 +401,57 @@ private Q_SLOTS:
         }
         auto after = makeClient(&keyring);
         QVERIFY(!after->currentUser());
+    }
+
+    void signOutWithoutAWorkingKeyring_data()
+    {
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("no keyring on the session") << false;
+        QTest::newRow("a keyring that never answers") << true;
+    }
+    void signOutWithoutAWorkingKeyring()
+    {
+        QFETCH(bool, silent);
+        if (PrivateSessionBus::onPrivateSessionBus())
+            QSKIP("runs on the test session");
+        PrivateSessionBus bus;
+        QVERIFY(!bus.address().isEmpty());
+        if (silent)
+            QVERIFY(bus.startPeer(QStringLiteral(TOVELLA_SILENT_KEYRING)));
+        QVERIFY(bus.runTestFunction("signInAndOutOnThisSession"));
+    }
+
+    // On the session that signOutWithoutAWorkingKeyring gives it: the session
+    // lives in memory only, and signing out ends it.
+    void signInAndOutOnThisSession()
+    {
+        if (!PrivateSessionBus::onPrivateSessionBus())
+            QSKIP("runs on a session of its own, from signOutWithoutAWorkingKeyring");
+        KeychainSecretStore keyring(
+            QStringLiteral("tovella-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces), 1'000);
+        QTemporaryDir dir;
+        DefaultsStore defaults(dir.filePath(QStringLiteral("defaults.json")));
+        TestBackendServer backend;
+        backend.script(
+            "GET", "/api/verification-status", {ScriptedResponse::json(200, R"({"emailVerified":true})")});
+        APIService api(backend.url(QStringLiteral("/api")));
+        auto client = makeClient(&keyring);
+        QVERIFY(client->isRestored());
+        OAuthGoogleSignIn google(QString(), Clock::system());
+        AuthService auth(client.get(), &google, &api, &defaults);
+
+        awaitTask(auth.signUpWithEmail(
+            uniqueEmail("nokeyring"), QStringLiteral("long password"), QStringLiteral("No Keyring")));
+        QVERIFY(!auth.errorMessage());
+        QTRY_VERIFY(auth.isAuthenticated());
+        QVERIFY(api.idToken());
+
+        awaitTask(auth.signOut());
+        QCOMPARE(auth.errorMessage(), std::nullopt);
+        QVERIFY(!auth.isAuthenticated());
+        QVERIFY(!auth.currentUser());
+        QVERIFY(!client->currentUser());
+        QVERIFY(!api.idToken());
     }
 };
 

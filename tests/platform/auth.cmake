@@ -7,3 +7,12 @@ tovella_add_test(google_sign_in_test LABEL unit
 tovella_add_test(secret_store_test LABEL x11
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/SecretStoreTest.cpp
     LIBS tovella_platform)
+
+# A keyring that owns the Secret Service's name and never answers, for the
+# tests of a desktop whose keyring hangs.
+pkg_check_modules(DBUS1 REQUIRED IMPORTED_TARGET dbus-1)
+add_executable(silent_keyring ${CMAKE_CURRENT_LIST_DIR}/SilentKeyring.c)
+target_link_libraries(silent_keyring PRIVATE PkgConfig::DBUS1)
+target_compile_definitions(secret_store_test PRIVATE
+    TOVELLA_SILENT_KEYRING="$<TARGET_FILE:silent_keyring>")
+add_dependencies(secret_store_test silent_keyring)

@@ -90,6 +90,7 @@ public:
     bool canPresent() const override { return presentable; }
     QCoro::Task<GoogleSignInResult> signIn() override;
     void signOut() override { ++signOutCalls; }
+    void cancel() override { ++cancelCalls; }
 
     bool presentable = true;
     GoogleSignInResult result {QStringLiteral("google-id-token"), QStringLiteral("google-access-token")};
@@ -97,6 +98,7 @@ public:
     QString configuredClientId;
     int signInCalls = 0;
     int signOutCalls = 0;
+    int cancelCalls = 0;
 };
 
 // Secrets in memory; every call fails while failing is set.

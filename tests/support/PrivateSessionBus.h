@@ -1,15 +1,23 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
 
 namespace tovella::test {
 
 // A D-Bus session bus of the test's own, with no activatable services, made
 // the session bus of the process (and of what it starts) for its lifetime.
-// Create it before anything connects to the session bus.
+// Create it before anything connects to the session bus, or, in a process
+// that has talked to another session bus already, run the test functions that
+// need it in a child process of the test executable (runTestFunction), which
+// sees onPrivateSessionBus().
 class PrivateSessionBus
 {
 public:
@@ -33,20 +41,35 @@ public:
               "  </policy>\n"
               "</busconfig>\n");
         file.close();
+        // It complains of the file limit it may not raise; nothing else is of use.
+        m_daemon.setStandardErrorFile(QProcess::nullDevice());
         m_daemon.start(QStringLiteral("dbus-daemon"),
             {QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
                 QStringLiteral("--config-file=") + config});
         if (!m_daemon.waitForStarted() || !m_daemon.waitForReadyRead(10000))
             return;
         m_address = m_daemon.readLine().trimmed();
-        if (!m_address.isEmpty())
+        if (!m_address.isEmpty()) {
+            m_hadAddress = qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS");
+            m_previousAddress = qgetenv("DBUS_SESSION_BUS_ADDRESS");
             qputenv("DBUS_SESSION_BUS_ADDRESS", m_address);
+        }
     }
 
     ~PrivateSessionBus()
     {
+        for (auto &peer : m_peers) {
+            peer->kill();
+            peer->waitForFinished(5000);
+        }
         m_daemon.terminate();
         m_daemon.waitForFinished(5000);
+        if (m_address.isEmpty())
+            return;
+        if (m_hadAddress)
+            qputenv("DBUS_SESSION_BUS_ADDRESS", m_previousAddress);
+        else
+            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     }
 
     PrivateSessionBus(const PrivateSessionBus &) = delete;
@@ -55,10 +78,49 @@ public:
     // Empty when the bus could not be started.
     QByteArray address() const { return m_address; }
 
+    // Starts a program on this bus and waits until it prints "ready".
+    bool startPeer(const QString &program)
+    {
+        auto peer = std::make_unique<QProcess>();
+        peer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        peer->start(program, {});
+        while (!peer->canReadLine() && peer->waitForReadyRead(10000)) { }
+        const bool ready = peer->readLine().trimmed() == "ready";
+        m_peers.push_back(std::move(peer));
+        return ready;
+    }
+
+    // Runs one test function of this executable on this bus; true when it
+    // passed (a skip counts as a failure). Its output is shown when it did not.
+    bool runTestFunction(const char *function, int timeoutMs = 120000) const
+    {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TOVELLA_PRIVATE_SESSION_BUS"), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(function)});
+        const bool finished = child.waitForFinished(timeoutMs);
+        if (!finished)
+            child.kill();
+        const QByteArray output = child.readAll();
+        const bool passed = finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
+            && !output.contains("SKIP");
+        if (!passed)
+            qWarning().noquote() << output;
+        return passed;
+    }
+
+    // True in the child process of runTestFunction.
+    static bool onPrivateSessionBus() { return qEnvironmentVariableIsSet("TOVELLA_PRIVATE_SESSION_BUS"); }
+
 private:
     QTemporaryDir m_dir;
     QProcess m_daemon;
     QByteArray m_address;
+    bool m_hadAddress = false;
+    QByteArray m_previousAddress;
+    std::vector<std::unique_ptr<QProcess>> m_peers;
 };
 
 } // namespace tovella::test
