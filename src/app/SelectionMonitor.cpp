@@ -18,13 +18,6 @@ bool isLabelledRole(const QString &role)
     return role == AXRole::webArea || role == AXRole::group;
 }
 
-void appendIfNotEmpty(const AXElementRef &element, const QString &attribute, QStringList &parts)
-{
-    const auto text = element->attribute(attribute).string();
-    if (text && !text->isEmpty())
-        parts.append(*text);
-}
-
 // Whether the text holds at least minValueCharacters (two) clusters. Finding
 // clusters means computing the attributes of the whole text, so the common case
 // is answered from its first two units: a printable ASCII character after an
@@ -57,6 +50,73 @@ QString capped(const QString &text)
     return text;
 }
 
+// The window's text parts in reading order, joined by line feeds and cut to
+// maxCharacters. Once the parts hold more than that many clusters the cut
+// text can no longer change: later parts are read but no longer kept, so a
+// long document is never trimmed, joined or measured past the cap.
+class WindowText
+{
+public:
+    void append(const QString &part)
+    {
+        if (m_cut)
+            return;
+        m_parts.append(part);
+        m_length += part.size() + 1;
+        if (m_length < m_nextCheck)
+            return;
+        m_nextCheck = 2 * m_length;
+        const QString joined = m_parts.join(QLatin1Char('\n'));
+        QString cut = capped(joined);
+        if (cut.size() < joined.size())
+            m_cut = std::move(cut);
+    }
+    bool complete() const { return m_cut.has_value(); }
+    bool isEmpty() const { return m_parts.isEmpty(); }
+    QString text() const { return m_cut ? *m_cut : capped(m_parts.join(QLatin1Char('\n'))); }
+
+private:
+    QStringList m_parts;
+    qsizetype m_length = 0;
+    qsizetype m_nextCheck = 2 * SelectionMonitor::maxCharacters;
+    std::optional<QString> m_cut;
+};
+
+// One step of the walk: appends the element's own text, then walks its
+// children in order, one level deeper. Password fields and everything below
+// them are never read.
+void collectWindowText(const AXElementRef &element, WindowText &text, int depth)
+{
+    if (!element || depth >= SelectionMonitor::maxDepth)
+        return;
+
+    const QString role = element->attribute(AXAttribute::role).string().value_or(QString());
+    if (role == AXRole::secureTextField)
+        return;
+
+    if (isValueRole(role)) {
+        const auto value = element->attribute(AXAttribute::value).string();
+        if (value && !value->isEmpty() && !text.complete()) {
+            const QString trimmed = unicode::trimmedWhitespaceAndNewlines(*value);
+            if (hasEnoughCharacters(trimmed))
+                text.append(trimmed);
+        }
+    } else if (isLabelledRole(role)) {
+        // Titles and descriptions go in as the application wrote them, untrimmed.
+        for (const QString &attribute : {AXAttribute::title, AXAttribute::description}) {
+            const auto label = element->attribute(attribute).string();
+            if (label && !label->isEmpty())
+                text.append(*label);
+        }
+    }
+
+    const auto children = element->attribute(AXAttribute::children).elements();
+    if (!children)
+        return;
+    for (const AXElementRef &child : *children)
+        collectWindowText(child, text, depth + 1);
+}
+
 } // namespace
 
 SelectionMonitor::SelectionMonitor(Accessibility &accessibility)
@@ -83,43 +143,11 @@ std::optional<QString> SelectionMonitor::captureWindowContext()
     if (!window)
         return std::nullopt;
 
-    QStringList parts;
-    collectWindowText(window, parts, 0, maxDepth);
-    if (parts.isEmpty())
+    WindowText text;
+    collectWindowText(window, text, 0);
+    if (text.isEmpty())
         return std::nullopt;
-
-    // The cap applies to the joined text only; the walk itself is never cut short.
-    return capped(parts.join(QLatin1Char('\n')));
-}
-
-void SelectionMonitor::collectWindowText(
-    const AXElementRef &element, QStringList &parts, int depth, int maxDepth)
-{
-    if (!element || depth >= maxDepth)
-        return;
-
-    const QString role = element->attribute(AXAttribute::role).string().value_or(QString());
-    if (role == AXRole::secureTextField)
-        return;
-
-    if (isValueRole(role)) {
-        const auto value = element->attribute(AXAttribute::value).string();
-        if (value && !value->isEmpty()) {
-            const QString trimmed = unicode::trimmedWhitespaceAndNewlines(*value);
-            if (hasEnoughCharacters(trimmed))
-                parts.append(trimmed);
-        }
-    } else if (isLabelledRole(role)) {
-        // Titles and descriptions go in as the application wrote them, untrimmed.
-        appendIfNotEmpty(element, AXAttribute::title, parts);
-        appendIfNotEmpty(element, AXAttribute::description, parts);
-    }
-
-    const auto children = element->attribute(AXAttribute::children).elements();
-    if (!children)
-        return;
-    for (const AXElementRef &child : *children)
-        collectWindowText(child, parts, depth + 1, maxDepth);
+    return text.text();
 }
 
 } // namespace tovella
