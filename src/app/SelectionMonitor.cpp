@@ -3,6 +3,8 @@
 #include "model/UnicodeText.h"
 #include "platform/desktop/AtspiAccessibility.h"
 
+#include <algorithm>
+
 namespace tovella {
 
 namespace {
@@ -31,55 +33,71 @@ bool hasEnoughCharacters(QStringView text)
         >= SelectionMonitor::minValueCharacters;
 }
 
-// The text cut to maxCharacters clusters. A cluster boundary depends only on
-// the text before it and the character after, so the boundaries inside a
-// prefix are those of the whole text: a window text of many thousand
-// characters is measured only as far as the cut needs.
-QString capped(const QString &text)
+// A text cut to at most some number of clusters: what is kept, how many
+// clusters that is, and whether anything was cut off.
+struct Capped
 {
-    const qsizetype max = SelectionMonitor::maxCharacters;
-    for (qsizetype window = 2 * max; window < text.size(); window *= 2) {
+    QString text;
+    qsizetype clusters = 0;
+    bool cut = false;
+};
+
+// The text cut to max clusters. A cluster boundary depends only on the text
+// before it and the character after, so the boundaries inside a prefix are
+// those of the whole text: a text of many thousand characters is measured
+// only as far as the cut needs.
+Capped capped(const QString &text, qsizetype max)
+{
+    for (qsizetype window = std::max<qsizetype>(2 * max, 64); window < text.size(); window *= 2) {
         const QStringView prefix = QStringView(text).left(window);
         // All but the prefix's last cluster are whole; more than max of them
         // means the text is longer than the cap.
         if (unicode::graphemeCount(prefix, max + 1) > max + 1)
-            return unicode::leftGraphemes(prefix, max);
+            return {unicode::leftGraphemes(prefix, max), max, true};
     }
-    if (unicode::graphemeCount(text, max) > max)
-        return unicode::leftGraphemes(text, max);
-    return text;
+    const qsizetype clusters = unicode::graphemeCount(text, max);
+    if (clusters > max)
+        return {unicode::leftGraphemes(text, max), max, true};
+    return {text, clusters, false};
 }
 
 // The window's text parts in reading order, joined by line feeds and cut to
-// maxCharacters. Once the parts hold more than that many clusters the cut
-// text can no longer change: later parts are read but no longer kept, so a
-// long document is never trimmed, joined or measured past the cap.
+// maxCharacters. A line feed always ends the cluster before it (but a
+// carriage return's, which it joins) and starts a new one after it, so each
+// part is measured on its own. Once the cap is reached, later parts are read
+// but no longer kept, so a long document is never joined or measured past it.
 class WindowText
 {
 public:
     void append(const QString &part)
     {
-        if (m_cut)
+        if (m_full)
             return;
-        m_parts.append(part);
-        m_length += part.size() + 1;
-        if (m_length < m_nextCheck)
-            return;
-        m_nextCheck = 2 * m_length;
-        const QString joined = m_parts.join(QLatin1Char('\n'));
-        QString cut = capped(joined);
-        if (cut.size() < joined.size())
-            m_cut = std::move(cut);
+        if (m_parts > 0) {
+            if (!m_text.endsWith(u'\r')) {
+                if (m_clusters == SelectionMonitor::maxCharacters) {
+                    m_full = true;
+                    return;
+                }
+                ++m_clusters;
+            }
+            m_text += u'\n';
+        }
+        ++m_parts;
+        Capped kept = capped(part, SelectionMonitor::maxCharacters - m_clusters);
+        m_text += kept.text;
+        m_clusters += kept.clusters;
+        m_full = kept.cut;
     }
-    bool complete() const { return m_cut.has_value(); }
-    bool isEmpty() const { return m_parts.isEmpty(); }
-    QString text() const { return m_cut ? *m_cut : capped(m_parts.join(QLatin1Char('\n'))); }
+    bool complete() const { return m_full; }
+    bool isEmpty() const { return m_parts == 0; }
+    const QString &text() const { return m_text; }
 
 private:
-    QStringList m_parts;
-    qsizetype m_length = 0;
-    qsizetype m_nextCheck = 2 * SelectionMonitor::maxCharacters;
-    std::optional<QString> m_cut;
+    QString m_text;
+    qsizetype m_parts = 0;
+    qsizetype m_clusters = 0;
+    bool m_full = false;
 };
 
 // One step of the walk: appends the element's own text, then walks its

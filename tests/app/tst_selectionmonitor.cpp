@@ -61,6 +61,7 @@ private slots:
     void capOfLongTextsCutsWholeCharacters();
     void capOverManyPartsKeepsTheWalk_data();
     void capOverManyPartsKeepsTheWalk();
+    void capCountsALineFeedAfterACarriageReturnOnce();
     void nothingRatherThanEmpty();
 };
 
@@ -260,6 +261,22 @@ void SelectionMonitorTest::capOverManyPartsKeepsTheWalk()
     QCOMPARE(*cut, all.join(QLatin1Char('\n')).left(keptUnits));
     // Every element is still visited and read, the last one as the first.
     QCOMPARE(children.last()->reads(), children.first()->reads());
+}
+
+void SelectionMonitorTest::capCountsALineFeedAfterACarriageReturnOnce()
+{
+    // Labels keep their carriage returns; the feed that joins the next part
+    // makes one character with it. Two labels of 5,000 characters each
+    // ending in one fill the cap exactly, feeds included; a third is cut off.
+    const QString label = QString(4999, QLatin1Char('a')) + QLatin1Char('\r');
+    QList<FakeElementRef> groups;
+    for (const QString &title : {label, label, QStringLiteral("b")}) {
+        groups.append(FakeElement::make(AXRole::group));
+        groups.last()->set(AXAttribute::title, title);
+    }
+    QCOMPARE(capture(FakeElement::make(AXRole::window, groups.mid(0, 2))), label + QLatin1Char('\n') + label);
+    QCOMPARE(capture(FakeElement::make(AXRole::window, groups)),
+        label + QLatin1Char('\n') + label + QLatin1Char('\n'));
 }
 
 void SelectionMonitorTest::nothingRatherThanEmpty()
