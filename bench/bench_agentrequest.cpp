@@ -1,8 +1,9 @@
 // The agent client's own work for one request with a long conversation: a
 // history of 100 messages and about 200 KB, the prompt and the tools put into
 // one compact body, and the answer read back and appended. The network is not
-// part of it. In the same run, a plain reference does a QJsonDocument round
-// trip of the same body (write it, read it back); ratio_to_reference is our
+// part of it. In the same run, a plain reference does the same with
+// QJsonDocument alone: it writes the same body, reads the same answer and
+// appends its message to a copy of the history; ratio_to_reference is our
 // time over its. The target: under 5 ms a request.
 
 #include "agent/AgentAPIClient.h"
@@ -66,29 +67,35 @@ void BM_AgentRequest(benchmark::State &state)
     double ours = 0;
     double reference = 0;
     for (auto _ : state) {
+        // Each side's clock stops before its values are let go.
         QElapsedTimer timer;
-        timer.start();
         {
-            // The reference: write the same body once and read it back.
+            timer.start();
+            QJsonArray messages = history;
             const QJsonObject body {{QStringLiteral("system"), prompt}, {QStringLiteral("tools"), tools},
-                {QStringLiteral("messages"), history}};
+                {QStringLiteral("messages"), messages}};
             const QByteArray bytes = QJsonDocument(body).toJson(QJsonDocument::Compact);
-            benchmark::DoNotOptimize(QJsonDocument::fromJson(bytes).object().size());
+            benchmark::DoNotOptimize(bytes.size());
+            const QJsonObject answer = QJsonDocument::fromJson(kAnswer).object();
+            benchmark::DoNotOptimize(answer.value(QStringLiteral("tool_call")).toObject().size());
+            messages.append(answer.value(QStringLiteral("raw_message")));
+            benchmark::DoNotOptimize(messages.size());
+            reference += double(timer.nsecsElapsed());
         }
-        reference += double(timer.nsecsElapsed());
-
-        timer.restart();
-        QJsonArray messages = history;
-        const QJsonObject body {{QStringLiteral("system"), prompt}, {QStringLiteral("tools"), tools},
-            {QStringLiteral("messages"), messages}};
-        const QByteArray bytes = QJsonDocument(body).toJson(QJsonDocument::Compact);
-        const tovella::AgentAPIResponse response = tovella::AgentAPIClient::parseResponse(kAnswer);
-        messages.append(response.rawMessage);
-        benchmark::DoNotOptimize(messages.size());
-        const double elapsed = double(timer.nsecsElapsed());
-        ours += elapsed;
-        bodyBytes = bytes.size();
-        state.SetIterationTime(elapsed / 1e9);
+        {
+            timer.restart();
+            QJsonArray messages = history;
+            const QJsonObject body {{QStringLiteral("system"), prompt}, {QStringLiteral("tools"), tools},
+                {QStringLiteral("messages"), messages}};
+            const QByteArray bytes = QJsonDocument(body).toJson(QJsonDocument::Compact);
+            const tovella::AgentAPIResponse response = tovella::AgentAPIClient::parseResponse(kAnswer);
+            messages.append(response.rawMessage);
+            benchmark::DoNotOptimize(messages.size());
+            const double elapsed = double(timer.nsecsElapsed());
+            ours += elapsed;
+            bodyBytes = bytes.size();
+            state.SetIterationTime(elapsed / 1e9);
+        }
     }
     state.counters["body_bytes"] = double(bodyBytes);
     state.counters["ratio_to_reference"] = ours / reference;

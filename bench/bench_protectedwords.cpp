@@ -1,8 +1,10 @@
 // The protected-words sheet over lists of 100, 300 and 1,000 words: a search
 // typed into the field one key at a time and erased again, each keystroke
 // ending with the sheet laid out as the user sees it. In the same run the
-// same keystrokes filter a plain list of the words (case-insensitive
-// containment, no view); ratio_to_reference is the sheet's time over that.
+// same keystrokes go to a plain search of the same words: a line edit whose
+// text filters a stock filter model (case-insensitive containment) under a
+// stock list view of the sheet's size, laid out after every key;
+// ratio_to_reference is the sheet's time over that.
 
 #include "model/WhitelistManager.h"
 #include "platform/DefaultsStore.h"
@@ -10,7 +12,11 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListView>
+#include <QSortFilterProxyModel>
+#include <QStringListModel>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -46,6 +52,48 @@ QStringList keystrokes()
     return texts;
 }
 
+// The plain search: the stock widgets and models Qt offers for it.
+class PlainSearch : public QWidget
+{
+public:
+    explicit PlainSearch(const QStringList &words)
+        : m_words(words)
+    {
+        m_filter.setSourceModel(&m_words);
+        m_filter.setFilterCaseSensitivity(Qt::CaseInsensitive);
+        m_list.setModel(&m_filter);
+        // Rows of one height, as the sheet's are.
+        m_list.setUniformItemSizes(true);
+        auto *column = new QVBoxLayout(this);
+        column->addWidget(&m_field);
+        column->addWidget(&m_list, 1);
+        connect(&m_field, &QLineEdit::textChanged, &m_filter, &QSortFilterProxyModel::setFilterFixedString);
+    }
+
+    // One keystroke, ending with the list laid out: the view defers its item
+    // layout to a timer, which is run here rather than left for later.
+    void type(const QString &text)
+    {
+        m_field.setText(text);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        m_list.layOutItems();
+    }
+
+    int shown() const { return m_filter.rowCount(); }
+
+private:
+    class List : public QListView
+    {
+    public:
+        void layOutItems() { executeDelayedItemsLayout(); }
+    };
+
+    QStringListModel m_words;
+    QSortFilterProxyModel m_filter;
+    QLineEdit m_field;
+    List m_list;
+};
+
 void BM_ProtectedWordsSearch(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -55,7 +103,10 @@ void BM_ProtectedWordsSearch(benchmark::State &state)
     WhitelistEditorView view(&manager);
     view.show();
     QApplication::processEvents();
-    const QStringList words = manager.whitelistWords();
+    PlainSearch plain(manager.whitelistWords());
+    plain.resize(view.size());
+    plain.show();
+    QApplication::processEvents();
     const QStringList typed = keystrokes();
 
     double ours = 0;
@@ -69,9 +120,8 @@ void BM_ProtectedWordsSearch(benchmark::State &state)
         }
         const auto mid = Clock::now();
         for (const QString &text : typed) {
-            const QStringList matches = words.filter(text, Qt::CaseInsensitive);
-            shown += matches.size();
-            benchmark::DoNotOptimize(matches);
+            plain.type(text);
+            shown += plain.shown();
         }
         const auto end = Clock::now();
         ours += std::chrono::duration<double>(mid - start).count();

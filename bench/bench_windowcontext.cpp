@@ -2,14 +2,16 @@
 // rows holding labels, fields, buttons, images, links, cells and a password
 // field, the way a large form or mail view looks. Target: under 50 ms a walk,
 // the accessibility calls of a real desktop aside. In the same run, a plain
-// recursive walk of the same tree reads the same attributes and joins the
-// texts; ratio_to_reference is our time over its.
+// recursive walk of the same tree reads the same attributes, joins the texts
+// until they pass the 10,000-character cap and cuts them there;
+// ratio_to_reference is our time over its.
 
 #include "app/SelectionMonitor.h"
 
 #include "FakeAccessibility.h"
 
 #include <QElapsedTimer>
+#include <QTextBoundaryFinder>
 
 #include <benchmark/benchmark.h>
 
@@ -64,19 +66,67 @@ FakeElementRef buildWindow(int sections, int rows)
     return window;
 }
 
-// The reference: every element's role, title, description and value, depth first.
-void plainWalk(const AXElementRef &element, QString &out)
+// The reference, written plainly: every element down to the depth limit has
+// its role and children read, text roles their value (trimmed, two characters
+// or more), groups their title and description; a password field and all
+// below it are skipped. Texts are joined until they pass the cap, then cut to
+// it; the walk itself goes on, reading as before.
+class PlainWalk
 {
-    for (const QString *name :
-        {&AXAttribute::role, &AXAttribute::title, &AXAttribute::description, &AXAttribute::value})
-        if (const auto text = element->attribute(*name).string(); text && !text->isEmpty()) {
-            out += *text;
-            out += u'\n';
+public:
+    QString text() const { return m_characters > SelectionMonitor::maxCharacters ? left(m_text) : m_text; }
+
+    void walk(const AXElementRef &element, int depth = 0)
+    {
+        if (depth >= SelectionMonitor::maxDepth)
+            return;
+        const QString role = element->attribute(AXAttribute::role).string().value_or(QString());
+        if (role == AXRole::secureTextField)
+            return;
+        if (role == AXRole::staticText || role == AXRole::textArea || role == AXRole::textField
+            || role == AXRole::heading || role == AXRole::link || role == AXRole::cell) {
+            if (const auto value = element->attribute(AXAttribute::value).string(); value && full())
+                add(value->trimmed(), SelectionMonitor::minValueCharacters);
+        } else if (role == AXRole::group || role == AXRole::webArea) {
+            for (const QString *name : {&AXAttribute::title, &AXAttribute::description})
+                if (const auto label = element->attribute(*name).string(); label && full())
+                    add(*label, 1);
         }
-    if (const auto children = element->attribute(AXAttribute::children).elements())
-        for (const AXElementRef &child : *children)
-            plainWalk(child, out);
-}
+        if (const auto children = element->attribute(AXAttribute::children).elements())
+            for (const AXElementRef &child : *children)
+                walk(child, depth + 1);
+    }
+
+private:
+    bool full() const { return m_characters <= SelectionMonitor::maxCharacters; }
+
+    void add(const QString &part, qsizetype fewest)
+    {
+        QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, part);
+        qsizetype count = 0;
+        while (clusters.toNextBoundary() > 0)
+            ++count;
+        if (count < fewest)
+            return;
+        if (!m_text.isEmpty()) {
+            m_text += u'\n';
+            ++m_characters;
+        }
+        m_text += part;
+        m_characters += count;
+    }
+
+    static QString left(const QString &text)
+    {
+        QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
+        for (qsizetype i = 0; i < SelectionMonitor::maxCharacters; ++i)
+            clusters.toNextBoundary();
+        return text.left(clusters.position());
+    }
+
+    QString m_text;
+    qsizetype m_characters = 0;
+};
 
 void BM_WindowContext(benchmark::State &state)
 {
@@ -85,14 +135,16 @@ void BM_WindowContext(benchmark::State &state)
     accessibility.focus(window, nullptr);
     SelectionMonitor monitor(accessibility);
     qsizetype length = 0;
+    qsizetype plainLength = 0;
     double ours = 0;
     double reference = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        QString plain;
-        plainWalk(window, plain);
-        benchmark::DoNotOptimize(plain.size());
+        PlainWalk plain;
+        plain.walk(window);
+        plainLength = plain.text().size();
+        benchmark::DoNotOptimize(plainLength);
         reference += double(timer.nsecsElapsed());
         timer.restart();
         const auto context = monitor.captureWindowContext();
@@ -104,6 +156,7 @@ void BM_WindowContext(benchmark::State &state)
     }
     state.counters["elements"] = double(nodes);
     state.counters["characters"] = double(length);
+    state.counters["reference_characters"] = double(plainLength);
     state.counters["ratio_to_reference"] = ours / reference;
 }
 

@@ -4,8 +4,8 @@
 // per emitted token; and the merge of two chunks whose overlaps hold 1,000
 // tokens each. Beside each, in the same run, a plain reference does the same
 // work with the least around it (the same model calls straight on the
-// stand-ins with inputs made once, the same merge over plain arrays);
-// ratio_to_reference is our time over its.
+// stand-ins with inputs and output buffers made once, the same merge over
+// plain arrays); ratio_to_reference is our time over its.
 
 #include "AwaitTask.h"
 
@@ -147,8 +147,8 @@ AsrModels &benchModels()
     return models;
 }
 
-// The stand-ins called directly, with inputs made once: what any recogniser
-// of this audio has to spend on the models themselves.
+// The stand-ins called directly, with inputs and output buffers made once:
+// what any recogniser of this audio has to spend on the models themselves.
 struct ReferenceRecogniser
 {
     BenchEngine preprocessor {QStringLiteral("Preprocessor")};
@@ -158,38 +158,79 @@ struct ReferenceRecogniser
     std::shared_ptr<MultiArray> window = MultiArray::create({1, 240000}, DataType::Float32);
     std::shared_ptr<MultiArray> encoderStep = MultiArray::create({1, 1024, 1}, DataType::Float32);
     std::shared_ptr<MultiArray> decoderStep = MultiArray::create({1, 640, 1}, DataType::Float32);
+    std::shared_ptr<MultiArray> tokenId = MultiArray::create({1, 1, 1}, DataType::Int32);
+    std::shared_ptr<MultiArray> tokenProb = MultiArray::create({1, 1, 1}, DataType::Float32);
     DictionaryFeatureProvider windowInput;
     DictionaryFeatureProvider jointInput;
     DictionaryFeatureProvider decoderInput;
     PredictionOptions options;
+    PredictionOptions jointOptions;
+    PredictionOptions decoderOptions;
+    const TdtConfig tdt = ASRConfig::default_().tdtConfig;
 
     ReferenceRecogniser()
     {
         windowInput.setArray(QStringLiteral("audio_signal"), window);
         jointInput.setArray(QStringLiteral("encoder_step"), encoderStep);
         jointInput.setArray(QStringLiteral("decoder_step"), decoderStep);
+        jointOptions.outputBackings
+            = {{QStringLiteral("token_id"), tokenId}, {QStringLiteral("token_prob"), tokenProb},
+                {QStringLiteral("duration"), MultiArray::create({1, 1, 1}, DataType::Int32)}};
+        decoderOptions.outputBackings
+            = {{QStringLiteral("h_out"), MultiArray::create({2, 1, 640}, DataType::Float32)},
+                {QStringLiteral("c_out"), MultiArray::create({2, 1, 640}, DataType::Float32)}};
     }
 
-    // Frames [first, end) of the window just read; tokens at global frames
-    // after lastFrame are kept, as a merge by time would keep them.
-    void decodeWindow(int first, int end, int frameOffset, int &lastFrame, QList<int> &tokens)
+    // One prediction-network step; its output becomes the joint's decoder step.
+    void predict()
+    {
+        const auto predicted = arrayIn(*decoder.predict(decoderInput, decoderOptions), "decoder");
+        std::memcpy(decoderStep->dataPointer(), predicted->dataPointer(), 640 * sizeof(float));
+    }
+
+    // The joint's answer for one encoder frame.
+    int jointAt(float frame)
+    {
+        static_cast<float *>(encoderStep->dataPointer())[0] = frame;
+        joint.predict(jointInput, jointOptions);
+        return static_cast<const qint32 *>(tokenId->dataPointer())[0];
+    }
+    float confidence() const { return static_cast<const float *>(tokenProb->dataPointer())[0]; }
+
+    // Frames [first, end) of the window just read, from a fresh state and its
+    // opening prediction step; tokens at global frames after lastFrame are
+    // kept, as a merge by time would keep them. The last
+    // window ends as the recogniser's does: a few more joint calls on its
+    // closing frames, up to a run of blanks.
+    void decodeWindow(int first, int end, int frameOffset, bool last, int &lastFrame, QList<int> &tokens)
     {
         const auto encoded
             = arrayIn(*encoder.predict(*preprocessor.predict(windowInput, options), options), "encoder");
         const auto *frames = static_cast<const float *>(encoded->dataPointer());
-        auto *step = static_cast<float *>(encoderStep->dataPointer());
+        predict();
         for (int t = first; t < end; ++t) {
-            step[0] = frames[t];
-            const auto answer = joint.predict(jointInput, options);
-            const int token = int(arrayIn(*answer, "token_id")->value(0));
+            const int token = jointAt(frames[t]);
             if (token == blank)
                 continue;
-            const auto predicted = arrayIn(*decoder.predict(decoderInput, options), "decoder");
-            std::memcpy(decoderStep->dataPointer(), predicted->dataPointer(), 640 * sizeof(float));
+            predict();
             if (t + frameOffset > lastFrame) {
                 tokens.append(token);
                 lastFrame = t + frameOffset;
             }
+        }
+        if (!last)
+            return;
+        const int closing[3] = {end, end - 1, std::max(end - 2, 0)};
+        int blanks = 0;
+        for (int i = 0; i < tdt.maxSymbolsPerStep && blanks < tdt.consecutiveBlankLimit; ++i) {
+            const int token = jointAt(frames[std::min(closing[i % 3], 187)]);
+            if (token == blank) {
+                ++blanks;
+                continue;
+            }
+            predict();
+            tokens.append(token);
+            blanks = 0;
         }
     }
 
@@ -206,11 +247,12 @@ struct ReferenceRecogniser
             const qint64 context = start == 0 ? 0 : 1280;
             const qint64 readStart = start - context;
             const qint64 count = std::min<qint64>(238080 + context, total - readStart);
+            const bool last = start + 238080 >= total;
             std::memcpy(buffer, audio.data() + readStart, size_t(count) * sizeof(float));
             std::memset(buffer + count, 0, size_t(240000 - count) * sizeof(float));
-            decodeWindow(
-                int(context / 1280), int((count + 1279) / 1280), int(readStart / 1280), lastFrame, tokens);
-            if (start + 238080 >= total)
+            decodeWindow(int(context / 1280), int((count + 1279) / 1280), int(readStart / 1280), last,
+                lastFrame, tokens);
+            if (last)
                 break;
         }
         QString text;
@@ -259,6 +301,13 @@ void BM_HourOfAudio(benchmark::State &state)
 }
 BENCHMARK(BM_HourOfAudio)->Arg(3600)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(5);
 
+struct Emitted
+{
+    int token;
+    int frame;
+    float confidence;
+};
+
 void BM_DecodingLoopPerToken(benchmark::State &state)
 {
     // A window in which the joint answers a token on every frame: 150 tokens
@@ -280,16 +329,22 @@ void BM_DecodingLoopPerToken(benchmark::State &state)
             = decoder.decode(encoded, 188, 188, *models.decoder, *models.joint, decoderState, 0, false, 0);
         ours += double(timer.nsecsElapsed());
         tokens += hypothesis.ySequence.size();
-        // The same 150 joint evaluations and prediction-network steps, called directly.
+        // The same calls straight on the stand-ins: the opening prediction
+        // step, then a joint call per frame and, for each token kept with its
+        // frame and confidence, a prediction step, until one token past the
+        // per-call cap.
         state.PauseTiming();
+        QList<Emitted> emitted;
         timer.restart();
-        auto *step = static_cast<float *>(reference.encoderStep->dataPointer());
-        for (qsizetype k = 0; k < hypothesis.ySequence.size(); ++k) {
-            step[0] = frames[k];
-            benchmark::DoNotOptimize(reference.joint.predict(reference.jointInput, reference.options));
-            const auto predicted
-                = arrayIn(*reference.decoder.predict(reference.decoderInput, reference.options), "decoder");
-            std::memcpy(reference.decoderStep->dataPointer(), predicted->dataPointer(), 640 * sizeof(float));
+        reference.predict();
+        for (int t = 0; t < 188; ++t) {
+            const int token = reference.jointAt(frames[t]);
+            if (token == blank)
+                continue;
+            if (emitted.size() == reference.tdt.maxTokensPerChunk)
+                break;
+            emitted.append({token, t, reference.confidence()});
+            reference.predict();
         }
         theirs += double(timer.nsecsElapsed());
         state.ResumeTiming();

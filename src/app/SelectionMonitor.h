@@ -30,11 +30,6 @@ public:
     // text (never an empty string).
     std::optional<QString> captureWindowContext();
 
-    // One step of the walk: appends the element's own text, then walks its
-    // children in order, one level deeper. Password fields and everything
-    // below them are never read.
-    static void collectWindowText(const AXElementRef &element, QStringList &parts, int depth, int maxDepth);
-
     static SelectionMonitor &shared();
 
 private:

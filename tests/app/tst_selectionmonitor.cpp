@@ -59,6 +59,9 @@ private slots:
     void capAtTenThousandCharacters();
     void capOfLongTextsCutsWholeCharacters_data();
     void capOfLongTextsCutsWholeCharacters();
+    void capOverManyPartsKeepsTheWalk_data();
+    void capOverManyPartsKeepsTheWalk();
+    void capCountsALineFeedAfterACarriageReturnOnce();
     void nothingRatherThanEmpty();
 };
 
@@ -223,6 +226,57 @@ void SelectionMonitorTest::capOfLongTextsCutsWholeCharacters()
     QVERIFY(cut);
     QCOMPARE(cut->size(), keptUnits);
     QCOMPARE(*cut, value.left(keptUnits));
+}
+
+void SelectionMonitorTest::capOverManyPartsKeepsTheWalk_data()
+{
+    // Windows of many parts, far past the cap in code units; the length in
+    // code units of their first 10,000 characters (a line feed between two
+    // parts is one).
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<int>("parts");
+    QTest::addColumn<int>("keptUnits");
+    const QString accented = QStringLiteral("e\u0301\u0302");
+    QTest::newRow("letters") << QString(1000, QLatin1Char('a')) << 40 << 10000;
+    // Three units a character: twice the cap in units is still short of it
+    // in characters. Six parts and their feeds are 9,006 characters.
+    QTest::newRow("letters with two marks") << accented.repeated(1500) << 12 << 6 * 4501 + 994 * 3;
+    QTest::newRow("long parts with marks") << accented.repeated(4000) << 8 << 2 * 12001 + 1998 * 3;
+}
+
+void SelectionMonitorTest::capOverManyPartsKeepsTheWalk()
+{
+    QFETCH(QString, part);
+    QFETCH(int, parts);
+    QFETCH(int, keptUnits);
+    QList<FakeElementRef> children;
+    for (int i = 0; i < parts; ++i)
+        children.append(staticText(part));
+    const auto cut = capture(FakeElement::make(AXRole::window, children));
+    QVERIFY(cut);
+    QCOMPARE(cut->size(), keptUnits);
+    QStringList all;
+    for (int i = 0; i < parts; ++i)
+        all.append(part);
+    QCOMPARE(*cut, all.join(QLatin1Char('\n')).left(keptUnits));
+    // Every element is still visited and read, the last one as the first.
+    QCOMPARE(children.last()->reads(), children.first()->reads());
+}
+
+void SelectionMonitorTest::capCountsALineFeedAfterACarriageReturnOnce()
+{
+    // Labels keep their carriage returns; the feed that joins the next part
+    // makes one character with it. Two labels of 5,000 characters each
+    // ending in one fill the cap exactly, feeds included; a third is cut off.
+    const QString label = QString(4999, QLatin1Char('a')) + QLatin1Char('\r');
+    QList<FakeElementRef> groups;
+    for (const QString &title : {label, label, QStringLiteral("b")}) {
+        groups.append(FakeElement::make(AXRole::group));
+        groups.last()->set(AXAttribute::title, title);
+    }
+    QCOMPARE(capture(FakeElement::make(AXRole::window, groups.mid(0, 2))), label + QLatin1Char('\n') + label);
+    QCOMPARE(capture(FakeElement::make(AXRole::window, groups)),
+        label + QLatin1Char('\n') + label + QLatin1Char('\n'));
 }
 
 void SelectionMonitorTest::nothingRatherThanEmpty()

@@ -141,6 +141,12 @@ void TestMlRuntime::outputBackingsReceiveTheOutputs()
     QCOMPARE(memory[16], 6.0f);
     QCOMPARE(memory[18], 10.0f);
 
+    // The same backings again, as a decoding loop passes them: written again.
+    x->setValue(5, 7);
+    model->prediction(inputs, options);
+    QCOMPARE(memory[18], 14.0f);
+
+    // A backing swapped in the same table is checked as the first was.
     auto wrongShape = MultiArray::create({1, 4}, DataType::Float32);
     options.outputBackings.insert(QStringLiteral("y"), wrongShape);
     QVERIFY_THROWS_EXCEPTION(ModelError, model->prediction(inputs, options));

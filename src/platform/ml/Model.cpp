@@ -128,36 +128,42 @@ std::shared_ptr<FeatureProvider> Model::prediction(
     if (options.outputBackings.isEmpty())
         return outputs;
 
-    // One pass over the caller's backings, which are shared rather than copied.
-    bool writtenInPlace = true;
-    bool someNull = false;
-    for (auto it = options.outputBackings.cbegin(); it != options.outputBackings.cend(); ++it) {
-        const std::shared_ptr<MultiArray> &backing = it.value();
-        if (!backing) {
-            someNull = true;
-            continue;
+    // A decoding loop passes the same backings on every call: their flat list
+    // is kept while the caller's table is the one it was made from. Holding a
+    // copy of that table makes any change to the caller's detach it, so a
+    // changed table never matches.
+    if (!options.outputBackings.isSharedWith(m_backings.source)) {
+        m_backings.source = options.outputBackings;
+        m_backings.named.clear();
+        m_backings.nonNull.clear();
+        for (auto it = options.outputBackings.cbegin(); it != options.outputBackings.cend(); ++it) {
+            if (!it.value())
+                continue;
+            m_backings.named.append({it.key(), it.value()});
+            m_backings.nonNull.insert(it.key(), it.value());
         }
-        const auto value = outputs->featureValue(it.key());
+    }
+
+    bool writtenInPlace = true;
+    for (const auto &[name, backing] : std::as_const(m_backings.named)) {
+        const auto value = outputs->featureValue(name);
         const auto produced = value ? value->multiArrayValue() : nullptr;
         if (!produced)
             throw ModelError(ModelError::Code::predictionFailed,
-                QStringLiteral("The model has no array output named %1").arg(it.key()));
+                QStringLiteral("The model has no array output named %1").arg(name));
         if (produced == backing)
             continue;
         if (produced->count() != backing->count())
             throw ModelError(ModelError::Code::predictionFailed,
                 QStringLiteral("Output %1 has shape %2, its backing array %3")
-                    .arg(it.key(), produced->shapeDescription(), backing->shapeDescription()));
+                    .arg(name, produced->shapeDescription(), backing->shapeDescription()));
         backing->copyFrom(*produced);
         writtenInPlace = false;
     }
     // An engine that wrote into every backing already hands them out under their names.
     if (writtenInPlace)
         return outputs;
-    QHash<QString, std::shared_ptr<MultiArray>> backings = options.outputBackings;
-    if (someNull)
-        backings.removeIf([](const auto &entry) { return !entry.value(); });
-    return std::make_shared<BackedOutputs>(std::move(outputs), std::move(backings));
+    return std::make_shared<BackedOutputs>(std::move(outputs), m_backings.nonNull);
 }
 
 QCoro::Task<std::shared_ptr<FeatureProvider>> Model::predictionAsync(

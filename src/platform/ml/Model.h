@@ -88,6 +88,13 @@ private:
     ModelConfiguration m_configuration;
     std::unique_ptr<ModelEngine> m_engine;
     std::mutex m_mutex;
+    // The last prediction's output backings, without the null ones.
+    struct Backings
+    {
+        QHash<QString, std::shared_ptr<MultiArray>> source;
+        QList<std::pair<QString, std::shared_ptr<MultiArray>>> named;
+        QHash<QString, std::shared_ptr<MultiArray>> nonNull;
+    } m_backings;
 };
 
 } // namespace tovella::ml
