@@ -5,6 +5,7 @@
 #include "InitialPromptView.h"
 #include "InteractiveDiffTextView.h"
 #include "ui/BusyIndicator.h"
+#include "ui/GlassStyle.h"
 #include "ui/PanelStyle.h"
 
 #include <QHBoxLayout>
@@ -249,7 +250,7 @@ void ResultView::updateCopyButton()
     if (!m_copy)
         return;
     const QColor foreground = m_copied ? QColor(Qt::white) : PanelStyle::primaryText();
-    const QColor background = m_copied ? QColor(52, 199, 89) : PanelStyle::controlBackground();
+    const QColor background = m_copied ? GlassStyle::green() : PanelStyle::controlBackground();
     m_copy->setText(m_copied ? tr("Copied!") : tr("Copy"));
     m_copy->setIcon(PanelStyle::symbolIcon(
         m_copied ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"), 10, foreground));
