@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include <X11/Xlib.h>
@@ -38,17 +39,19 @@ inline bool movePointerTo(QPoint to, int stepPx = 6)
     return true;
 }
 
-// A click where the pointer is, held down as a person does. The events are
-// sent from another thread, so the application goes on handling its own
-// while the button is down.
-inline bool clickHere()
+// A click held down as a person does: where the pointer is, or at a point the
+// pointer jumps to first. The events are sent from another thread, so the
+// application goes on handling its own while the button is down.
+inline bool clickAt(std::optional<QPoint> point)
 {
     std::atomic<bool> done = false;
     bool sent = false;
     std::thread clicker([&] {
         if (Display *display = XOpenDisplay(nullptr)) {
+            if (point)
+                XTestFakeMotionEvent(display, -1, point->x(), point->y(), CurrentTime);
             XTestFakeButtonEvent(display, 1, True, 20);
-            XTestFakeButtonEvent(display, 1, False, 90);
+            XTestFakeButtonEvent(display, 1, False, 100);
             XSync(display, False);
             XCloseDisplay(display);
             sent = true;
@@ -58,6 +61,11 @@ inline bool clickHere()
     const bool finished = QTest::qWaitFor([&] { return done.load(); }, 5000);
     clicker.join();
     return finished && sent;
+}
+
+inline bool clickHere()
+{
+    return clickAt(std::nullopt);
 }
 
 } // namespace tovella::test

@@ -26,33 +26,13 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+// Last: it brings Xlib's macros.
+#include "X11Pointer.h"
+
 using namespace tovella;
 using namespace tovella::test;
 
 namespace {
-
-// A real click at a point of the screen, held down as a person does. The
-// events are sent from another thread, so the application goes on handling
-// its own while the button is down.
-bool clickAt(QPoint point)
-{
-    std::atomic<bool> done = false;
-    bool sent = false;
-    std::thread clicker([&] {
-        if (Display *display = XOpenDisplay(nullptr)) {
-            XTestFakeMotionEvent(display, -1, point.x(), point.y(), CurrentTime);
-            XTestFakeButtonEvent(display, 1, True, 20);
-            XTestFakeButtonEvent(display, 1, False, 120);
-            XSync(display, False);
-            XCloseDisplay(display);
-            sent = true;
-        }
-        done = true;
-    });
-    const bool finished = QTest::qWaitFor([&] { return done.load(); }, 5000);
-    clicker.join();
-    return finished && sent;
-}
 
 // Opens the model menu with a click and chooses, with another click, a model
 // whose row lies outside the window; gives that model's id.
