@@ -1511,10 +1511,6 @@
 <context>
     <name>tovella::WhitelistEditorView</name>
     <message>
-        <source>Remove %1</source>
-        <translation>%1 entfernen</translation>
-    </message>
-    <message>
         <source>No words in list</source>
         <translation>Keine Wörter in der Liste</translation>
     </message>
@@ -1560,6 +1556,13 @@
     <message>
         <source>Reset to Defaults</source>
         <translation>Auf Standard zurücksetzen</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::WordRow</name>
+    <message>
+        <source>Remove %1</source>
+        <translation>%1 entfernen</translation>
     </message>
 </context>
 </TS>

@@ -1484,10 +1484,6 @@
 <context>
     <name>tovella::WhitelistEditorView</name>
     <message>
-        <source>Remove %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>No words in list</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1532,6 +1528,13 @@
     </message>
     <message>
         <source>Reset to Defaults</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tovella::WordRow</name>
+    <message>
+        <source>Remove %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

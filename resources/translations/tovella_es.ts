@@ -1511,10 +1511,6 @@
 <context>
     <name>tovella::WhitelistEditorView</name>
     <message>
-        <source>Remove %1</source>
-        <translation>Quitar %1</translation>
-    </message>
-    <message>
         <source>No words in list</source>
         <translation>No hay palabras en la lista</translation>
     </message>
@@ -1560,6 +1556,13 @@
     <message>
         <source>Reset to Defaults</source>
         <translation>Restablecer valores predeterminados</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::WordRow</name>
+    <message>
+        <source>Remove %1</source>
+        <translation>Quitar %1</translation>
     </message>
 </context>
 </TS>

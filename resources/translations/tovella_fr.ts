@@ -1511,10 +1511,6 @@
 <context>
     <name>tovella::WhitelistEditorView</name>
     <message>
-        <source>Remove %1</source>
-        <translation>Supprimer %1</translation>
-    </message>
-    <message>
         <source>No words in list</source>
         <translation>Aucun mot dans la liste</translation>
     </message>
@@ -1560,6 +1556,13 @@
     <message>
         <source>Reset to Defaults</source>
         <translation>Rétablir les valeurs par défaut</translation>
+    </message>
+</context>
+<context>
+    <name>tovella::WordRow</name>
+    <message>
+        <source>Remove %1</source>
+        <translation>Supprimer %1</translation>
     </message>
 </context>
 </TS>
