@@ -4,8 +4,9 @@
 // per emitted token; and the merge of two chunks whose overlaps hold 1,000
 // tokens each. Beside each, in the same run, a plain reference does the same
 // work with the least around it (the same model calls straight on the
-// stand-ins with inputs and output buffers made once, the same merge over
-// plain arrays); ratio_to_reference is our time over its.
+// stand-ins with inputs and output buffers made once, the same result of text,
+// per-token timings and confidence, the same merge over plain arrays);
+// ratio_to_reference is our time over its.
 
 #include "AwaitTask.h"
 
@@ -18,10 +19,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -197,12 +201,20 @@ struct ReferenceRecogniser
     }
     float confidence() const { return static_cast<const float *>(tokenProb->dataPointer())[0]; }
 
+    struct Kept
+    {
+        int token;
+        int frame;
+        float confidence;
+    };
+
     // Frames [first, end) of the window just read, from a fresh state and its
     // opening prediction step; tokens at global frames after lastFrame are
-    // kept, as a merge by time would keep them. The last
-    // window ends as the recogniser's does: a few more joint calls on its
-    // closing frames, up to a run of blanks.
-    void decodeWindow(int first, int end, int frameOffset, bool last, int &lastFrame, QList<int> &tokens)
+    // kept with their frames and confidences, as a merge by time would keep
+    // them. The last window ends as the recogniser's does: a few more joint
+    // calls on its closing frames, up to a run of blanks.
+    void decodeWindow(
+        int first, int end, int frameOffset, bool last, int &lastFrame, std::vector<Kept> &tokens)
     {
         const auto encoded
             = arrayIn(*encoder.predict(*preprocessor.predict(windowInput, options), options), "encoder");
@@ -214,7 +226,7 @@ struct ReferenceRecogniser
                 continue;
             predict();
             if (t + frameOffset > lastFrame) {
-                tokens.append(token);
+                tokens.push_back({token, t + frameOffset, confidence()});
                 lastFrame = t + frameOffset;
             }
         }
@@ -223,24 +235,34 @@ struct ReferenceRecogniser
         const int closing[3] = {end, end - 1, std::max(end - 2, 0)};
         int blanks = 0;
         for (int i = 0; i < tdt.maxSymbolsPerStep && blanks < tdt.consecutiveBlankLimit; ++i) {
-            const int token = jointAt(frames[std::min(closing[i % 3], 187)]);
+            const int frame = std::min(closing[i % 3], 187);
+            const int token = jointAt(frames[frame]);
             if (token == blank) {
                 ++blanks;
                 continue;
             }
             predict();
-            tokens.append(token);
+            tokens.push_back({token, frame + frameOffset, confidence()});
             blanks = 0;
         }
     }
 
+    struct Result
+    {
+        QString text;
+        std::vector<TokenTiming> timings;
+        float confidence = 0;
+    };
+
     // The same chunk walk as the recogniser: 186-frame windows every 161
     // frames, one frame of left context after the first. It takes the
     // recording as the recogniser does, by value, and lets it go at the end.
-    QString transcribe(std::vector<float> audio, const QHash<qint64, QString> &vocabulary)
+    // It answers what the recogniser answers: the text, each token's piece,
+    // times and confidence, and the mean confidence.
+    Result transcribe(std::vector<float> audio, const QHash<qint64, QString> &vocabulary)
     {
         const qint64 total = qint64(audio.size());
-        QList<int> tokens;
+        std::vector<Kept> tokens;
         int lastFrame = -1;
         auto *buffer = static_cast<float *>(window->dataPointer());
         for (qint64 start = 0; start < total; start += 206080) {
@@ -255,10 +277,22 @@ struct ReferenceRecogniser
             if (last)
                 break;
         }
-        QString text;
-        for (int token : tokens)
-            text += vocabulary.value(token);
-        return text.replace(QChar(0x2581), QLatin1Char(' ')).trimmed();
+        Result result;
+        result.timings.reserve(tokens.size());
+        float sum = 0;
+        for (size_t i = 0; i < tokens.size(); ++i) {
+            const QString piece = vocabulary.value(tokens[i].token);
+            result.text += piece;
+            const double start = tokens[i].frame * 0.08;
+            const double end
+                = i + 1 < tokens.size() ? std::max(start + 0.08, tokens[i + 1].frame * 0.08) : start + 0.08;
+            result.timings.push_back({QString(piece).replace(QChar(0x2581), QLatin1Char(' ')),
+                tokens[i].token, start, end, tokens[i].confidence});
+            sum += tokens[i].confidence;
+        }
+        result.text = result.text.replace(QChar(0x2581), QLatin1Char(' ')).trimmed();
+        result.confidence = tokens.empty() ? 0.1f : std::clamp(sum / float(tokens.size()), 0.1f, 1.0f);
+        return result;
     }
 };
 
@@ -276,14 +310,22 @@ void BM_HourOfAudio(benchmark::State &state)
     double ours = 0;
     double theirs = 0;
     for (auto _ : state) {
-        // Each side gets its own copy of the recording, made before its clock starts.
+        // Each side gets its own copy of the recording, made before its clock
+        // starts. The reference, like the recogniser, leaves the caller's
+        // thread free: it walks the recording on the shared pool and hands
+        // the result back once.
         std::vector<float> referenceSamples = audio;
+        ReferenceRecogniser::Result referenceResult;
+        QSemaphore walked;
         QElapsedTimer timer;
         timer.start();
-        const QString referenceText
-            = reference.transcribe(std::move(referenceSamples), benchModels().vocabulary);
-        referenceWords = referenceText.count(QLatin1Char(' ')) + 1;
+        QThreadPool::globalInstance()->start([&] {
+            referenceResult = reference.transcribe(std::move(referenceSamples), benchModels().vocabulary);
+            walked.release();
+        });
+        walked.acquire();
         theirs += double(timer.nsecsElapsed());
+        referenceWords = qsizetype(referenceResult.timings.size());
         std::vector<float> samples = audio;
         timer.restart();
         const ASRResult result
