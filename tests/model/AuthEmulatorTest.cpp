@@ -18,10 +18,14 @@
 
 #include "AwaitTask.h"
 #include "PrivateSessionBus.h"
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
@@ -43,6 +47,14 @@ QString project()
 {
     const QString p = qEnvironmentVariable("TOVELLA_TEST_FIREBASE_PROJECT");
     return p.isEmpty() ? QStringLiteral("demo-tovella") : p;
+}
+
+// The program that shows the keyring's prompts, which the keyring daemon
+// reaches on the session bus; empty when it is not installed.
+QString promptProgram()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("gcr-prompter"),
+        {QStringLiteral("/usr/libexec"), QStringLiteral("/usr/lib/gcr"), QStringLiteral("/usr/libexec/gcr")});
 }
 
 QString uniqueEmail(const char *tag)
@@ -452,6 +464,85 @@ private Q_SLOTS:
         QVERIFY(!auth.currentUser());
         QVERIFY(!client->currentUser());
         QVERIFY(!api.idToken());
+    }
+
+    void signOutWhileTheKeyringPrompts()
+    {
+        if (PrivateSessionBus::onPrivateSessionBus())
+            QSKIP("runs on the test session");
+        if (QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon")).isEmpty()
+            || promptProgram().isEmpty())
+            QSKIP("no keyring daemon or prompter on this machine");
+        PrivateSessionBus bus;
+        QVERIFY(!bus.address().isEmpty());
+        QVERIFY(bus.runTestFunction("signOutWhileTheFirstWriteWaitsOnItsPrompt"));
+    }
+
+    // On the session that signOutWhileTheKeyringPrompts gives it: a keyring
+    // daemon with no keyring yet, whose first write shows the prompt to choose
+    // the new keyring's password, on the test session's display. Nobody
+    // answers it; sign-out ends all the same, and once the prompt goes away
+    // (its window closed) nothing of the session is left.
+    void signOutWhileTheFirstWriteWaitsOnItsPrompt()
+    {
+        if (!PrivateSessionBus::onPrivateSessionBus())
+            QSKIP("runs on a session of its own, from signOutWhileTheKeyringPrompts");
+        const auto owned = [](const char *name) {
+            return QDBusConnection::sessionBus().interface()->isServiceRegistered(QString::fromLatin1(name));
+        };
+        QProcess prompter;
+        prompter.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        prompter.start(promptProgram(), {});
+        QTRY_VERIFY_WITH_TIMEOUT(owned("org.gnome.keyring.SystemPrompter"), 10'000);
+        QTemporaryDir data;
+        QProcess daemon;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+        daemon.setProcessEnvironment(env);
+        daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        daemon.start(QStringLiteral("gnome-keyring-daemon"),
+            {QStringLiteral("--foreground"), QStringLiteral("--components=secrets")});
+        QTRY_VERIFY_WITH_TIMEOUT(owned("org.freedesktop.secrets"), 10'000);
+
+        KeychainSecretStore keyring(
+            QStringLiteral("tovella-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+        QTemporaryDir dir;
+        DefaultsStore defaults(dir.filePath(QStringLiteral("defaults.json")));
+        TestBackendServer backend;
+        backend.script(
+            "GET", "/api/verification-status", {ScriptedResponse::json(200, R"({"emailVerified":true})")});
+        APIService api(backend.url(QStringLiteral("/api")));
+        auto client = makeClient(&keyring);
+        QVERIFY(client->isRestored());
+        QVERIFY(!client->currentUser());
+        OAuthGoogleSignIn google(QString(), Clock::system());
+        AuthService auth(client.get(), &google, &api, &defaults);
+        QSignalSpy settled(client.get(), &FirebaseAuthClient::persistenceSettled);
+
+        awaitTask(auth.signUpWithEmail(
+            uniqueEmail("prompting"), QStringLiteral("long password"), QStringLiteral("Prompted")));
+        QTRY_VERIFY(auth.isAuthenticated());
+        // The write waits on the prompt.
+        QVERIFY(!settled.wait(3'000));
+
+        awaitTask(auth.signOut(), 10'000);
+        QCOMPARE(auth.errorMessage(), std::nullopt);
+        QVERIFY(!auth.isAuthenticated());
+        QVERIFY(!client->currentUser());
+        QVERIFY(!api.idToken());
+
+        // The prompt's window goes away unanswered: the write ends and
+        // nothing is kept for the next launch.
+        prompter.kill();
+        prompter.waitForFinished(5'000);
+        QVERIFY(settled.count() > 0 || settled.wait(30'000));
+        auto next = makeClient(&keyring);
+        QVERIFY(next->isRestored());
+        QVERIFY(!next->currentUser());
+        QCOMPARE(awaitTask(keyring.read(client->storageKey())), std::nullopt);
+
+        daemon.terminate();
+        daemon.waitForFinished(10'000);
     }
 };
 
