@@ -3,7 +3,7 @@
 // strings, password reset, token refresh, a disabled user, Google sign-in with
 // an unsigned ID token, the sign-in state service end to end, the
 // signed-in user kept in the real keyring, and sign-out on a desktop whose
-// keyring is missing or never answers.
+// keyring is missing, never answers, or holds the first write on its prompt.
 #include "model/AuthService.h"
 #include "platform/Clock.h"
 #include "platform/DefaultsStore.h"
@@ -31,6 +31,7 @@
 #include <QtTest>
 
 #include <qcoro/qcoronetworkreply.h>
+#include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotask.h>
 
 using namespace tovella;
@@ -132,6 +133,33 @@ int codeOf(const std::exception_ptr &failure)
 }
 
 } // namespace
+
+// The keyring of the test session, with each write held back until it is let
+// go, as a keyring holds it while its own prompt waits for the user.
+class HeldWriteStore final : public SecretStore
+{
+public:
+    explicit HeldWriteStore(SecretStore *keyring)
+        : m_keyring(keyring)
+    {
+        m_letGo.setSingleShot(true);
+    }
+    QCoro::Task<std::optional<QByteArray>> read(QString key) override { return m_keyring->read(key); }
+    QCoro::Task<> write(QString key, QByteArray value) override
+    {
+        ++held;
+        co_await qCoro(&m_letGo, &QTimer::timeout);
+        co_await m_keyring->write(key, value);
+    }
+    QCoro::Task<> remove(QString key) override { return m_keyring->remove(key); }
+    void letGo() { m_letGo.start(0); }
+
+    int held = 0;
+
+private:
+    SecretStore *m_keyring;
+    QTimer m_letGo;
+};
 
 class AuthEmulatorTest : public QObject
 {
@@ -464,6 +492,27 @@ private Q_SLOTS:
         QVERIFY(!auth.currentUser());
         QVERIFY(!client->currentUser());
         QVERIFY(!api.idToken());
+    }
+
+    // The write that the keyring holds goes through after the user signed
+    // out: the entry it made is removed, and the next launch is signed out.
+    void signOutBeforeTheKeyringTakesTheWrite()
+    {
+        KeychainSecretStore keyring(
+            QStringLiteral("tovella-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+        HeldWriteStore held(&keyring);
+        auto client = makeClient(&held);
+        QSignalSpy settled(client.get(), &FirebaseAuthClient::persistenceSettled);
+        QVERIFY(awaitTask(client->createUser(uniqueEmail("heldwrite"), QStringLiteral("long password"))));
+        QTRY_COMPARE(held.held, 1);
+
+        awaitTask(client->signOut(), 10'000);
+        QVERIFY(!client->currentUser());
+        held.letGo();
+        QVERIFY(settled.wait(10'000));
+        QCOMPARE(held.held, 1);
+        QCOMPARE(awaitTask(keyring.read(client->storageKey())), std::nullopt);
+        QVERIFY(!makeClient(&keyring)->currentUser());
     }
 
     void signOutWhileTheKeyringPrompts()
