@@ -339,11 +339,11 @@ QCoro::Task<> FirebaseAuthClient::signOut()
 {
     QPointer<FirebaseAuthClient> self(this);
     if (m_persisting && isRestored() && !m_keyringMayHoldSession) {
-        // The keyring was read and holds nothing of ours, and the write still running
-        // may wait on the keyring's own prompt for as long as the user leaves
-        // it open; the keyring takes one call at a time, so a removal now
-        // would wait behind it. Signed out at once: the persistence that
-        // follows the write removes whatever it stored.
+        // The keyring was read and holds nothing of ours, and the write still
+        // running may wait on the keyring's own prompt for as long as the
+        // user leaves it open; the keyring takes one call at a time, so a
+        // removal now would wait behind it. Signed out at once: the
+        // persistence that follows the write removes whatever it stored.
         setCurrent(nullptr);
         co_return;
     }

@@ -134,6 +134,25 @@ int codeOf(const std::exception_ptr &failure)
 
 } // namespace
 
+// The sign-in state service over a client, with a backend whose e-mail
+// verification check passes.
+struct SignInService
+{
+    explicit SignInService(AuthClient *client)
+        : auth(client, &google, &api, &defaults)
+    {
+        backend.script(
+            "GET", "/api/verification-status", {ScriptedResponse::json(200, R"({"emailVerified":true})")});
+    }
+
+    QTemporaryDir dir;
+    DefaultsStore defaults {dir.filePath(QStringLiteral("defaults.json"))};
+    TestBackendServer backend;
+    APIService api {backend.url(QStringLiteral("/api"))};
+    OAuthGoogleSignIn google {QString(), Clock::system()};
+    AuthService auth;
+};
+
 // The keyring of the test session, with each write held back until it is let
 // go, as a keyring holds it while its own prompt waits for the user.
 class HeldWriteStore final : public SecretStore
@@ -469,16 +488,11 @@ private Q_SLOTS:
             QSKIP("runs on a session of its own, from signOutWithoutAWorkingKeyring");
         KeychainSecretStore keyring(
             QStringLiteral("tovella-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces), 1'000);
-        QTemporaryDir dir;
-        DefaultsStore defaults(dir.filePath(QStringLiteral("defaults.json")));
-        TestBackendServer backend;
-        backend.script(
-            "GET", "/api/verification-status", {ScriptedResponse::json(200, R"({"emailVerified":true})")});
-        APIService api(backend.url(QStringLiteral("/api")));
         auto client = makeClient(&keyring);
         QVERIFY(client->isRestored());
-        OAuthGoogleSignIn google(QString(), Clock::system());
-        AuthService auth(client.get(), &google, &api, &defaults);
+        SignInService service(client.get());
+        AuthService &auth = service.auth;
+        APIService &api = service.api;
 
         awaitTask(auth.signUpWithEmail(
             uniqueEmail("nokeyring"), QStringLiteral("long password"), QStringLiteral("No Keyring")));
@@ -555,17 +569,12 @@ private Q_SLOTS:
 
         KeychainSecretStore keyring(
             QStringLiteral("tovella-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
-        QTemporaryDir dir;
-        DefaultsStore defaults(dir.filePath(QStringLiteral("defaults.json")));
-        TestBackendServer backend;
-        backend.script(
-            "GET", "/api/verification-status", {ScriptedResponse::json(200, R"({"emailVerified":true})")});
-        APIService api(backend.url(QStringLiteral("/api")));
         auto client = makeClient(&keyring);
         QVERIFY(client->isRestored());
         QVERIFY(!client->currentUser());
-        OAuthGoogleSignIn google(QString(), Clock::system());
-        AuthService auth(client.get(), &google, &api, &defaults);
+        SignInService service(client.get());
+        AuthService &auth = service.auth;
+        APIService &api = service.api;
         QSignalSpy settled(client.get(), &FirebaseAuthClient::persistenceSettled);
 
         awaitTask(auth.signUpWithEmail(
