@@ -153,6 +153,14 @@ struct SignInService
     AuthService auth;
 };
 
+// Opened once, by the test.
+class Gate : public QObject
+{
+    Q_OBJECT
+Q_SIGNALS:
+    void opened();
+};
+
 // The keyring of the test session, with each write held back until it is let
 // go, as a keyring holds it while its own prompt waits for the user.
 class HeldWriteStore final : public SecretStore
@@ -160,24 +168,22 @@ class HeldWriteStore final : public SecretStore
 public:
     explicit HeldWriteStore(SecretStore *keyring)
         : m_keyring(keyring)
-    {
-        m_letGo.setSingleShot(true);
-    }
+    { }
     QCoro::Task<std::optional<QByteArray>> read(QString key) override { return m_keyring->read(key); }
     QCoro::Task<> write(QString key, QByteArray value) override
     {
         ++held;
-        co_await qCoro(&m_letGo, &QTimer::timeout);
+        co_await qCoro(&m_gate, &Gate::opened);
         co_await m_keyring->write(key, value);
     }
     QCoro::Task<> remove(QString key) override { return m_keyring->remove(key); }
-    void letGo() { m_letGo.start(0); }
+    void letGo() { Q_EMIT m_gate.opened(); }
 
     int held = 0;
 
 private:
     SecretStore *m_keyring;
-    QTimer m_letGo;
+    Gate m_gate;
 };
 
 class AuthEmulatorTest : public QObject
