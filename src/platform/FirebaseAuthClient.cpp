@@ -338,6 +338,15 @@ QCoro::Task<QString> FirebaseAuthClient::idToken(AuthUserPtr user, bool forceRef
 QCoro::Task<> FirebaseAuthClient::signOut()
 {
     QPointer<FirebaseAuthClient> self(this);
+    if (m_persisting && isRestored() && !m_keyringMayHoldSession) {
+        // The keyring was read and holds nothing of ours, and the write still
+        // running may wait on the keyring's own prompt for as long as the
+        // user leaves it open; the keyring takes one call at a time, so a
+        // removal now would wait behind it. Signed out at once: the
+        // persistence that follows the write removes whatever it stored.
+        setCurrent(nullptr);
+        co_return;
+    }
     // A write still running could put the session back after the removal.
     while (m_persisting) {
         co_await nextSignal(this, &FirebaseAuthClient::persistenceSettled);

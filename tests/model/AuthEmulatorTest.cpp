@@ -3,7 +3,7 @@
 // strings, password reset, token refresh, a disabled user, Google sign-in with
 // an unsigned ID token, the sign-in state service end to end, the
 // signed-in user kept in the real keyring, and sign-out on a desktop whose
-// keyring is missing or never answers.
+// keyring is missing, never answers, or holds the first write on its prompt.
 #include "model/AuthService.h"
 #include "platform/Clock.h"
 #include "platform/DefaultsStore.h"
@@ -18,15 +18,20 @@
 
 #include "AwaitTask.h"
 #include "PrivateSessionBus.h"
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
 
 #include <qcoro/qcoronetworkreply.h>
+#include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotask.h>
 
 using namespace tovella;
@@ -43,6 +48,14 @@ QString project()
 {
     const QString p = qEnvironmentVariable("TOVELLA_TEST_FIREBASE_PROJECT");
     return p.isEmpty() ? QStringLiteral("demo-tovella") : p;
+}
+
+// The program that shows the keyring's prompts, which the keyring daemon
+// reaches on the session bus; empty when it is not installed.
+QString promptProgram()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("gcr-prompter"),
+        {QStringLiteral("/usr/libexec"), QStringLiteral("/usr/lib/gcr"), QStringLiteral("/usr/libexec/gcr")});
 }
 
 QString uniqueEmail(const char *tag)
@@ -120,6 +133,58 @@ int codeOf(const std::exception_ptr &failure)
 }
 
 } // namespace
+
+// The sign-in state service over a client, with a backend whose e-mail
+// verification check passes.
+struct SignInService
+{
+    explicit SignInService(AuthClient *client)
+        : auth(client, &google, &api, &defaults)
+    {
+        backend.script(
+            "GET", "/api/verification-status", {ScriptedResponse::json(200, R"({"emailVerified":true})")});
+    }
+
+    QTemporaryDir dir;
+    DefaultsStore defaults {dir.filePath(QStringLiteral("defaults.json"))};
+    TestBackendServer backend;
+    APIService api {backend.url(QStringLiteral("/api"))};
+    OAuthGoogleSignIn google {QString(), Clock::system()};
+    AuthService auth;
+};
+
+// Opened once, by the test.
+class Gate : public QObject
+{
+    Q_OBJECT
+Q_SIGNALS:
+    void opened();
+};
+
+// The keyring of the test session, with each write held back until it is let
+// go, as a keyring holds it while its own prompt waits for the user.
+class HeldWriteStore final : public SecretStore
+{
+public:
+    explicit HeldWriteStore(SecretStore *keyring)
+        : m_keyring(keyring)
+    { }
+    QCoro::Task<std::optional<QByteArray>> read(QString key) override { return m_keyring->read(key); }
+    QCoro::Task<> write(QString key, QByteArray value) override
+    {
+        ++held;
+        co_await qCoro(&m_gate, &Gate::opened);
+        co_await m_keyring->write(key, value);
+    }
+    QCoro::Task<> remove(QString key) override { return m_keyring->remove(key); }
+    void letGo() { Q_EMIT m_gate.opened(); }
+
+    int held = 0;
+
+private:
+    SecretStore *m_keyring;
+    Gate m_gate;
+};
 
 class AuthEmulatorTest : public QObject
 {
@@ -429,16 +494,11 @@ private Q_SLOTS:
             QSKIP("runs on a session of its own, from signOutWithoutAWorkingKeyring");
         KeychainSecretStore keyring(
             QStringLiteral("tovella-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces), 1'000);
-        QTemporaryDir dir;
-        DefaultsStore defaults(dir.filePath(QStringLiteral("defaults.json")));
-        TestBackendServer backend;
-        backend.script(
-            "GET", "/api/verification-status", {ScriptedResponse::json(200, R"({"emailVerified":true})")});
-        APIService api(backend.url(QStringLiteral("/api")));
         auto client = makeClient(&keyring);
         QVERIFY(client->isRestored());
-        OAuthGoogleSignIn google(QString(), Clock::system());
-        AuthService auth(client.get(), &google, &api, &defaults);
+        SignInService service(client.get());
+        AuthService &auth = service.auth;
+        APIService &api = service.api;
 
         awaitTask(auth.signUpWithEmail(
             uniqueEmail("nokeyring"), QStringLiteral("long password"), QStringLiteral("No Keyring")));
@@ -452,6 +512,101 @@ private Q_SLOTS:
         QVERIFY(!auth.currentUser());
         QVERIFY(!client->currentUser());
         QVERIFY(!api.idToken());
+    }
+
+    // The write that the keyring holds goes through after the user signed
+    // out: the entry it made is removed, and the next launch is signed out.
+    void signOutBeforeTheKeyringTakesTheWrite()
+    {
+        KeychainSecretStore keyring(
+            QStringLiteral("tovella-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+        HeldWriteStore held(&keyring);
+        auto client = makeClient(&held);
+        QSignalSpy settled(client.get(), &FirebaseAuthClient::persistenceSettled);
+        QVERIFY(awaitTask(client->createUser(uniqueEmail("heldwrite"), QStringLiteral("long password"))));
+        QTRY_COMPARE(held.held, 1);
+
+        awaitTask(client->signOut(), 10'000);
+        QVERIFY(!client->currentUser());
+        held.letGo();
+        QVERIFY(settled.wait(10'000));
+        QCOMPARE(held.held, 1);
+        QCOMPARE(awaitTask(keyring.read(client->storageKey())), std::nullopt);
+        QVERIFY(!makeClient(&keyring)->currentUser());
+    }
+
+    void signOutWhileTheKeyringPrompts()
+    {
+        if (PrivateSessionBus::onPrivateSessionBus())
+            QSKIP("runs on the test session");
+        if (QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon")).isEmpty()
+            || promptProgram().isEmpty())
+            QSKIP("no keyring daemon or prompter on this machine");
+        PrivateSessionBus bus;
+        QVERIFY(!bus.address().isEmpty());
+        QVERIFY(bus.runTestFunction("signOutWhileTheFirstWriteWaitsOnItsPrompt"));
+    }
+
+    // On the session that signOutWhileTheKeyringPrompts gives it: a keyring
+    // daemon with no keyring yet, whose first write shows the prompt to choose
+    // the new keyring's password, on the test session's display. Nobody
+    // answers it; sign-out ends all the same, and once the prompt goes away
+    // (its window closed) nothing of the session is left.
+    void signOutWhileTheFirstWriteWaitsOnItsPrompt()
+    {
+        if (!PrivateSessionBus::onPrivateSessionBus())
+            QSKIP("runs on a session of its own, from signOutWhileTheKeyringPrompts");
+        const auto owned = [](const char *name) {
+            return QDBusConnection::sessionBus().interface()->isServiceRegistered(QString::fromLatin1(name));
+        };
+        QProcess prompter;
+        prompter.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        prompter.start(promptProgram(), {});
+        QTRY_VERIFY_WITH_TIMEOUT(owned("org.gnome.keyring.SystemPrompter"), 10'000);
+        QTemporaryDir data;
+        QProcess daemon;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+        daemon.setProcessEnvironment(env);
+        daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        daemon.start(QStringLiteral("gnome-keyring-daemon"),
+            {QStringLiteral("--foreground"), QStringLiteral("--components=secrets")});
+        QTRY_VERIFY_WITH_TIMEOUT(owned("org.freedesktop.secrets"), 10'000);
+
+        KeychainSecretStore keyring(
+            QStringLiteral("tovella-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+        auto client = makeClient(&keyring);
+        QVERIFY(client->isRestored());
+        QVERIFY(!client->currentUser());
+        SignInService service(client.get());
+        AuthService &auth = service.auth;
+        APIService &api = service.api;
+        QSignalSpy settled(client.get(), &FirebaseAuthClient::persistenceSettled);
+
+        awaitTask(auth.signUpWithEmail(
+            uniqueEmail("prompting"), QStringLiteral("long password"), QStringLiteral("Prompted")));
+        QTRY_VERIFY(auth.isAuthenticated());
+        // The write waits on the prompt.
+        QVERIFY(!settled.wait(3'000));
+
+        awaitTask(auth.signOut(), 10'000);
+        QCOMPARE(auth.errorMessage(), std::nullopt);
+        QVERIFY(!auth.isAuthenticated());
+        QVERIFY(!client->currentUser());
+        QVERIFY(!api.idToken());
+
+        // The prompt's window goes away unanswered: the write ends and
+        // nothing is kept for the next launch.
+        prompter.kill();
+        prompter.waitForFinished(5'000);
+        QVERIFY(settled.count() > 0 || settled.wait(30'000));
+        auto next = makeClient(&keyring);
+        QVERIFY(next->isRestored());
+        QVERIFY(!next->currentUser());
+        QCOMPARE(awaitTask(keyring.read(client->storageKey())), std::nullopt);
+
+        daemon.terminate();
+        daemon.waitForFinished(10'000);
     }
 };
 
