@@ -13,6 +13,8 @@ tovella_add_test(auth_client_faults_test LABEL unit
 tovella_add_test(auth_emulator_test LABEL emulator
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/AuthEmulatorTest.cpp
     LIBS tovella_model)
-set_tests_properties(auth_emulator_test PROPERTIES RESOURCE_LOCK firebase-auth-emulator)
+# Its prompting keyring puts a password window on the test display, which
+# takes the keyboard from any other test typing there.
+set_tests_properties(auth_emulator_test PROPERTIES RESOURCE_LOCK "firebase-auth-emulator;x11_desktop")
 target_compile_definitions(auth_emulator_test PRIVATE TOVELLA_SILENT_KEYRING="$<TARGET_FILE:silent_keyring>")
 add_dependencies(auth_emulator_test silent_keyring)

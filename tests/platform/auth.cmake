@@ -7,6 +7,8 @@ tovella_add_test(google_sign_in_test LABEL unit
 tovella_add_test(secret_store_test LABEL x11
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/SecretStoreTest.cpp
     LIBS tovella_platform)
+# The keyring daemons it starts may show their windows on the test display.
+set_tests_properties(secret_store_test PROPERTIES RESOURCE_LOCK x11_desktop)
 
 # A keyring that owns the Secret Service's name and never answers, for the
 # tests of a desktop whose keyring hangs.
