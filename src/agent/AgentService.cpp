@@ -120,10 +120,20 @@ std::optional<QString> AgentService::clipboardText() const
 {
     if (!m_pasteboard)
         return std::nullopt;
-    // A password manager marks what it copies; a secret never goes to the backend.
-    if (m_pasteboard->hasFormat(kPasswordManagerHint))
+    // A password manager marks what it copies; a secret never goes to the
+    // backend. The mark is looked for before and after the text is read, so a
+    // copy in between cannot pair one owner's text with another's formats;
+    // formats that cannot be told keep the text out.
+    const auto unmarked = [this] {
+        const std::optional<QStringList> formats = m_pasteboard->offeredFormats();
+        return formats && !formats->contains(kPasswordManagerHint);
+    };
+    if (!unmarked())
         return std::nullopt;
-    return m_pasteboard->string();
+    const std::optional<QString> text = m_pasteboard->string();
+    if (!text || !unmarked())
+        return std::nullopt;
+    return text;
 }
 
 void AgentService::startConversation()

@@ -5,8 +5,8 @@
 #include <QObject>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
-#include <algorithm>
 #include <optional>
 
 namespace tovella {
@@ -35,13 +35,20 @@ public:
     virtual void clearContents() = 0;
     virtual void setString(const QString &text) = 0;
     virtual Snapshot save() const = 0;
-    // Whether the clipboard offers this format now, by the name a snapshot
-    // keeps it under.
-    virtual bool hasFormat(const QString &format) const
+    // The formats the clipboard offers now, by the names a snapshot keeps
+    // them under, as its owner tells them at this moment; none when that
+    // cannot be told (an owner that does not answer).
+    virtual std::optional<QStringList> offeredFormats() const
     {
-        const Snapshot snapshot = save();
-        return std::any_of(snapshot.formats.cbegin(), snapshot.formats.cend(),
-            [&format](const auto &held) { return held.first == format; });
+        QStringList names;
+        for (const auto &held : save().formats)
+            names << held.first;
+        return names;
+    }
+    bool hasFormat(const QString &format) const
+    {
+        const std::optional<QStringList> offered = offeredFormats();
+        return offered && offered->contains(format);
     }
     // Puts a snapshot back; an empty one clears the clipboard.
     virtual void restore(const Snapshot &snapshot) = 0;

@@ -198,11 +198,29 @@ private Q_SLOTS:
         QCOMPARE(agent().conversationLog().size(), 1);
     }
 
+    void secretClipboardStaysOut_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("marked") << "marked";
+        QTest::newRow("marked as the text is read") << "copied while read";
+        QTest::newRow("formats that cannot be told") << "untold";
+    }
+
     void secretClipboardStaysOut()
     {
+        QFETCH(QString, road);
+        const QList<QPair<QString, QByteArray>> secret {{QStringLiteral("text/plain"), QByteArray("hunter2")},
+            {QStringLiteral("x-kde-passwordManagerHint"), QByteArray("secret")}};
         m_bridge->accounts = {QStringLiteral("me@example.com")};
-        m_pasteboard->setFormats({{QStringLiteral("text/plain"), QByteArray("hunter2")},
-            {QStringLiteral("x-kde-passwordManagerHint"), QByteArray("secret")}});
+        if (road == u"marked") {
+            m_pasteboard->setFormats(secret);
+        } else if (road == u"copied while read") {
+            m_pasteboard->setString(QStringLiteral("shared words"));
+            m_pasteboard->whileReading = [this, secret] { m_pasteboard->setFormats(secret); };
+        } else {
+            m_pasteboard->setString(QStringLiteral("hunter2"));
+            m_pasteboard->formatsUntold = true;
+        }
         agent().startConversation();
         QVERIFY(!agent().systemPrompt().contains(u"hunter2"));
         QVERIFY(!agent().systemPrompt().contains(u"CLIPBOARD CONTENT"));

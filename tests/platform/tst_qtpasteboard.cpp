@@ -95,7 +95,8 @@ public:
         for (auto it = answers.cbegin(); it != answers.cend(); ++it)
             m_answerAtoms.insert(atom(it.key()), it.key());
         xcb_set_selection_owner(m_connection, m_window, atom("CLIPBOARD"), XCB_CURRENT_TIME);
-        xcb_flush(m_connection);
+        // Owner once the constructor returns, for every other client.
+        free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
         m_thread = std::thread([this] { serve(); });
     }
     ~StubbornOwner()
@@ -296,6 +297,7 @@ private Q_SLOTS:
         QCOMPARE(owner.requests(), 1);
         QCOMPARE(pasteboard.string(), std::nullopt);
         QVERIFY(pasteboard.save().isEmpty());
+        QCOMPARE(pasteboard.offeredFormats(), std::nullopt);
         QCOMPARE(owner.requests(), 1);
 
         pasteboard.setString(QStringLiteral("ours again"));
@@ -327,6 +329,33 @@ private Q_SLOTS:
         QVERIFY(targetSees({{QStringLiteral("text/plain"), QByteArray("for a moment")}}, true));
         pasteboard.restore(snapshot);
         QVERIFY(targetSees(expected, true));
+    }
+
+    // Qt keeps another owner's list of formats until it has handled the
+    // owner's change, but fetches the text afresh: right after a copy, the
+    // formats must still be the new owner's, as a password manager's mark is
+    // what keeps a secret from the agent.
+    void formatsAreTheOwnersOfNow()
+    {
+        QtPasteboard pasteboard;
+        QSignalSpy changed(&pasteboard, &Pasteboard::changed);
+        StubbornOwner shared({"UTF8_STRING"}, {{"UTF8_STRING", "shared words"}});
+        QVERIFY(changed.wait(10'000));
+        QCOMPARE(pasteboard.string(), std::optional<QString>(QStringLiteral("shared words")));
+        QCOMPARE(pasteboard.offeredFormats(), std::optional(QStringList {QStringLiteral("text/plain")}));
+
+        // No event is handled between the copy and the reads.
+        StubbornOwner secret({"UTF8_STRING", "x-kde-passwordManagerHint"},
+            {{"UTF8_STRING", "hunter2"}, {"x-kde-passwordManagerHint", "secret"}});
+        QCOMPARE(pasteboard.string(), std::optional<QString>(QStringLiteral("hunter2")));
+        QCOMPARE(pasteboard.offeredFormats(),
+            std::optional(
+                QStringList {QStringLiteral("text/plain"), QStringLiteral("x-kde-passwordManagerHint")}));
+
+        // Our own content is listed without asking ourselves over the wire.
+        pasteboard.setString(QStringLiteral("ours"));
+        QCOMPARE(pasteboard.offeredFormats(), std::optional(QStringList {QStringLiteral("text/plain")}));
+        QVERIFY(targetSees({{QStringLiteral("text/plain"), QByteArray("ours")}}));
     }
 
     // The roads that borrow the clipboard and give it back: the copy that

@@ -8,10 +8,19 @@ const QString kPlainText = QStringLiteral("text/plain");
 
 std::optional<QString> FakePasteboard::string() const
 {
+    if (whileReading)
+        std::exchange(whileReading, nullptr)();
     for (const auto &[format, bytes] : m_content.formats)
         if (format == kPlainText)
             return QString::fromUtf8(bytes);
     return std::nullopt;
+}
+
+std::optional<QStringList> FakePasteboard::offeredFormats() const
+{
+    if (formatsUntold)
+        return std::nullopt;
+    return Pasteboard::offeredFormats();
 }
 
 void FakePasteboard::clearContents()

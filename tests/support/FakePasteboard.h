@@ -2,6 +2,8 @@
 
 #include "platform/Pasteboard.h"
 
+#include <functional>
+
 namespace tovella::test {
 
 // A clipboard in memory, holding formats as a snapshot does. Every change
@@ -22,6 +24,12 @@ public:
     std::optional<QString> selectionString() const override { return primary; }
     void setSelectionString(const QString &text) override { primary = text; }
     std::optional<QString> primary;
+    std::optional<QStringList> offeredFormats() const override;
+
+    // An owner that will not list its formats.
+    bool formatsUntold = false;
+    // Runs as the text is read: another application copying at that moment.
+    mutable std::function<void()> whileReading;
 
     // The formats held now, and a way to put some there as another application would.
     QList<QPair<QString, QByteArray>> formats() const { return m_content.formats; }

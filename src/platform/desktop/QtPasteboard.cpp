@@ -24,6 +24,8 @@ namespace {
 // A request that takes this long and brings nothing back ran into Qt's own
 // time-out (a quick "nothing" comes back at once).
 constexpr qint64 kSilentMs = 1000;
+// How long an owner that answered a moment ago may take to list its formats.
+constexpr int kAskOwnerMs = 5000;
 
 const QString kPlainText = QStringLiteral("text/plain");
 const QString kPng = QStringLiteral("image/png");
@@ -49,6 +51,30 @@ bool isContent(const QString &format)
         QStringLiteral("DRAWABLE"),
     };
     return !format.isEmpty() && !protocol.contains(format);
+}
+
+// The name Qt gives an X target among a clipboard's formats.
+QString qtFormatName(const QByteArray &target)
+{
+    if (target == "STRING" || target == "UTF8_STRING" || target == "TEXT")
+        return kPlainText;
+    if (target == "PIXMAP")
+        return QStringLiteral("image/ppm");
+    if (target == "text/x-moz-url")
+        return QStringLiteral("text/uri-list");
+    return QString::fromLatin1(target);
+}
+
+// Whether a window was made by this process's connection to the X server
+// (Qt's): the server hands every connection its own range of ids.
+bool isThisProcesssWindow(unsigned long window)
+{
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!window || !connection)
+        return false;
+    const xcb_setup_t *setup = xcb_get_setup(connection);
+    return (window & ~setup->resource_id_mask) == setup->resource_id_base;
 }
 
 bool isImageFormat(const QString &format)
@@ -111,14 +137,14 @@ QByteArray QtPasteboard::read(const QMimeData *data, const QString &format) cons
 
 QtPasteboard::~QtPasteboard() = default;
 
-X11Display *QtPasteboard::serverClock()
+X11Display *QtPasteboard::x11() const
 {
-    if (!m_clock) {
-        m_clock = std::make_unique<X11Display>();
-        if (!m_clock->open())
-            m_clock.reset();
+    if (!m_x11) {
+        m_x11 = std::make_unique<X11Display>();
+        if (!m_x11->open())
+            m_x11.reset();
     }
-    return m_clock.get();
+    return m_x11.get();
 }
 
 void QtPasteboard::takeServerTime()
@@ -127,7 +153,7 @@ void QtPasteboard::takeServerTime()
     // saw. When another application copied more recently, the server refuses
     // that claim and the clipboard keeps the other content: so bring Qt's
     // notion of the time up to the server's before every claim.
-    X11Display *clock = serverClock();
+    X11Display *clock = x11();
     QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
     if (!clock || !native)
         return;
@@ -151,10 +177,34 @@ std::optional<QString> QtPasteboard::string() const
     return QString::fromUtf8(bytes);
 }
 
-bool QtPasteboard::hasFormat(const QString &format) const
+std::optional<QStringList> QtPasteboard::offeredFormats() const
 {
     QStringList formats;
-    return readable(formats) && formats.contains(format);
+    if (m_ownerSilent)
+        return std::nullopt;
+    X11Display *x11 = this->x11();
+    if (!x11)
+        return std::nullopt;
+    // What we offer ourselves, Qt holds; asking our own window through the
+    // other connection would wait for an answer only this thread can give.
+    if (isThisProcesssWindow(x11->selectionOwner("CLIPBOARD"))) {
+        readable(formats);
+        return formats;
+    }
+    // Qt keeps another owner's list until it has handled the owner's change,
+    // while it fetches the data itself afresh: right after a copy it can hand
+    // over the new text beside the old list. So the owner is asked now.
+    const std::optional<QByteArrayList> targets = x11->selectionTargets("CLIPBOARD", kAskOwnerMs);
+    if (!targets) {
+        m_ownerSilent = true;
+        return std::nullopt;
+    }
+    for (const QByteArray &target : *targets) {
+        const QString name = qtFormatName(target);
+        if (isContent(name) && !formats.contains(name))
+            formats << name;
+    }
+    return formats;
 }
 
 void QtPasteboard::clearContents()

@@ -5,6 +5,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <poll.h>
+
+#include <chrono>
+
 namespace tovella {
 
 // Xlib has one error handler for the whole process. Errors on our own
@@ -137,6 +141,81 @@ unsigned long X11Display::serverTime()
         XWindowEvent(m_display, m_clockWindow, PropertyChangeMask, &event);
     while (event.xproperty.atom != property);
     return event.xproperty.time;
+}
+
+unsigned long X11Display::selectionOwner(const char *selection) const
+{
+    return XGetSelectionOwner(m_display, atom(selection));
+}
+
+std::optional<QByteArrayList> X11Display::selectionTargets(const char *selection, int timeoutMs)
+{
+    using namespace std::chrono;
+    const Atom selectionAtom = atom(selection);
+    if (XGetSelectionOwner(m_display, selectionAtom) == None)
+        return QByteArrayList();
+    // The answer comes as an event to a window of ours; this one takes no
+    // other events, so nothing else piles up in the queue.
+    if (!m_requestWindow)
+        m_requestWindow = XCreateWindow(
+            m_display, DefaultRootWindow(m_display), 0, 0, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, nullptr);
+    const Atom targets = atom("TARGETS");
+    const Atom property = atom("_TOVELLA_TARGETS");
+    // The owner echoes the request's time, which tells its answer from a
+    // late one to an earlier request that ran out of time.
+    const Time stamp = serverTime();
+    XConvertSelection(m_display, selectionAtom, targets, property, m_requestWindow, stamp);
+    XFlush(m_display);
+
+    const auto deadline = steady_clock::now() + milliseconds(timeoutMs);
+    XEvent event;
+    for (;;) {
+        bool answered = false;
+        while (!answered && XCheckTypedWindowEvent(m_display, m_requestWindow, SelectionNotify, &event))
+            answered = event.xselection.selection == selectionAtom && event.xselection.target == targets
+                && (event.xselection.time == stamp || event.xselection.time == CurrentTime);
+        if (answered)
+            break;
+        const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+        if (left <= 0)
+            return std::nullopt;
+        pollfd fd {ConnectionNumber(m_display), POLLIN, 0};
+        ::poll(&fd, 1, int(left));
+    }
+    if (event.xselection.property == None)
+        return std::nullopt;
+
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char *data = nullptr;
+    const int status = XGetWindowProperty(m_display, m_requestWindow, property, 0, 65536, True,
+        AnyPropertyType, &actualType, &format, &count, &after, &data);
+    std::optional<QByteArrayList> out;
+    if (status == Success && actualType != None && format == 32) {
+        // Xlib hands 32-bit items over as longs.
+        QList<Atom> atoms;
+        const auto *items = reinterpret_cast<const unsigned long *>(data);
+        for (unsigned long i = 0; i < count; ++i)
+            if (items[i] != None)
+                atoms << Atom(items[i]);
+        QList<char *> names(atoms.size(), nullptr);
+        QByteArrayList named;
+        if (atoms.isEmpty()
+            || checked([&] { XGetAtomNames(m_display, atoms.data(), int(atoms.size()), names.data()); })) {
+            for (char *name : std::as_const(names))
+                if (name)
+                    named << QByteArray(name);
+            out = named;
+        }
+        for (char *name : std::as_const(names))
+            if (name)
+                XFree(name);
+    }
+    if (data)
+        XFree(data);
+    return out;
 }
 
 } // namespace tovella
