@@ -477,13 +477,8 @@ private Q_SLOTS:
     void signOutWithoutAWorkingKeyring()
     {
         QFETCH(bool, silent);
-        if (PrivateSessionBus::onPrivateSessionBus())
-            QSKIP("runs on the test session");
-        PrivateSessionBus bus;
-        QVERIFY(!bus.address().isEmpty());
-        if (silent)
-            QVERIFY(bus.startPeer(QStringLiteral(TOVELLA_SILENT_KEYRING)));
-        QVERIFY(bus.runTestFunction("signInAndOutOnThisSession"));
+        QVERIFY(PrivateSessionBus::runOnBusOfItsOwn("signInAndOutOnThisSession",
+            silent ? QStringList {QStringLiteral(TOVELLA_SILENT_KEYRING)} : QStringList {}));
     }
 
     // On the session that signOutWithoutAWorkingKeyring gives it: the session
@@ -537,14 +532,10 @@ private Q_SLOTS:
 
     void signOutWhileTheKeyringPrompts()
     {
-        if (PrivateSessionBus::onPrivateSessionBus())
-            QSKIP("runs on the test session");
         if (QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon")).isEmpty()
             || promptProgram().isEmpty())
             QSKIP("no keyring daemon or prompter on this machine");
-        PrivateSessionBus bus;
-        QVERIFY(!bus.address().isEmpty());
-        QVERIFY(bus.runTestFunction("signOutWhileTheFirstWriteWaitsOnItsPrompt"));
+        QVERIFY(PrivateSessionBus::runOnBusOfItsOwn("signOutWhileTheFirstWriteWaitsOnItsPrompt"));
     }
 
     // On the session that signOutWhileTheKeyringPrompts gives it: a keyring

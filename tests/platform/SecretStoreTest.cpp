@@ -66,24 +66,15 @@ private Q_SLOTS:
     void missingOrSilentKeyringIsUnavailable()
     {
         QFETCH(bool, silent);
-        if (PrivateSessionBus::onPrivateSessionBus())
-            QSKIP("runs on the test session");
-        PrivateSessionBus bus;
-        QVERIFY(!bus.address().isEmpty());
-        if (silent)
-            QVERIFY(bus.startPeer(QStringLiteral(TOVELLA_SILENT_KEYRING)));
-        QVERIFY(bus.runTestFunction("everyCallIsUnavailable"));
+        QVERIFY(PrivateSessionBus::runOnBusOfItsOwn("everyCallIsUnavailable",
+            silent ? QStringList {QStringLiteral(TOVELLA_SILENT_KEYRING)} : QStringList {}));
     }
 
     void lockedKeyringIsUnavailable()
     {
-        if (PrivateSessionBus::onPrivateSessionBus())
-            QSKIP("runs on the test session");
         if (QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon")).isEmpty())
             QSKIP("no keyring daemon on this machine");
-        PrivateSessionBus bus;
-        QVERIFY(!bus.address().isEmpty());
-        QVERIFY(bus.runTestFunction("writingToALockedKeyringIsUnavailable"));
+        QVERIFY(PrivateSessionBus::runOnBusOfItsOwn("writingToALockedKeyringIsUnavailable"));
     }
 
     // On the session that lockedKeyringIsUnavailable gives it: a login

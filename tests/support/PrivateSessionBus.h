@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -109,6 +110,24 @@ public:
         if (!passed)
             qWarning().noquote() << output;
         return passed;
+    }
+
+    // Runs one test function of this executable on a bus of its own with
+    // these peers started on it first (programs that print "ready"); true
+    // when the bus started, every peer came up and the function passed.
+    static bool runOnBusOfItsOwn(const char *function, const QStringList &peers = {})
+    {
+        PrivateSessionBus bus;
+        if (bus.address().isEmpty()) {
+            qWarning("no private session bus could be started");
+            return false;
+        }
+        for (const QString &peer : peers)
+            if (!bus.startPeer(peer)) {
+                qWarning().noquote() << peer << "did not come up";
+                return false;
+            }
+        return bus.runTestFunction(function);
     }
 
     // True in the child process of runTestFunction.
