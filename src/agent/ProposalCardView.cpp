@@ -130,7 +130,8 @@ LinkShape linkShape(const QString &url)
         return {colon + 1, {}};
     qsizetype end = authority;
     // Browsers take a backslash for a slash here.
-    while (end < url.size() && !QStringView(u"/?#\\").contains(url.at(end)))
+    const auto endsAuthority = [](QChar c) { return c == u'/' || c == u'?' || c == u'#' || c == u'\\'; };
+    while (end < url.size() && !endsAuthority(url.at(end)))
         ++end;
     // The host follows the last "@"; the "@" itself stays in sight.
     const qsizetype at = QStringView(url).first(end).lastIndexOf(u'@');
