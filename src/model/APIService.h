@@ -140,7 +140,9 @@ private:
 };
 
 // The transport failure a finished reply carries, if any (HTTP statuses are not
-// transport failures). notHttp is set when the peer's answer was not HTTP.
+// transport failures; a body cut short of its announced length is one). Asked
+// before any of the body is read. notHttp is set when the peer's answer was
+// not HTTP.
 std::optional<TransportError> transportErrorOf(QNetworkReply *reply, bool *notHttp = nullptr);
 
 } // namespace tovella
