@@ -24,31 +24,11 @@ namespace tovella {
 
 TokenRefresher::~TokenRefresher() = default;
 
-namespace {
-
-// Whether a finished reply, none of whose body was read yet, holds less of
-// it than its Content-Length announced. (A compressed body's length is not
-// that of what it decodes to, and a HEAD answer carries none.)
-bool cutShort(QNetworkReply *reply)
-{
-    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (!announced.isValid() || reply->operation() == QNetworkAccessManager::HeadOperation
-        || reply->hasRawHeader("Content-Encoding"))
-        return false;
-    return reply->bytesAvailable() < announced.toLongLong();
-}
-
-} // namespace
-
 std::optional<TransportError> transportErrorOf(QNetworkReply *reply, bool *notHttp)
 {
     if (notHttp)
         *notHttp = false;
-    std::optional<net::TransportFailure> failure = net::transportFailureOf(reply);
-    // Qt files an error status whose body was cut short under the status or
-    // as a lost connection, as the close happens to arrive.
-    if (!failure && cutShort(reply))
-        failure = net::transportFailure(net::TransportKind::ConnectionLost);
+    const std::optional<net::TransportFailure> failure = net::unreadReplyFailure(reply);
     if (!failure)
         return std::nullopt;
     if (notHttp)

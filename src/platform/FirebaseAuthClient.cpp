@@ -118,7 +118,7 @@ QCoro::Task<QJsonObject> FirebaseAuthClient::post(QUrl url, QByteArray body, QBy
     net::ReplyHandle reply(m_replies.add(m_network->post(request, body)));
     co_await reply.get();
 
-    if (const auto failure = net::transportFailureOf(reply.get()))
+    if (const auto failure = net::unreadReplyFailure(reply.get()))
         throw AuthError::network(failure->description);
     const std::optional<int> statusCode = net::httpStatusOf(reply.get());
     if (!statusCode)

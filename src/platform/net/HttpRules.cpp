@@ -1,6 +1,7 @@
 #include "HttpRules.h"
 
 #include <QHostAddress>
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
@@ -142,6 +143,21 @@ std::optional<TransportFailure> transportFailureOf(QNetworkReply *reply)
     if (code >= QNetworkReply::ContentAccessDenied)
         return std::nullopt;
     return transportFailure(K::Other, reply->errorString());
+}
+
+std::optional<TransportFailure> unreadReplyFailure(QNetworkReply *reply)
+{
+    if (auto failure = transportFailureOf(reply))
+        return failure;
+    // A compressed body's length is not that of what it decodes to, and a
+    // HEAD answer carries none.
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (!announced.isValid() || reply->operation() == QNetworkAccessManager::HeadOperation
+        || reply->hasRawHeader("Content-Encoding"))
+        return std::nullopt;
+    if (reply->bytesAvailable() < announced.toLongLong())
+        return transportFailure(TransportKind::ConnectionLost);
+    return std::nullopt;
 }
 
 bool isLoopbackHost(const QString &host)

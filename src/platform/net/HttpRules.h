@@ -101,6 +101,11 @@ std::optional<int> httpStatusOf(QNetworkReply *reply);
 // a complete answer. Without a status, the failure is the transport's.
 // Returns nothing when the status alone decides.
 std::optional<TransportFailure> transportFailureOf(QNetworkReply *reply);
+// The same for a finished reply none of whose body was read yet, where a body
+// shorter than its Content-Length announced is a lost connection whatever the
+// status: Qt files such an answer under its status or as a lost connection,
+// as the close happens to arrive.
+std::optional<TransportFailure> unreadReplyFailure(QNetworkReply *reply);
 
 // localhost or a loopback address.
 bool isLoopbackHost(const QString &host);
