@@ -12,6 +12,16 @@
 
 namespace tovella {
 
+namespace {
+
+// Where the pointer really is, not where the last crossing event left it.
+bool pointerIsOver(const QWidget *widget)
+{
+    return widget && widget->isVisible() && widget->rect().contains(widget->mapFromGlobal(QCursor::pos()));
+}
+
+} // namespace
+
 // One correction, drawn as a unit that never breaks across lines. Its words
 // are made once and only restyled: the pointer's enter and leave reach the
 // unit while Qt is still delivering the mouse event to one of them.
@@ -241,8 +251,7 @@ void InteractiveDiffTextView::choose(const GrammarCorrection &correction, bool a
 
 bool InteractiveDiffTextView::pointerOnControls() const
 {
-    return m_controls && m_controls->isVisible()
-        && m_controls->rect().contains(m_controls->mapFromGlobal(QCursor::pos()));
+    return pointerIsOver(m_controls);
 }
 
 void InteractiveDiffTextView::placeControls()
@@ -285,8 +294,7 @@ void InteractiveDiffTextView::updateControls()
         if (!self || self->m_hovered != correction.id())
             return;
         // Moving back onto the correction does not leave it.
-        const QWidget *unit = self->correctionWidget(correction.id());
-        if (unit && unit->isVisible() && unit->rect().contains(unit->mapFromGlobal(QCursor::pos())))
+        if (pointerIsOver(self->correctionWidget(correction.id())))
             return;
         self->m_hovered.reset();
         self->updateControls();

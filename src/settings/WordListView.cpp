@@ -110,11 +110,18 @@ void WordListView::scrollContentsBy(int, int)
 void WordListView::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
+    if (WordRow *entry = entryRow(event->reason()))
+        entry->trash()->setFocus(event->reason());
+}
+
+WordRow *WordListView::entryRow(Qt::FocusReason reason) const
+{
+    // Tab comes into the list at the first word in sight, Backtab at the
+    // last, whatever order the reused rows were made in.
     const QList<WordRow *> rows = visibleRows();
     if (rows.isEmpty())
-        return;
-    const bool backwards = event->reason() == Qt::BacktabFocusReason;
-    (backwards ? rows.last() : rows.first())->trash()->setFocus(event->reason());
+        return nullptr;
+    return reason == Qt::BacktabFocusReason ? rows.last() : rows.first();
 }
 
 bool WordListView::focusNextPrevChild(bool next)
@@ -155,10 +162,7 @@ bool WordListView::eventFilter(QObject *watched, QEvent *event)
             = !m_focusInside && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason);
         m_focusInside = true;
         if (tabbedIn) {
-            // Tab comes into the list at the first word in sight, Backtab at the last,
-            // whatever order the reused rows were made in.
-            const QList<WordRow *> rows = visibleRows();
-            WordRow *entry = reason == Qt::TabFocusReason ? rows.value(0) : rows.value(rows.size() - 1);
+            WordRow *entry = entryRow(reason);
             if (entry && entry != row) {
                 entry->trash()->setFocus(reason);
                 return false;

@@ -73,6 +73,8 @@ private:
     void refresh();
     void placeRows();
     WordRow *focusedRow() const;
+    // The row whose button the focus enters the list at, for Tab or Backtab.
+    WordRow *entryRow(Qt::FocusReason reason) const;
     WordRow *rowAt(int index) const;
     // Gives the focus to the first widget outside the list after (or before) it.
     bool leaveList(bool next);

@@ -83,10 +83,8 @@ Fit fitOf(const QString &text, const QFont &font, int width, int maxLines)
 QString clampTail(const QString &text, const QFont &font, int width, int maxLines, qsizetype keepWhole)
 {
     const qsizetype budget = keepWhole + mostCharactersOn(maxLines, width);
-    QString source = text.left(budget);
+    const QString source = leftWhole(text, budget);
     const bool truncated = source.size() < text.size();
-    if (truncated && source.back().isHighSurrogate())
-        source.chop(1);
 
     struct Line
     {
@@ -135,9 +133,7 @@ QString clampTail(const QString &text, const QFont &font, int width, int maxLine
             --keptEnd;
     }
     keptEnd = qMax(keptEnd, keepWhole);
-    if (keptEnd > 0 && keptEnd < source.size() && source.at(keptEnd - 1).isHighSurrogate())
-        --keptEnd;
-    return source.left(keptEnd) + ellipsis;
+    return leftWhole(source, keptEnd) + ellipsis;
 }
 
 // A little of what follows the kept characters is given room too, so a

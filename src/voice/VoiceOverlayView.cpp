@@ -147,9 +147,9 @@ protected:
         case Kind::loadingModel:
         case Kind::processing:
         case Kind::processingAction: {
-            const QColor tint = m_kind == Kind::downloading ? QColor(175, 82, 222)
-                : m_kind == Kind::loadingModel              ? QColor(255, 149, 0)
-                                                            : QColor(0, 122, 255);
+            const QColor tint = m_kind == Kind::downloading ? GlassStyle::purple()
+                : m_kind == Kind::loadingModel              ? GlassStyle::orange()
+                                                            : GlassStyle::blue();
             p.translate(c);
             p.scale(0.7, 0.7);
             p.rotate(m_phase * 360);
@@ -162,7 +162,7 @@ protected:
             const bool done = m_kind == Kind::complete;
             p.setPen(Qt::NoPen);
             p.setBrush(done ? gradient(GlassStyle::green(), GlassStyle::mint())
-                            : gradient(GlassStyle::red(), QColor(255, 149, 0)));
+                            : gradient(GlassStyle::red(), GlassStyle::orange()));
             p.drawEllipse(c, 10, 10);
             p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             if (done) {
