@@ -470,15 +470,12 @@ private Q_SLOTS:
 
     void signOutWithoutAWorkingKeyring_data()
     {
-        QTest::addColumn<bool>("silent");
-        QTest::newRow("no keyring on the session") << false;
-        QTest::newRow("a keyring that never answers") << true;
+        PrivateSessionBus::addSessionsWithoutAWorkingKeyring(QStringLiteral(TOVELLA_SILENT_KEYRING));
     }
     void signOutWithoutAWorkingKeyring()
     {
-        QFETCH(bool, silent);
-        QVERIFY(PrivateSessionBus::runOnBusOfItsOwn("signInAndOutOnThisSession",
-            silent ? QStringList {QStringLiteral(TOVELLA_SILENT_KEYRING)} : QStringList {}));
+        QFETCH(QStringList, peers);
+        QVERIFY(PrivateSessionBus::runOnBusOfItsOwn("signInAndOutOnThisSession", peers));
     }
 
     // On the session that signOutWithoutAWorkingKeyring gives it: the session

@@ -63,6 +63,21 @@ inline bool clickAt(std::optional<QPoint> point)
     return finished && sent;
 }
 
+// A quick click at a point, as a quick hand makes it: press and release
+// a few milliseconds apart, sent at once, from a connection of its own.
+inline bool quickClickAt(QPoint point)
+{
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XTestFakeMotionEvent(display, -1, point.x(), point.y(), CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, 4);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return true;
+}
+
 inline bool clickHere()
 {
     return clickAt(std::nullopt);

@@ -22,40 +22,21 @@
 #include <functional>
 #include <thread>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
+#include "X11Pointer.h"
 
 using namespace tovella;
 using namespace tovella::test;
 
 namespace {
 
-// A pointer of another X client. A quick click's press and release go out a
-// few milliseconds apart, then the interface thread blocks for busyMs, as a
-// loaded machine's does: whatever the event loop then takes first goes first.
-class Pointer
+// A quick click, then the interface thread blocks for busyMs, as a loaded
+// machine's does: whatever the event loop then takes first goes first.
+bool quickClick(QPoint point, int busyMs)
 {
-public:
-    Pointer() { m_display = XOpenDisplay(nullptr); }
-    ~Pointer()
-    {
-        if (m_display)
-            XCloseDisplay(m_display);
-    }
-    bool isOpen() const { return m_display; }
-
-    void quickClick(QPoint point, int busyMs)
-    {
-        XTestFakeMotionEvent(m_display, -1, point.x(), point.y(), CurrentTime);
-        XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
-        XTestFakeButtonEvent(m_display, 1, False, 4);
-        XSync(m_display, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(busyMs));
-    }
-
-private:
-    Display *m_display = nullptr;
-};
+    const bool sent = quickClickAt(point);
+    std::this_thread::sleep_for(std::chrono::milliseconds(busyMs));
+    return sent;
+}
 
 // Waits until an open list stays put: placed on screen and scrolled to the
 // current choice.
@@ -98,10 +79,13 @@ class TestPanelOutsideClick : public QObject
 {
     Q_OBJECT
 
-    Pointer m_pointer;
-
 private Q_SLOTS:
-    void initTestCase() { QVERIFY2(m_pointer.isOpen(), "needs an X display"); }
+    void initTestCase()
+    {
+        Display *display = XOpenDisplay(nullptr);
+        QVERIFY2(display, "needs an X display");
+        XCloseDisplay(display);
+    }
 
     // Both panels, their model menu open below them, many quick choices in a
     // row: each with another delay of the interface thread.
@@ -164,14 +148,14 @@ private Q_SLOTS:
             const auto open = [&] { return menu->view()->isVisible(); };
             if (late)
                 lateUntil = open;
-            m_pointer.quickClick(menu->mapToGlobal(menu->rect().center()), busyMs);
+            QVERIFY(quickClick(menu->mapToGlobal(menu->rect().center()), busyMs));
             QTRY_VERIFY(open());
             QVERIFY(settled(menu->view()));
             const auto choice = lowestChoiceOutside(window, menu);
             QVERIFY2(choice, "the menu's list reaches past the panel");
             if (late)
                 lateUntil = [&] { return !open(); };
-            m_pointer.quickClick(choice->first, busyMs);
+            QVERIFY(quickClick(choice->first, busyMs));
             QTRY_VERIFY(!open());
             QTRY_COMPARE(c.selectedModelId(), choice->second);
             QTRY_COMPARE(presses.size(), before + 2);
@@ -182,7 +166,7 @@ private Q_SLOTS:
         }
 
         // A quick click elsewhere, read as late, still closes it.
-        m_pointer.quickClick(QPoint(1800, 40), 60);
+        QVERIFY(quickClick(QPoint(1800, 40), 60));
         QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 5000);
         QVERIFY(!c.isPanelExpanded() && !c.isContextMode());
         QVERIFY(c.result().isEmpty());

@@ -59,15 +59,12 @@ private Q_SLOTS:
 
     void missingOrSilentKeyringIsUnavailable_data()
     {
-        QTest::addColumn<bool>("silent");
-        QTest::newRow("no keyring on the session") << false;
-        QTest::newRow("a keyring that never answers") << true;
+        PrivateSessionBus::addSessionsWithoutAWorkingKeyring(QStringLiteral(TOVELLA_SILENT_KEYRING));
     }
     void missingOrSilentKeyringIsUnavailable()
     {
-        QFETCH(bool, silent);
-        QVERIFY(PrivateSessionBus::runOnBusOfItsOwn("everyCallIsUnavailable",
-            silent ? QStringList {QStringLiteral(TOVELLA_SILENT_KEYRING)} : QStringList {}));
+        QFETCH(QStringList, peers);
+        QVERIFY(PrivateSessionBus::runOnBusOfItsOwn("everyCallIsUnavailable", peers));
     }
 
     void lockedKeyringIsUnavailable()

@@ -130,6 +130,16 @@ public:
         return bus.runTestFunction(function);
     }
 
+    // The rows of a test run on sessions without a working keyring, for
+    // runOnBusOfItsOwn: none on the bus, and silentKeyring, a peer that owns
+    // the keyring's name and never answers. Column "peers".
+    static void addSessionsWithoutAWorkingKeyring(const QString &silentKeyring)
+    {
+        QTest::addColumn<QStringList>("peers");
+        QTest::newRow("no keyring on the session") << QStringList {};
+        QTest::newRow("a keyring that never answers") << QStringList {silentKeyring};
+    }
+
     // True in the child process of runTestFunction.
     static bool onPrivateSessionBus() { return qEnvironmentVariableIsSet("TOVELLA_PRIVATE_SESSION_BUS"); }
 
